@@ -1,0 +1,86 @@
+# Shared by the scripts: building, and running a program under this checkout's own headless Wine.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+"$root/scripts/setup"
+
+# The plain `wine` command picks the 32-bit loader, which some kernels refuse; call the loaders.
+wine64=$(dpkg -L wine64 | grep 'lib/wine/wine64$')
+wine32=$(dpkg -L wine32:i386 | grep 'lib/wine/wine$')
+wineserver=$(dpkg -L wine64 | grep 'wineserver64$')
+export WINEPREFIX=$root/build/wine WINELOADER=$wine64 WINESERVER=$wineserver LC_ALL=C.UTF-8
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d' # A crash exits.
+
+# One script at a time uses a checkout's build folders and its Wine.
+mkdir -p "$root/build"
+exec 9>"$root/build/lock"
+flock 9
+
+# build PRESET [TARGET...]: prints nothing unless it fails.
+build() {
+  local preset=$1 log=$root/build/$1.log
+  shift
+  {
+    [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset"
+    ninja -C "$root/build/$preset" -j "$(nproc)" -l "$(($(nproc) * 3 / 2))" -k 4 "$@"
+  } >"$log" 2>&1 9>&- && return
+  grep -vE '^\[[0-9]+/[0-9]+\]|^env CCACHE_|^: &&|^-- ' "$log" | cut -c1-400 | head -n 150 >&2 || true
+  echo "The $preset build failed; see $log" >&2
+  return 1
+}
+
+stop_wine() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w
+}
+
+make_prefix() {
+  rm -rf "$WINEPREFIX"
+  "$wine64" wineboot -i
+  "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  stop_wine
+  local i386_dlls
+  i386_dlls=$(dpkg -L libwine:i386 | grep 'i386-windows$')
+  ln -sf "$i386_dlls"/* "$WINEPREFIX/drive_c/windows/syswow64/"
+  touch "$WINEPREFIX/ready"
+}
+
+# Starts Wine for the rest of the script. Its background programs get no output of ours, or a pipe
+# would never close. A Winelib program cannot start the desktop, so one is kept alive here.
+start_wine() {
+  trap stop_wine EXIT
+  {
+    [[ -f $WINEPREFIX/ready ]] || make_prefix
+    "$wineserver" -p
+    "$wine64" cmd /c exit
+    "$wine64" explorer /desktop=shell,1024x768 cmd /c 'ping -n 86400 127.0.0.1' &
+  } </dev/null >"$root/build/wine.log" 2>&1 9>&-
+}
+
+# program_path PRESET NAME
+program_path() {
+  if [[ $1 == asan ]]; then echo "$root/build/$1/$2.exe.so"; else echo "$root/build/$1/$2.exe"; fi
+}
+
+# run_program PRESET SECONDS PROGRAM [ARGUMENT...]: stops the program when its time is up.
+run_program() {
+  local preset=$1 limit=(timeout -k 5 "$2")
+  shift 2
+  case $preset in
+    win64) "${limit[@]}" "$wine64" "$@" ;;
+    win32)
+      if "$wine32" --version >/dev/null 2>&1; then
+        WINELOADERNOEXEC=1 "${limit[@]}" "$wine32" "$@"
+      else
+        WINELOADERNOEXEC=1 "${limit[@]}" qemu-i386 -R 0x82000000 "$wine32" "$@"
+      fi
+      ;;
+    *)
+      "${limit[@]}" env ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
+        ASAN_OPTIONS="detect_leaks=0:handle_segv=0:use_sigaltstack=0:${ASAN_OPTIONS:-}" \
+        UBSAN_OPTIONS=print_stacktrace=1 \
+        LD_PRELOAD="$(clang -print-runtime-dir)/libclang_rt.asan-x86_64.so" "$wine64" "$@"
+      ;;
+  esac </dev/null 9>&-
+}

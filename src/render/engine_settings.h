@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tvn {
+
+// The rendering engine's registry values. The initialisers are the defaults.
+struct EngineSettings {
+  // Whether a palette display gets the colour-cube palette.
+  bool enable_sweeping_palette = true;
+  // Whether open curves reach GDI as Beziers rather than flattened.
+  bool enable_poly_bezier = false;
+  // Pixels per inch of a metafile device; always positive.
+  int32_t metafile_resolution = 300;
+  // Sets the number of gradient bands on a metafile device; never 0.
+  int32_t wmf_gradient_res = 100;
+  bool wmf_gradient_res_defaulted = true;
+  // Clip in software even where the device could use a region.
+  bool force_xis_clipping = false;
+  // Off: a metafile gets plain grey in place of an image fill.
+  bool wmf_image_fill = true;
+  bool use_gdi_for_blt_printing = true;
+  bool allow_vertical_scans = false;
+  // Text that crosses a printer's page edge is drawn as curves.
+  bool pcl_border_text_as_curves = true;
+  bool dont_filter_device_fonts = false;
+  bool use_alternate_blt = true;
+  bool print_color_text_as_curves = false;
+  // Stands in for faces that are not installed; empty means Arial.
+  std::string default_font;
+
+  // Read and kept, without effect.
+  bool debug = true;
+  bool enable_cmyk_black_opt = false;
+  int32_t cmyk_black_generation = 25;     // Percent, -100 to 100.
+  int32_t cmyk_undercolor_removal = -15;  // Percent, -100 to 100.
+  bool enable_ps_adapt = true;
+  bool do_not_invert_mono_bmps = false;
+  std::vector<std::string> ps_exclude_drivers;
+};
+
+// What the registry holds now.
+EngineSettings ReadEngineSettings();
+
+// The settings in force. Only start-up writes them (and tests, under a ScopedValue).
+EngineSettings& GetEngineSettings();
+
+}  // namespace tvn

@@ -4,17 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "raster/pixel.h"
+
 namespace tvn {
 
 class CDocArchive;
-
-struct RgbColor {
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-
-  friend constexpr bool operator==(RgbColor, RgbColor) = default;
-};
 
 // Every number from FirstSpot to 15 is a model too: the engine id of a spot-colour palette.
 enum class ColorModel : uint8_t {

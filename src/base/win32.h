@@ -20,6 +20,7 @@
 // clang-format on
 
 #undef CopyFile
+#undef CreateDC
 #undef CreateFile
 #undef CreateFont
 #undef CreateMetaFile
@@ -41,6 +42,7 @@
 #undef LoadImage
 #undef LoadString
 #undef SetProp
+#undef StartDoc
 #undef TextOut
 #undef far
 #undef near

@@ -1,0 +1,378 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/flags.h"
+#include "base/handles.h"
+#include "base/rect.h"
+#include "base/ref_object.h"
+#include "base/scope_guard.h"
+#include "geometry/matrix.h"
+#include "geometry/path.h"
+#include "geometry/shape_list.h"
+#include "geometry/transform.h"
+#include "render/attributes/fill_attr.h"
+#include "render/attributes/line_end_attr_base.h"
+#include "render/attributes/pen_attr.h"
+#include "render/attributes/shadow_attr.h"
+#include "render/devices/output_device.h"
+#include "render/engine_defaults.h"
+#include "render/fonts/font_spec.h"
+#include "render/held_attribute.h"
+
+namespace tvn {
+
+class CClipDevice;
+struct ShapeDrawJob;
+
+enum class DrawFlag : uint32_t {
+  Output = 0x1,         // What is drawn reaches the device.
+  CollectBounds = 0x2,  // What is drawn leaves its page bounds in the accumulated bounds.
+  Reversed = 0x8,       // Painting order: line ends, shadow, outline, fill.
+  LineEnds = 0x10,      // Open shapes get the current line ends.
+  DeviceSpace = 0x20,   // Shapes arrive in device pixels and are not transformed.
+};
+TVN_FLAG_ENUM(DrawFlag)
+using DrawFlags = Flags<DrawFlag>;
+
+// The group of the engine's font list in which a face was found.
+enum class FontState : uint32_t { TrueType, Atm, Other, Device };
+
+// How text in the realised format is drawn.
+enum class FontRealization : uint32_t { NotYet, DeviceText, Outlines, Nothing };
+
+// The drawing surface of one drawing call, used by one thread at a time. Coordinates pass from
+// object space through the transform stack to the page, and through the view and device matrices
+// to device pixels. Without a device everything succeeds and nothing is drawn.
+// The guards of render/context_guards.h change its state for a while.
+class CRenderContext : Pinned {
+ public:
+  // Polled during long drawing; false stops it.
+  using ContinueHook = bool (*)(CRenderContext&);
+  // Is told a gradient's colours before they are painted.
+  using ColorTableHook = void (*)(CRenderContext&, std::span<const ColorRecord>);
+
+  CRenderContext();
+  virtual ~CRenderContext();
+
+  // ---- Devices
+
+  // On a device context of the caller's.
+  static std::unique_ptr<CRenderContext> CreateForDC(HDC dc);
+  // On a device context of its own. The context has no device if that cannot be made.
+  static std::unique_ptr<CRenderContext> CreateDC(const char* driver, const char* device = nullptr,
+                                                  const char* port = nullptr,
+                                                  const DEVMODEA* mode = nullptr);
+
+  bool AttachDevice(CRefPtr<COutputDevice> device);
+  // False when there was none. Clips that are still set are removed.
+  bool ReleaseDevice();
+  // Attaches a GDI device.
+  bool AttachDC(HDC dc);
+  // Releases the device, and deletes the device context if it is the context's own.
+  void DetachDC();
+  COutputDevice* device() const { return device_.GetPtr(); }
+  HDC dc() const { return device_ ? device_->dc() : nullptr; }
+  // All zero without a device.
+  const DeviceCaps& caps() const;
+  void SetSymbolTag(uint32_t tag);
+
+  // ---- Matrices
+
+  // Sets the device matrix for that many units an inch, or a centimetre. False without a device.
+  bool SetUnitsPerInch(int32_t units, bool per_centimetre = false);
+  void SetViewMatrix(const CAffineMatrix& matrix);
+  void SetDeviceMatrix(const CAffineMatrix& matrix);
+  const CAffineMatrix& view_matrix() const { return view_matrix_; }
+  const CAffineMatrix& device_matrix() const { return device_matrix_; }
+  const CAffineMatrix& page_to_device() const { return page_to_device_; }
+  // These two are always up to date. They leave out the stack's warps.
+  const CAffineMatrix& stack_matrix() const;
+  const CAffineMatrix& object_to_device() const;
+
+  void PushTransform(const CTransform& transform);
+  // False when the stack is empty.
+  bool PopTransform();
+  // Installs another stack and returns the current one.
+  CTransformStack ExchangeTransforms(CTransformStack transforms);
+  const CTransformStack& transforms() const { return transforms_; }
+  bool IsWarping() const;
+
+  // Points are mapped in place. A rectangle becomes the box of its mapped corners. Vectors and the
+  // linear forms leave out the translation. Only points going outward follow warps.
+  void ObjectToPagePoints(std::span<CPoint> points) const;
+  [[nodiscard]] CRect ObjectToPageRect(const CRect& rect) const;
+  [[nodiscard]] CRect ObjectToPageRectLinear(const CRect& rect) const;
+  void ObjectToDevicePoints(std::span<CPoint> points) const;
+  [[nodiscard]] CPoint ObjectToDevicePoint(CPoint point) const;
+  [[nodiscard]] CRect ObjectToDeviceRect(const CRect& rect) const;
+  void ObjectToDeviceVectors(std::span<CPoint> vectors) const;
+  [[nodiscard]] CPoint ObjectToDeviceVector(CPoint vector) const;
+  [[nodiscard]] CRect ObjectToDeviceRectLinear(const CRect& rect) const;
+  void PageToObjectPoints(std::span<CPoint> points) const;
+  void DeviceToObjectPoints(std::span<CPoint> points) const;
+  [[nodiscard]] CRect DeviceToObjectRect(const CRect& rect) const;
+  void DeviceToObjectVectors(std::span<CPoint> vectors) const;
+
+  // Maps shapes to device pixels. With `pending`, the last matrix is stored there and not applied.
+  // `force` applies the stacked transforms one by one, as under a warp, and so stops at the page.
+  void TransformShape(CShapeRecord& shape, CAffineMatrix* pending = nullptr,
+                      bool force = false) const;
+  void TransformShapes(CShapeList& shapes, CAffineMatrix* pending = nullptr,
+                       bool force = false) const;
+
+  // ---- The area worth drawing. The rectangle set last stays when a matrix changes.
+
+  void SetPageClipRect(const CRect& rect);
+  void SetDeviceClipRect(const CRect& rect);
+  const CRect& GetPageClipRect() const { return clip_rects_.page; }
+  const CRect& GetDeviceClipRect() const { return clip_rects_.device; }
+
+  // ---- Flags, bounds and options
+
+  DrawFlags GetFlags() const { return flags_; }
+  // Returns the old flags.
+  DrawFlags SetFlags(DrawFlags flags) { return std::exchange(flags_, flags); }
+  bool HasFlag(DrawFlag flag) const { return flags_.Has(flag); }
+  bool IsObjectSpace() const { return !HasFlag(DrawFlag::DeviceSpace); }
+
+  // In page coordinates.
+  const CRect& GetAccumulatedBounds() const { return accumulated_bounds_; }
+  void SetAccumulatedBounds(const CRect& bounds) { accumulated_bounds_ = bounds; }
+  void UniteAccumulatedBounds(const CRect& bounds);
+  // Replaces the bounds by a rectangle given as shapes are.
+  void AccumulateBounds(const CRect& rect);
+
+  // The boxes, in object coordinates, of the shapes and paths being drawn, innermost on top. The
+  // box of shapes that came in device space is empty.
+  void PushBounds(const CRect& bounds) { bounds_stack_.push_back(bounds); }
+  void PopBounds();
+  // The top box, in which patterns that follow their object are laid out; all zero without one.
+  CRect GetReferenceBox() const { return bounds_stack_.empty() ? CRect{} : bounds_stack_.back(); }
+
+  // One of GDI's R2 codes.
+  int raster_op() const { return raster_op_; }
+  void SetRasterOp(int raster_op) { raster_op_ = raster_op; }
+  // The caller's wish; 0 leaves the number of bands to each gradient.
+  uint8_t gradient_bands() const { return gradient_bands_; }
+  void SetGradientBands(uint8_t bands) { gradient_bands_ = bands; }
+  // Whether polylines are shortened to make room for their line ends.
+  bool pull_back_lines() const { return pull_back_lines_; }
+  void SetPullBackLines(bool on) { pull_back_lines_ = on; }
+
+  bool CheckContinue() { return !continue_hook_ || continue_hook_(*this); }
+  ContinueHook GetContinueHook() const { return continue_hook_; }
+  void SetContinueHook(ContinueHook hook) { continue_hook_ = hook; }
+  ColorTableHook GetColorTableHook() const { return color_table_hook_; }
+  void SetColorTableHook(ColorTableHook hook) { color_table_hook_ = hook; }
+
+  // ---- Current attributes. There is always one of each family. Null stands for the black pen, no
+  // line ends, the black fill and no shadow; but a new context's fill is invisible.
+
+  const CPenAttr& GetPen() const { return *pen_.get(); }
+  const CLineEndAttrBase& GetLineEnds() const { return *line_ends_.get(); }
+  const CFillAttr& GetFill() const { return *fill_.get(); }
+  const CShadowAttr& GetShadow() const { return *shadow_.get(); }
+  void SetPen(const CPenAttr* pen, Hold hold = Hold::Borrow);
+  void SetLineEnds(const CLineEndAttrBase* line_ends, Hold hold = Hold::Borrow);
+  void SetFill(const CFillAttr* fill, Hold hold = Hold::Borrow);
+  void SetShadow(const CShadowAttr* shadow, Hold hold = Hold::Borrow);
+
+  // An exchange borrows the given attribute and hands out the current one, for the restore.
+  [[nodiscard]] HeldAttribute<CPenAttr> ExchangePen(const CPenAttr* pen);
+  [[nodiscard]] HeldAttribute<CLineEndAttrBase> ExchangeLineEnds(const CLineEndAttrBase* line_ends);
+  [[nodiscard]] HeldAttribute<CFillAttr> ExchangeFill(const CFillAttr* fill);
+  [[nodiscard]] HeldAttribute<CShadowAttr> ExchangeShadow(const CShadowAttr* shadow);
+  void RestorePen(HeldAttribute<CPenAttr> saved) { pen_ = std::move(saved); }
+  void RestoreLineEnds(HeldAttribute<CLineEndAttrBase> saved) { line_ends_ = std::move(saved); }
+  void RestoreFill(HeldAttribute<CFillAttr> saved) { fill_ = std::move(saved); }
+  void RestoreShadow(HeldAttribute<CShadowAttr> saved) { shadow_ = std::move(saved); }
+
+  const CFontSpec& GetCharFormat() const { return char_format_; }
+  void SetCharFormat(const CFontSpec& format) { char_format_ = format; }
+
+  // ---- Shapes. A part that fails makes the result false, while the others are still drawn.
+
+  // Records, measures or draws the shapes with the current attributes. May leave the list in
+  // device coordinates.
+  bool DrawShape(CShapeList& shapes);
+
+  bool DrawRectangle(const CRect& rect);
+  bool DrawRoundRect(const CRect& rect, CSize corner);
+  bool DrawEllipse(const CRect& rect);
+  bool DrawCircle(CPoint center, int32_t radius);
+  bool DrawCircleOnDiameter(CPoint a, CPoint b);
+  bool DrawArc(const CRect& rect, CPoint start, CPoint end, bool closed, bool clockwise, bool pie);
+  bool DrawLine(CPoint a, CPoint b);
+  bool DrawPolyline(std::span<const CPoint> points, bool closed);
+  bool DrawBezier(std::span<const CPoint> points, bool closed, int degree = kCubicDegree);
+  bool DrawSmoothCurve(std::span<const CPoint> points, bool closed, CurveMode mode);
+  bool DrawBSpline(std::span<const CPoint> points, bool closed, CurveMode mode);
+  // With `edge_midpoint`, `vertex` is the middle of an edge.
+  bool DrawRegularPolygon(CPoint center, CPoint vertex, uint32_t sides, bool edge_midpoint);
+  bool DrawStar(CPoint center, CPoint vertex, uint32_t tips, int32_t inner_radius);
+
+  bool InvertPolyline(std::span<const CPoint> points, bool closed);
+  bool InvertRect(const CRect& rect);
+
+  // `resolution` is the metafile's units an inch, or 0 when it sets its own window.
+  bool PlayMetafile(HMETAFILE metafile, const CRect& rect, uint32_t resolution);
+
+  // ---- Paths and clips
+
+  // Opens a path, or a level of the open one, into which shapes go instead of being drawn.
+  // Returns the depth.
+  size_t BeginPath(Flags<PathFlag> flags, bool clip = false);
+  size_t BeginClipPath(Flags<PathFlag> flags) { return BeginPath(flags, true); }
+  // Closes a level. The outermost one draws the path or makes it a clip. False when no path is
+  // open or the clip was not set. `abandon` drops the whole path.
+  bool EndPath(bool abandon = false);
+  bool EndClipPath(bool abandon = false) { return EndPath(abandon); }
+  bool IsRecordingPath() const { return path_ != nullptr; }
+  // Appends the open path, in device coordinates.
+  bool GetPathShapes(CShapeList& shapes, bool bezier_form, int32_t tolerance) const;
+
+  // Narrows the clip under the current fill's rule. If false, the clip is as it was.
+  bool SetClipPath(CPath& path);
+  // Removes the clip set last.
+  bool PopClip();
+  // The number of clips in force.
+  size_t clip_depth() const { return device_clips_ + software_clips_; }
+  // The software clip, while there is one.
+  CClipDevice* clip_device() const { return clip_device_.get(); }
+
+  // ---- Images. Rectangles include all four edges; `rop` is a ternary raster operation.
+
+  // Stretches the image, or the part `source` of it, into `destination`.
+  bool DrawImage(const CRect& destination, uint32_t rop, const CImageHolder& image,
+                 const std::optional<CRect>& source = std::nullopt);
+  // Copies from another context's device, starting at a point of its object space.
+  bool BlitContext(const CRect& destination, uint32_t rop, const CRenderContext* source,
+                   CPoint source_point = {});
+
+  // ---- Text, in the current character format. `advances` is empty or has one entry a byte.
+
+  bool DrawString(CPoint position, std::string_view text, std::span<const int32_t> advances = {},
+                  const CFillAttr* background = nullptr, uint32_t tag = 0);
+  // Appends one closed Bezier record a contour, in page coordinates.
+  bool TextToOutlines(CShapeList& outlines, CPoint position, std::string_view text,
+                      std::span<const int32_t> advances, bool bezier_form, uint32_t tag);
+  // The width of the widest line and the height of one line.
+  CSize GetStringExtent(std::string_view text);
+  bool GetFontMetrics(DeviceTextMetrics& metrics) { return QueryFontMetrics(metrics, true); }
+  bool QueryFontMetrics(DeviceTextMetrics& metrics, bool realize);
+  // `angle` is in tenths of a degree.
+  FontRealization RealizeFont(bool as_curves, int32_t angle);
+  // The format selected on the device, after face substitution.
+  const CFontSpec& base_format() const { return base_format_; }
+
+ private:
+  friend class ScopedPageSpace;
+
+  struct ClipRects {
+    // How far the device rectangle reaches until one is set.
+    static constexpr int32_t kReach = 32767;
+
+    CRect device{-kReach, -kReach, kReach, kReach};
+    CRect page = kOpenRect;
+    bool page_set_last = false;
+  };
+
+  // render_context.cpp
+  void UpdateMatrix() const;
+  void ValidateMatrix() const {
+    if (object_to_device_stale_) UpdateMatrix();
+  }
+  void InvalidateStackMatrix() { stack_matrix_stale_ = object_to_device_stale_ = true; }
+  void UpdatePageToDevice();
+  void UpdateClipRects();
+  bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
+
+  // context_shapes.cpp
+  bool OutputShapes(CShapeList& shapes, const ShapeEnds* ends);
+  void CollectShapeBounds(const CShapeList& shapes, const ShapeEnds* ends);
+  bool DrawShadow(const CShapeList& shapes);
+  bool DrawLineEnds(const ShapeEnds* ends, bool pulled_back);
+  bool DrawJob(CShapeList& shapes, bool outline_first);
+  // Takes the current fill and pen into the job, and maps `shapes`, if given, to the device.
+  void PrepareDrawJob(ShapeDrawJob& job, CShapeList* shapes);
+  bool ConvertWidePen(ShapeDrawJob& job) const;
+  // Hands the device what its next call draws with.
+  void PrepareDevice(const CFillAttr& fill, const CPenAttr& pen);
+  bool FillJob(const ShapeDrawJob& job);
+  bool StrokeJob(const ShapeDrawJob& job);
+  bool DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& fill, const CPenAttr& pen);
+  bool DrawJobClipped(const CShapeList& shapes, const CFillAttr& fill, const CPenAttr& pen);
+
+  // context_primitives.cpp
+  template <class Build>
+  bool DrawRecord(const Build& build);
+
+  // context_paths.cpp
+  bool AddShapesToPath(CShapeList& shapes);
+  void UpdatePathBounds(const CShapeList& shapes);
+  void CollectPathBounds(const CPath& path);
+  void FillAndStrokePath(CPath& path);
+  bool FillPathJob(const ShapeDrawJob& job, const CPath& path);
+  bool StrokePathJob(const ShapeDrawJob& job, const CPath& path);
+  bool DrawPathOnDevice(const CPath& path, const CFillAttr& fill, const CPenAttr& pen);
+  bool SetSoftwareClip(const CPath& path);
+
+  // Text output.
+  bool DrawTextAsOutlines(CPoint position, std::string_view text, std::span<const int32_t> advances,
+                          uint32_t tag);
+  bool EmitTextRun(CPoint device_position, std::string_view text,
+                   std::span<const int32_t> device_advances, const CFillAttr* background);
+
+  UniqueDc own_dc_;
+  CRefPtr<COutputDevice> device_;
+
+  CTransformStack transforms_;
+  CAffineMatrix view_matrix_;
+  CAffineMatrix device_matrix_;
+  CAffineMatrix page_to_device_;
+  mutable CAffineMatrix stack_matrix_;
+  mutable CAffineMatrix object_to_device_;
+  mutable bool stack_matrix_stale_ = false;
+  mutable bool object_to_device_stale_ = false;
+  ClipRects clip_rects_;
+
+  HeldAttribute<CPenAttr> pen_{EngineBlackPen()};
+  HeldAttribute<CLineEndAttrBase> line_ends_{EngineNoLineEnds()};
+  HeldAttribute<CFillAttr> fill_{EngineInvisibleFill()};
+  HeldAttribute<CShadowAttr> shadow_{EngineNoShadow()};
+
+  CFontSpec char_format_;      // As asked for, in object units.
+  CFontSpec realized_format_;  // As last realised, in device units.
+  CFontSpec base_format_;      // Device units, or object units for outlines.
+  FontState font_state_ = FontState::Device;
+  FontRealization font_realization_ = FontRealization::NotYet;
+
+  DrawFlags flags_ = DrawFlag::Output;
+  int raster_op_ = R2_COPYPEN;
+  uint8_t gradient_bands_ = 0;
+  bool pull_back_lines_ = true;
+  ContinueHook continue_hook_ = nullptr;
+  ColorTableHook color_table_hook_ = nullptr;
+
+  CRect accumulated_bounds_ = kEmptyRect;
+  std::vector<CRect> bounds_stack_;
+  int32_t shape_depth_ = 0;  // Attributes draw through the context, so DrawShape nests.
+  CShapeList spare_shapes_;  // Storage that the primitives reuse.
+
+  std::unique_ptr<CPath> path_;
+  size_t path_base_depth_ = 0;  // Transforms on the stack when the path began.
+
+  // Once the device has declined a clip, all further ones are software clips.
+  size_t device_clips_ = 0;
+  size_t software_clips_ = 0;
+  std::unique_ptr<CClipDevice> clip_device_;
+};
+
+}  // namespace tvn

@@ -1,14 +1,11 @@
 // The rendering engine's process-wide state, and its start and stop.
 #pragma once
 
-#include <array>
-#include <cstddef>
-
 #include "base/critical_section.h"
 #include "base/handles.h"
 #include "base/scope_guard.h"
 #include "render/devices/device_caps.h"
-#include "render/fonts/font_spec.h"
+#include "render/fonts/font_list.h"
 
 namespace tvn {
 
@@ -50,6 +47,9 @@ HBITMAP EngineMonochromeBitmap();
 CFontSpec MakeStockFontSpec(int stock_font);
 // The character format of a new render context.
 const CFontSpec& EngineSystemFontSpec();
+
+// The screen's font families. Only start-up writes it (and tests, under a ScopedValue).
+FontList& EngineFontList();
 
 // Exclusive use of the engine's screen-compatible memory device context, on which text is measured
 // and outlined. May nest. Both are null while the engine is stopped, or if they could not be made.

@@ -41,9 +41,6 @@ enum class DrawFlag : uint32_t {
 TVN_FLAG_ENUM(DrawFlag)
 using DrawFlags = Flags<DrawFlag>;
 
-// The group of the engine's font list in which a face was found.
-enum class FontState : uint32_t { TrueType, Atm, Other, Device };
-
 // How text in the realised format is drawn.
 enum class FontRealization : uint32_t { NotYet, DeviceText, Outlines, Nothing };
 
@@ -348,10 +345,10 @@ class CRenderContext : Pinned {
   HeldAttribute<CFillAttr> fill_{EngineInvisibleFill()};
   HeldAttribute<CShadowAttr> shadow_{EngineNoShadow()};
 
-  CFontSpec char_format_;      // As asked for, in object units.
-  CFontSpec realized_format_;  // As last realised, in device units.
-  CFontSpec base_format_;      // Device units, or object units for outlines.
-  FontState font_state_ = FontState::Device;
+  CFontSpec char_format_;                     // As asked for, in object units.
+  CFontSpec realized_format_;                 // As last realised, in device units.
+  CFontSpec base_format_;                     // Device units, or object units for outlines.
+  FontGroup font_state_ = FontGroup::Device;  // Where the realised face was found.
   FontRealization font_realization_ = FontRealization::NotYet;
 
   DrawFlags flags_ = DrawFlag::Output;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 #include "render/attributes/fill_attr.h"
 #include "render/color_record.h"
 #include "render/devices/device_caps.h"
+#include "render/fonts/font_list.h"
 
 namespace tvn {
 
@@ -22,9 +22,6 @@ class CPath;
 class CPenAttr;
 class CRenderContext;
 class CShapeList;
-struct CFontSpec;
-struct DeviceTextMetrics;
-struct EngineFontRecord;
 
 // Which of two attributes a device paints by itself.
 struct RealizedAttributes {
@@ -51,10 +48,6 @@ struct DeviceState {
 // operation in software or not at all; a real device overrides what it can do better.
 class COutputDevice : public CRefObject {
  public:
-  // Returns whether to go on. `font_type` holds GDI's font type bits.
-  using FontCallback =
-      std::function<bool(const EngineFontRecord&, const DeviceTextMetrics&, uint32_t font_type)>;
-
   COutputDevice() = default;
   explicit COutputDevice(const DeviceCaps& caps) : caps_(caps) {}
   CRefPtr<CRefObject> Clone() const override;
@@ -124,8 +117,8 @@ class COutputDevice : public CRefObject {
   // Empty when it is not known.
   virtual std::string GetTextFace() { return {}; }
   virtual bool GetTextMetrics(DeviceTextMetrics& /*metrics*/) { return false; }
-  // A null face asks for one font of each of the device's own families.
-  virtual bool EnumFontFaces(const char* /*face*/, const FontCallback& /*callback*/) {
+  // An empty face asks for one font of each of the device's own families.
+  virtual bool EnumFontFaces(std::string_view /*face*/, const FontFaceCallback& /*callback*/) {
     return false;
   }
 

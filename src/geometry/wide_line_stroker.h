@@ -1,0 +1,84 @@
+// The outline of a line drawn with an elliptical nib: joins, caps and dashes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "base/rect.h"
+#include "geometry/outline_buffer.h"
+
+namespace tvn {
+
+// Stored values; any other is taken as Round.
+enum class JoinKind : uint8_t { Round = 0, Bevel = 1, Miter = 2 };
+enum class CapKind : uint8_t { Round = 0, Flat = 1, Square = 2 };
+
+struct StrokeStyle {
+  CSize nib{};            // a height below 1 stands for the width
+  int32_t nib_angle = 0;  // tenths of a degree
+  JoinKind join = JoinKind::Round;
+  CapKind cap = CapKind::Round;
+  // The sharpest corner that still gets a miter, in tenths of a degree: 100 to 600, or 0 for 110.
+  uint32_t miter = 0;
+  uint32_t dash_style = 0;  // see dash_patterns.h
+};
+
+// A derived class supplies Output.
+class CWideLineStroker : public COutlineBuffer {
+ public:
+  // Without `output` only the bounds are computed.
+  CWideLineStroker(const StrokeStyle& style, bool output);
+
+  // Pieces that miss `box` are not output, and dashes far from it are passed over in constant
+  // time. What is drawn inside it stays the same.
+  void SetVisibleBox(const CRect& box);
+
+  // With `curve`, three or more points are a chain of cubic Bezier segments. False when an Output
+  // asked to stop.
+  bool Stroke(std::span<const CPoint> points, bool closed, bool curve);
+
+  // Of the last stroke's whole outline, visible or not. Where dashes were passed over, it may be
+  // short by a unit.
+  const CRect& bounds() const { return bounds_; }
+
+ private:
+  class Dasher;
+  struct Corner;
+
+  bool IsWanted(std::span<const CPoint> piece) const final;
+
+  // Lines. Their points hold no two equal neighbours.
+  void StrokeOpen(std::span<const CPoint> points, CapKind start_cap, CapKind end_cap);
+  void StrokeClosed(std::span<const CPoint> points);
+  void StrokeRibbons(std::span<const std::vector<CPoint>> ribbons, bool closed);
+  void AddRibbon(std::span<const CPoint> points);
+  void EndOutline(bool closing);
+
+  // Corners and ends.
+  Corner MeasureCorner(CPoint previous, CPoint vertex, CPoint next) const;
+  void AddJoin(const Corner& corner, JoinKind kind);
+  bool AddMiter(const Corner& corner);
+  void AddCap(CPoint end, CPoint neighbour, CapKind kind, bool at_start);
+  void AddArc(OutlineSide side, CPoint center, int32_t from_angle, int32_t to_angle);
+
+  // The nib's frame, in which its axes are level and upright.
+  bool IsNibRound() const { return half_.cx == half_.cy; }
+  CPoint VectorInNibFrame(CPoint from, CPoint to) const;
+  int32_t NibAngleToward(CPoint direction) const;
+  CPoint NibOffset(int32_t angle) const;
+  void AddOffsetPoint(OutlineSide side, CPoint vertex, CPoint offset);
+
+  CSize half_;
+  int32_t nib_angle_;
+  JoinKind join_;
+  CapKind cap_;
+  int32_t miter_limit_;  // the sharpest turn with a miter, in tenths of a degree
+  uint32_t dash_style_;
+  bool output_;
+  CRect visible_;
+  CRect bounds_ = kEmptyRect;
+  bool stopped_ = false;
+};
+
+}  // namespace tvn

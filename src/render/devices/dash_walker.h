@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/rect.h"
+#include "render/color_record.h"
+
+namespace tvn {
+
+class COutputDevice;
+class CShapeList;
+
+// Draws a thin line pixel by pixel, in a dash style that the device has no pen for. A plotter gets
+// each dash as a line. Outside the device's clip box the pattern advances in constant time.
+class CDashWalker {
+ public:
+  // See geometry/dash_patterns.h for the styles.
+  CDashWalker(COutputDevice& device, const ColorRecord& color, uint32_t dash_style);
+
+  // The pattern runs on from edge to edge, and from call to call.
+  void Walk(const CShapeList& shapes);
+  void Walk(std::span<const CPoint> polyline);
+
+ private:
+  // The part of a dash that lies on one edge.
+  struct Piece {
+    CPoint start;
+    CPoint end;
+  };
+
+  void WalkEdge(CPoint from, CPoint to);
+  void Plot(CPoint pixel);
+  void Advance(int64_t pixels);
+  void DrawPiece();
+
+  COutputDevice& device_;
+  ColorRecord color_;
+  CRect visible_;
+  bool is_plotter_;
+  std::vector<int64_t> lengths_;  // in pixels: dash, gap, dash, ...; empty for a solid line
+  int64_t period_ = 0;
+  size_t index_ = 0;
+  int64_t left_ = 0;  // of lengths_[index_]
+  std::optional<Piece> piece_;
+};
+
+}  // namespace tvn

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/scope_guard.h"
+#include "base/win32.h"
+#include "render/devices/device_caps.h"
+#include "render/devices/gdi_object_cache.h"
+
+namespace tvn {
+
+// Marks a COLORREF that is to be matched against the selected palette.
+inline constexpr COLORREF kPaletteRelativeColor = 0x02000000;
+
+// The companion of one device context, shared by all devices that draw on it. It mirrors the
+// device context's state, so that GDI is called only for a change, and keeps the objects made for
+// it. Like the device context itself, it serves one thread at a time.
+class CGdiContext : Pinned {
+ public:
+  // On a display, selects the engine's palette. The engine's screen must have been probed.
+  explicit CGdiContext(HDC dc);
+  // Leaves no clip region and none of its objects selected.
+  ~CGdiContext();
+
+  HDC dc() const { return dc_; }
+  const DeviceCaps& caps() const { return caps_; }
+  // The colour-cube palette, if the device context draws through it.
+  HPALETTE palette() const { return palette_; }
+
+  // For when the device context has been changed behind the mirror's back, as by a new page.
+  void ResetState();
+  // Deletes the cached objects, as is due before a metafile is closed.
+  void ReleaseObjects();
+
+  void SetBkMode(int mode) { Change(bk_mode_, mode, ::SetBkMode); }
+  void SetPolyFillMode(int mode) { Change(poly_fill_mode_, mode, ::SetPolyFillMode); }
+  void SetROP2(int rop2) { Change(rop2_, rop2, ::SetROP2); }
+  void SetBkColor(COLORREF color);
+  void SetTextColor(COLORREF color);
+
+  // The region, or null for none, is known by its handle: call ForgetClip before deleting it.
+  void SelectClipRgn(HRGN region) {
+    if (clip_region_ != region) ApplyClip(region);
+  }
+  void ForgetClip() { clip_region_.reset(); }
+
+  // On failure the previous object stays selected.
+  bool SelectPen(GdiPenKey key);
+  bool SelectBrush(const GdiBrushKey& key);
+  bool SelectFont(const LOGFONTA& font);
+
+ private:
+  template <class Setter>
+  void Change(int& mirror, int value, Setter set) {
+    if (mirror != value) set(dc_, mirror = value);
+  }
+  COLORREF ForPalette(COLORREF color) const {
+    return palette_ ? color | kPaletteRelativeColor : color;
+  }
+  void ReadState();
+  void ApplyClip(HRGN region);
+
+  HDC dc_;
+  DeviceCaps caps_;
+  HPALETTE palette_ = nullptr;
+  HPALETTE previous_palette_ = nullptr;
+
+  int bk_mode_ = 0;
+  int poly_fill_mode_ = 0;
+  int rop2_ = 0;
+  COLORREF bk_color_ = 0;
+  COLORREF text_color_ = 0;
+  std::optional<HRGN> clip_region_;  // None while it is not known.
+
+  CPenCache pens_;
+  CBrushCache brushes_;
+  CFontCache fonts_;
+};
+
+// Gives up one use of a context of the process-wide table; the last one destroys it.
+struct ReleaseGdiContext {
+  void operator()(CGdiContext* context) const;
+};
+using GdiContextUse = std::unique_ptr<CGdiContext, ReleaseGdiContext>;
+
+// The device context's companion, made on first use. Safe on any thread.
+GdiContextUse AcquireGdiContext(HDC dc);
+// Null when the device context has no user.
+CGdiContext* FindGdiContext(HDC dc);
+
+}  // namespace tvn

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/handles.h"
+#include "geometry/point_array.h"
+#include "render/devices/device_driver.h"
+#include "render/devices/gdi_context.h"
+#include "render/devices/output_device.h"
+#include "render/images/image_output.h"
+
+namespace tvn {
+
+class CDeviceBitmap;
+class CDibImage;
+class CFrameImage;
+struct CShapeRecord;
+
+// Draws on a device context: a screen, a printer, a bitmap or a metafile. Only IsReady, Clone and
+// BindDC may be called while it is not bound.
+class CGdiDevice : public COutputDevice {
+ public:
+  CGdiDevice() = default;
+  explicit CGdiDevice(HDC dc) { BindDC(dc); }
+  ~CGdiDevice() override { UnbindDC(); }
+
+  // Takes over the device context's capabilities. The device context stays the caller's.
+  bool BindDC(HDC dc);
+  void UnbindDC();
+  CGdiContext* gdi_context() const { return gdi_.get(); }
+  // Where escapes go. The driver must outlive the device.
+  void SetDriver(const DeviceDriver& driver) { driver_ = &driver; }
+
+  // On the same device context, with a copy of the clip region.
+  CRefPtr<CRefObject> Clone() const override;
+  HDC dc() const override { return dc_; }
+  bool IsReady() const override { return gdi_ != nullptr; }
+  RealizedAttributes RealizeAttributes(const CFillAttr* fill, const CPenAttr* pen,
+                                       bool together) override;
+  void RealizePalette() override;
+
+  void FillPolygons(const CShapeList& shapes) override;
+  void DrawPolygon(std::span<const CPoint> points, bool closed) override;
+  void FillPath(const CPath& path) override;
+  void FillRect(const CRect& rect) override;
+  void PlayMetafile(HMETAFILE metafile, const CRect& destination,
+                    const std::optional<CRect>& source) override;
+
+  bool SetClipPath(const CPath& path) override;
+  bool ResetClip() override;
+  CRect GetClipBox() override;
+
+  UniqueBitmap CreateCompatibleBitmap(const CRenderContext& like, CSize size) override;
+  bool PatBlt(const CRect& rect, uint32_t rop) override;
+  ColorRecord GetPixel(CPoint point) override;
+  void SetPixel(CPoint point, const ColorRecord& color) override;
+  // These three leave out the right and bottom edges of their rectangles.
+  bool BitBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
+              std::optional<CPoint> source_point) override;
+  bool StretchBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
+                  const CRect& source_rect) override;
+  bool DrawDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
+               CPoint source_point) override;
+  bool StretchDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
+                  const CRect& source_rect) override;
+
+  void TextOut(CPoint position, std::string_view text, std::span<const int32_t> advances,
+               const CFillAttr* background) override;
+  CSize GetTextExtent(std::string_view text) override;
+  std::string GetTextFace() override;
+  bool GetTextMetrics(DeviceTextMetrics& metrics) override;
+  bool EnumFontFaces(std::string_view face, const FontFaceCallback& callback) override;
+
+  bool StartDoc(const char* name, const char* output) override;
+  bool StartPage() override;
+  bool EndPage() override { return ::EndPage(dc_) >= 0; }
+  bool EndDoc() override { return ::EndDoc(dc_) >= 0; }
+  bool AbortDoc() override { return ::AbortDoc(dc_) >= 0; }
+
+ private:
+  // What a printer does with a path when it ends.
+  enum class PathRendering : uint32_t { None = 0, Outline = 1, Fill = 2 };
+
+  // gdi_device.cpp. A null attribute selects the object that paints nothing.
+  void PrepareDC();
+  void PrepareDC(const CFillAttr* fill, const CPenAttr* pen);
+  void SelectFill(const CFillAttr* fill);
+  void SelectSolidBrush(COLORREF color);
+  void SelectImageBrush(const CImageHolder& image);
+  void SelectPen(const CPenAttr* pen);
+  void SetMonochromeColors(const CDeviceBitmap& bitmap);
+
+  // gdi_device_shapes.cpp. These draw with whatever is selected.
+  void DrawShapes(const CShapeList& shapes);
+  void DrawRecord(const CShapeRecord& record);
+  void DrawArc(const CShapeRecord& arc);
+  bool DrawBoxPrimitive(const CShapeRecord& record);
+  void DrawCurve(const CShapeRecord& record);
+  void DrawFlattened(const CShapeRecord& record);
+  void DrawBeziers(const CShapeRecord& record);
+  void DrawClipped(PointSpan points, bool closed);
+  void DrawPolyPolygon(const CShapeList& shapes);
+
+  // gdi_device_paths.cpp
+  void SendPath(const CPath& path, PathRendering rendering);
+  void SendEndPath(PathRendering rendering);
+  bool ClipByEscape(const CPath& path);
+  bool ClipByRegion(const CPath& path);
+  HRGN clip_region() const { return clip_regions_.empty() ? nullptr : clip_regions_.back().get(); }
+
+  // gdi_device_images.cpp. The rectangles include all four edges.
+  bool DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination, const CRect& source,
+                        uint32_t rop);
+  bool DrawFrame(const CFrameImage& image, const CRect& destination, const CRect& source,
+                 uint32_t rop);
+
+  // gdi_device_text.cpp
+  template <class Measure>
+  auto WithMeasuringFont(const Measure& measure);
+
+  GdiContextUse gdi_;
+  HDC dc_ = nullptr;
+  const DeviceDriver* driver_ = &SystemDriver();
+  std::vector<UniqueRegion>
+      clip_regions_;  // Each lies within the one before; the last is in force.
+  ImageBandState image_state_;
+
+  // Reused from call to call.
+  PointArray flattened_;
+  PointArray gdi_points_;
+  std::vector<INT> polygon_sizes_;
+};
+
+}  // namespace tvn

@@ -1,0 +1,19 @@
+// Bringing lists of points into the form that GDI accepts.
+#pragma once
+
+#include "base/rect.h"
+#include "geometry/point_array.h"
+
+namespace tvn {
+
+// The device coordinates that every driver can take.
+inline constexpr CRect kGdiWindow{-8192, -8192, 16384, 16384};
+
+// Appends the figure, with whatever lies outside the window moved onto the window's edge. A closed
+// figure ends on its first point. Returns the number of points appended.
+size_t ClipToGdiWindow(PointArray& out, PointSpan points, bool closed);
+
+// Makes whole cubics of a chain that ends in a parabola or a line.
+void CompleteBezierChain(PointArray& chain);
+
+}  // namespace tvn

@@ -1,0 +1,84 @@
+// Paragraphs: their life, their chains and their composed lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/numeric.h"
+#include "textengine/objects/cells.h"
+#include "textengine/objects/object.h"
+#include "textengine/run_list.h"
+#include "textengine/status.h"
+#include "textengine/style_value.h"
+
+namespace tvn {
+
+struct TeLine;
+struct TeTextBlock;
+
+// As offsets: the start and the end of a paragraph. As x values: those of a line.
+inline constexpr int32_t kTeBeforeStart = kInt32Min;
+inline constexpr int32_t kTeAfterEnd = kInt32Max;
+
+struct TeParagraph : TeChained<TeParagraph> {
+  TeLine* first_line = nullptr;
+  RunList runs;
+  TeCellArray cells;
+  std::array<uint32_t, 2> reserved{};  // only carried from load to save
+  uint32_t serial = 0;                 // shared by the pieces cut from one paragraph
+  int32_t index = 0;                   // in its chain
+
+  int32_t length() const { return cells.size(); }
+};
+
+// An empty paragraph, linked behind `previous` when that is given.
+TeParagraph& TeCreateParagraph(TextEngineContext& context, TeStyle style,
+                               TeParagraph* previous = nullptr, int32_t index = 0);
+// Also removes its lines and takes it out of its chain and of every selection.
+void TeDestroyParagraph(TextEngineContext& context, TeParagraph& paragraph);
+// Destroys the paragraph and all that follow it.
+void TeFreeChain(TextEngineContext& context, TeParagraph* first);
+
+// The copies belong to `context`; the source may belong to another.
+TeParagraph& TeCopyParagraph(TextEngineContext& context, const TeParagraph& source,
+                             TeParagraph* after);
+TeParagraph& TeCopyParagraphRange(TextEngineContext& context, const TeParagraph& source,
+                                  int32_t from, int32_t to);
+TeParagraph& TeCopyChain(TextEngineContext& context, const TeParagraph& first);
+
+// Links `first` and its followers behind the last paragraph of `chain`, and numbers them.
+void TeAppendParagraphs(TeParagraph& chain, TeParagraph& first);
+// Removes its lines and takes it out of its chain; blocks whose text it began get the next one.
+void TeUnlinkParagraph(TextEngineContext& context, TeParagraph& paragraph);
+
+// The two ends in order and within the paragraph.
+TeRange TeClampRange(const TeParagraph& paragraph, int32_t a, int32_t b);
+// The code of the cell before the position; of the first cell for position 0.
+uint16_t TeCharBefore(const TeParagraph& paragraph, int32_t position);
+// The style of the character before the position; of the first for position 0.
+TeStyle TeGetStyleAt(const TeParagraph& paragraph, int32_t position);
+TeStyle TeFirstStyleOf(const TeParagraph& paragraph);
+TeStyle TeLastStyleOf(const TeParagraph& paragraph);
+bool TeParagraphUsesStyle(const TeParagraph& paragraph, TeStyle style);
+
+// The first line of the first block with lines from `block` on, when it shows the paragraph.
+TeLine* TeFirstLineFrom(const TeParagraph& paragraph, const TeTextBlock* block);
+// The next line of the same paragraph, in this block or a later one.
+TeLine* TeNextLineOfParagraph(const TeLine& line);
+// The first line with start <= position <= end.
+TeLine* TeLineAtPosition(const TeParagraph& paragraph, int32_t position);
+// The line that ends the paragraph; null when its end is not shown.
+TeLine* TeLastLineOfParagraph(const TeParagraph& paragraph);
+// The last line that shows any of it.
+TeLine* TeFinalLine(const TeParagraph& paragraph);
+// From this paragraph on, the last before the first without lines; null when it has none itself.
+TeParagraph* TeLastComposedParagraph(TeParagraph& paragraph);
+// The nearest paragraph back, this one included, that has lines.
+TeParagraph* TePrevComposedParagraph(TeParagraph& paragraph);
+void TeMarkLinesInRange(const TeParagraph& paragraph, int32_t from, int32_t to);
+// Removes the paragraph's lines after `line` (all of them without one) that lie in `block` or a
+// later block (anywhere without one). Behind a text's last paragraph the rest of the block goes
+// too.
+void TeDropLinesAfter(TeParagraph& paragraph, TeLine* line, const TeTextBlock* block);
+
+}  // namespace tvn

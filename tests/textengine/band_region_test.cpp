@@ -1,0 +1,186 @@
+#include "textengine/band_region.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace tvn {
+namespace {
+
+constexpr int32_t kBand = 4;
+constexpr int32_t kExtent = 80;  // random regions lie well within this distance of (0, 0)
+
+BandRegion Rectangle(const TeRect& rect) {
+  BandRegion region(kBand);
+  EXPECT_TRUE(region.SetRect(rect));
+  return region;
+}
+
+BandRegion RandomRegion(std::mt19937& random) {
+  const auto below = [&](uint32_t limit) { return int32_t(random() % limit); };
+  BandRegion region(kBand);
+  for (int i = 0; i < 6; ++i) {
+    region.Union(Rectangle({below(60) - 40, below(60) - 40, 1 + below(25), 1 + below(25)}));
+  }
+  region.Offset(below(9), below(9));
+  return region;
+}
+
+// Whether `holds` is true of the top of every band, at every x.
+bool Everywhere(const std::function<bool(CPoint)>& holds) {
+  for (int32_t y = -kExtent; y < kExtent; y += kBand) {
+    for (int32_t x = -kExtent; x < kExtent; ++x) {
+      if (!holds({x, y})) return false;
+    }
+  }
+  return true;
+}
+
+bool Covers(const BandRegion& region, const TeRect& rect) {
+  for (int32_t y = rect.y; y < rect.Bottom(); ++y) {
+    for (int32_t x = rect.x; x < rect.Right(); ++x) {
+      if (!region.ContainsPoint({x, y})) return false;
+    }
+  }
+  return true;
+}
+
+TEST(BandRegion, ARectangleTakesEveryBandItMeets) {
+  BandRegion region = Rectangle({1, -5, 7, 10});
+  EXPECT_EQ(region.data().span_box, (TeRect{1, -8, 7, 16}));
+  EXPECT_EQ(region.SpanCount(), 4);
+  EXPECT_EQ(region.Bottom(), 5);
+  EXPECT_FALSE(region.SetRect({0, 8, 5, 0}));
+  EXPECT_FALSE(region.SetRect({0, 0, 5, kBand * 32768}));
+  EXPECT_FALSE(region.Union(BandRegion(kBand + 1)));
+
+  ASSERT_TRUE(region.Union(Rectangle({8, -5, 2, 10})));
+  EXPECT_EQ(region, Rectangle({1, -5, 9, 10}));
+  EXPECT_EQ(region.Bottom(), 5);
+  region.Offset(3, 1);
+  region.Offset(0, -2);
+  EXPECT_EQ(region, Rectangle({4, -9, 9, 10}));
+}
+
+TEST(BandRegion, SetOperationsHoldPointByPoint) {
+  std::mt19937 random(2);
+  const std::pair<bool (BandRegion::*)(const BandRegion&), bool (*)(bool, bool)> operations[] = {
+      {&BandRegion::Intersect, [](bool a, bool b) { return a && b; }},
+      {&BandRegion::Union, [](bool a, bool b) { return a || b; }},
+      {&BandRegion::Subtract, [](bool a, bool b) { return a && !b; }},
+      {&BandRegion::Xor, [](bool a, bool b) { return a != b; }}};
+  for (int round = 0; round < 20; ++round) {
+    const BandRegion a = RandomRegion(random);
+    const BandRegion b = RandomRegion(random);
+    const auto& operation = operations[round % 4];
+    BandRegion result = a;
+    ASSERT_TRUE((result.*operation.first)(b));
+    EXPECT_TRUE(Everywhere([&](CPoint p) {
+      return result.ContainsPoint(p) == operation.second(a.ContainsPoint(p), b.ContainsPoint(p));
+    })) << round;
+  }
+}
+
+TEST(BandRegion, InsetLooksAlongBothAxes) {
+  std::mt19937 random(3);
+  for (const CPoint by : {CPoint{3, 8}, CPoint{-3, -20}, CPoint{0, 4}}) {
+    const BandRegion region = RandomRegion(random);
+    BandRegion result = region;
+    ASSERT_TRUE(result.Inset(by.x, by.y, false));
+    const bool shrinking = by.y > 0;
+    EXPECT_TRUE(Everywhere([&](CPoint p) {
+      bool unanimous = true;
+      for (int32_t d = -abs(by.x); d <= abs(by.x); ++d) {
+        unanimous &= region.ContainsPoint({p.x + d, p.y}) == shrinking;
+      }
+      for (int32_t d = -abs(by.y); d <= abs(by.y); d += kBand) {
+        unanimous &= region.ContainsPoint({p.x, p.y + d}) == shrinking;
+      }
+      return result.ContainsPoint(p) == (unanimous == shrinking);
+    })) << by.y;
+  }
+
+  BandRegion mixed = Rectangle({0, 0, 40, 40});
+  ASSERT_TRUE(mixed.Inset(-5, 8, false));
+  EXPECT_EQ(mixed, Rectangle({-5, 8, 50, 24}));
+
+  BandRegion rounded = Rectangle({0, 0, 40, 40});
+  ASSERT_TRUE(rounded.Inset(-16, -16, true));
+  EXPECT_TRUE(rounded.ContainsPoint({-8, -8}));
+  EXPECT_FALSE(rounded.ContainsPoint({-9, -8}));
+  EXPECT_EQ(rounded.data().bounds, (TeRect{-16, -16, 72, 72}));
+}
+
+TEST(BandRegion, ALineSlotIsTheFirstPlaceWithRoom) {
+  std::mt19937 random(4);
+  for (int32_t round = 0; round < 40; ++round) {
+    const BandRegion region = RandomRegion(random);
+    const int32_t width = 5 + round % 17, height = 1 + round % 13, step = kBand + round % 3;
+    std::optional<TeRect> expected;
+    for (int32_t y = -kExtent; y < kExtent && !expected; y += step) {
+      for (int32_t x = -kExtent; x < kExtent && !expected; ++x) {
+        for (TeRect slot{x, y, width, height}; Covers(region, slot); ++slot.width) expected = slot;
+      }
+    }
+    const int32_t signed_step = round % 2 ? step : -step;
+    EXPECT_EQ(region.FindLineSlot(width, height, -kExtent, kInt32Min, signed_step), expected)
+        << round;
+  }
+}
+
+TEST(BandRegion, PolygonsAreScannedAtBandTops) {
+  using enum BandVertexKind;
+  BandRegion region(kBand);
+  const BandVertex diamond[] = {{0, 0, First}, {8, 8}, {0, 16}, {-8, 8}, {0, 0, Last}};
+  ASSERT_TRUE(region.FromPolygon(diamond));
+  // The lower left edge begins at y = 9, and keeps the x of its top in its first band.
+  EXPECT_EQ(region.data().spans,
+            (std::vector<BandSpan>{{-4, 4, 4}, {-8, 8, 8}, {-8, 4, 12}, {-1, 0, 16}}));
+  EXPECT_EQ(region.data().bounds, (TeRect{-8, 0, 16, 16}));
+
+  const BandVertex frame[] = {{0, 0, First}, {30, 0}, {30, 9}, {0, 9}, {0, 0, ContourBreak},
+                              {9, 3, First}, {20, 3}, {20, 5}, {9, 5}, {9, 3, Last}};
+  ASSERT_TRUE(region.FromPolygon(frame));
+  EXPECT_EQ(region.data().spans,
+            (std::vector<BandSpan>{{0, 30, 0}, {0, 9, 4}, {20, 30, 4}, {0, 30, 8}}));
+  ASSERT_TRUE(region.FromPolygonInFlow(frame, true, 30));
+  EXPECT_EQ(region.data().bounds, (TeRect{0, 0, 9, 30}));
+
+  const BandVertex open[] = {{0, 0, First}, {8, 8, Last}};
+  EXPECT_FALSE(region.FromPolygon(open));
+
+  BandRegion page;
+  const BandVertex triangle[] = {{0, 0, First}, {210600, 210600}, {0, 210600}, {0, 0, Last}};
+  ASSERT_TRUE(page.FromPolygon(triangle));
+  EXPECT_EQ(page.data().spans.back(), (BandSpan{0, 210600, 210600}));
+}
+
+TEST(BandRegion, CurvesAreFlattenedInFixedPoint) {
+  using enum BandVertexKind;
+  constexpr int32_t kOne = 1 << 16;
+  const BandVertex bulge[] = {{0, 0, First},
+                              {400 * kOne, 0, Control},
+                              {400 * kOne, 200 * kOne, Control},
+                              {0, 200 * kOne},
+                              {0, 0, Last}};
+  BandRegion region(10 * kOne);
+  ASSERT_TRUE(region.FromPolygon(bulge));
+  EXPECT_EQ(region.data().bounds, (TeRect{0, 0, 300 * kOne, 200 * kOne}));
+  EXPECT_TRUE(region.ContainsPoint({299 * kOne, 100 * kOne}));
+}
+
+TEST(BandRegion, StoredDataIsChecked) {
+  BandRegionData data;
+  data.spans = {{5, 9, 1053}, {3, 3, 0}, {0, 4, 0}};
+  EXPECT_EQ(BandRegion::FromData(data)->data().spans,
+            (std::vector<BandSpan>{{0, 4, 0}, {5, 9, 1053}}));
+  data.capacity = 2;
+  EXPECT_FALSE(BandRegion::FromData(data));
+  data.capacity = 3;
+  data.band_height = 0;
+  EXPECT_FALSE(BandRegion::FromData(data));
+}
+
+}  // namespace
+}  // namespace tvn

@@ -281,6 +281,11 @@ class CRenderContext : Pinned {
     bool page_set_last = false;
   };
 
+  struct LineEndJob {
+    ShapeEnds ends;  // Of the unshortened shapes, in object coordinates.
+    bool shortened = false;
+  };
+
   // render_context.cpp
   void UpdateMatrix() const;
   void ValidateMatrix() const {
@@ -292,10 +297,11 @@ class CRenderContext : Pinned {
   bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
 
   // context_shapes.cpp
-  bool OutputShapes(CShapeList& shapes, const ShapeEnds* ends);
-  void CollectShapeBounds(const CShapeList& shapes, const ShapeEnds* ends);
+  bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
+  bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
+  void CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends);
   bool DrawShadow(const CShapeList& shapes);
-  bool DrawLineEnds(const ShapeEnds* ends, bool pulled_back);
+  bool DrawLineEnds(const std::optional<LineEndJob>& ends);
   bool DrawJob(CShapeList& shapes, bool outline_first);
   // Takes the current fill and pen into the job, and maps `shapes`, if given, to the device.
   void PrepareDrawJob(ShapeDrawJob& job, CShapeList* shapes);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/flags.h"
+#include "textengine/objects/cells.h"
 
 namespace tvn {
 
@@ -26,7 +27,7 @@ enum class TeCharClass : uint16_t {
 };
 TVN_FLAG_ENUM(TeCharClass)
 
-constexpr bool TeIsDoubleByte(uint16_t code) { return code > UINT8_MAX; }
+constexpr bool TeIsDoubleByte(uint16_t code) { return code >= kTeFirstDoubleByte; }
 
 // No class at all for a double-byte code, and for control codes that text never holds.
 Flags<TeCharClass> TeClassOf(uint16_t code);
@@ -69,5 +70,8 @@ uint16_t TeCharToUpper(uint16_t code);
 // By the Latin-1 layout, whatever the code page.
 uint16_t TeToggleCase(uint16_t code);
 uint16_t TeSwapLatin1Case(uint16_t code);
+
+// Of the cells [from, to). Control codes and double-byte characters stay.
+void TeChangeCellsCase(TeCellArray& cells, int32_t from, int32_t to, TeCaseMode mode);
 
 }  // namespace tvn

@@ -94,6 +94,7 @@ struct TextEngineContext : Pinned {
   TeFlowCodes flow_codes;
   TeStyleMeasures style;
   std::array<int32_t, kTeFirstDoubleByte> advance_cache;
+  std::vector<TeLine> line_snapshot;  // of the block being composed or aligned
 
   // Selections. Every one that is listed here forgets the objects that are destroyed.
   TeSelection selection;

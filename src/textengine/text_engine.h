@@ -4,6 +4,7 @@
 #pragma once
 
 #include "textengine/blocks.h"
+#include "textengine/compose/reflow.h"
 #include "textengine/context.h"
 #include "textengine/edit/highlight.h"
 #include "textengine/edit/key_entry.h"
@@ -11,6 +12,7 @@
 #include "textengine/edit/selection_edit.h"
 #include "textengine/edit/style_runs.h"
 #include "textengine/host.h"
+#include "textengine/output/hit_test.h"
 #include "textengine/store/storage.h"
 #include "textengine/store/text_transfer.h"
 #include "textengine/updates.h"

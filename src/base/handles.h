@@ -11,8 +11,8 @@
 
 namespace tvn {
 
-#define TVN_CLOSER(Name, Handle, close)                      \
-  struct Name {                                              \
+#define TVN_CLOSER(Name, Handle, close)                     \
+  struct Name {                                             \
     void operator()(Handle handle) const { close(handle); } \
   }
 TVN_CLOSER(GdiObjectCloser, HGDIOBJ, ::DeleteObject);
@@ -94,6 +94,14 @@ inline UniqueGlobal CopyToGlobal(std::span<const uint8_t> bytes, UINT flags = GM
   if (!lock) return nullptr;
   std::memcpy(lock.bytes().data(), bytes.data(), bytes.size());
   return block;
+}
+
+// Null when the file cannot be opened.
+inline UniqueKernelHandle OpenFileHandle(const std::string& path, DWORD access, DWORD sharing,
+                                         DWORD disposition) {
+  HANDLE file = ::CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  return UniqueKernelHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
 // An entry point of a module, as the function type that it is known to have.

@@ -13,7 +13,7 @@ class CGdiContext;
 class CRenderContext;
 
 // Counted: the first start builds the engine's state and the last stop frees it. Neither may run
-// while another thread draws.
+// while another thread draws. The start loads the type manager, so it is not for DllMain.
 void StartRenderEngine();
 void StopRenderEngine();
 
@@ -40,8 +40,6 @@ inline bool Screen16Colours() { return GetEngineScreen().has_16_colours; }
 
 // The region that stands for an unclipped device.
 HRGN EngineFullRegion();
-// One pixel, one bit deep.
-HBITMAP EngineMonochromeBitmap();
 
 // The format of one of GDI's stock fonts.
 CFontSpec MakeStockFontSpec(int stock_font);

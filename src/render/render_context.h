@@ -237,10 +237,10 @@ class CRenderContext : Pinned {
 
   // Narrows the clip under the current fill's rule. If false, the clip is as it was.
   bool SetClipPath(CPath& path);
-  // Removes the clip set last.
+  // Removes the clip set last; false when there is none.
   bool PopClip();
   // The number of clips in force.
-  size_t clip_depth() const { return device_clips_ + software_clips_; }
+  size_t clip_depth() const;
   // The software clip, while there is one.
   CClipDevice* clip_device() const { return clip_device_.get(); }
 
@@ -374,7 +374,6 @@ class CRenderContext : Pinned {
 
   // Once the device has declined a clip, all further ones are software clips.
   size_t device_clips_ = 0;
-  size_t software_clips_ = 0;
   std::unique_ptr<CClipDevice> clip_device_;
 };
 

@@ -1,0 +1,76 @@
+// The built-in markers for the ends of lines, shared by all line-end attributes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "base/flags.h"
+#include "base/rect.h"
+#include "render/attributes/fill_attr.h"
+#include "render/attributes/pen_attr.h"
+
+namespace tvn {
+
+// Files may hold other numbers, which draw nothing.
+enum class MarkerKind : int32_t {
+  None = 0,
+  BarbedArrow = 1,
+  Arrow = 2,
+  OpenArrow = 3,
+  BarbedArrowWithBar = 4,
+  ArrowWithBar = 5,
+  OpenArrowWithBar = 6,
+  Bar = 7,
+  Slash = 8,
+  HollowSquare = 9,
+  Square = 10,
+  HollowCircle = 11,
+  Circle = 12,
+  HollowTriangle = 13,
+  Triangle = 14,
+};
+
+enum class MarkerMirror : uint16_t { Across = 1, Along = 2 };
+TVN_FLAG_ENUM(MarkerMirror)
+
+// The marker at one end of a line.
+struct LineMarker {
+  MarkerKind kind = MarkerKind::None;
+  uint32_t length_percent = 100;
+  uint32_t width_percent = 100;
+  // In percent of the scaled marker's extent that way.
+  int32_t offset_along = 0;
+  int32_t offset_across = 0;
+  int16_t angle = 0;  // About the tip, in tenths of a degree.
+  Flags<MarkerMirror> mirror{};
+  // Nonzero: drawn with the line's pen and filled in its colour. Zero: in black.
+  uint16_t use_pen = 1;
+
+  friend bool operator==(const LineMarker&, const LineMarker&) = default;
+};
+
+// An eighth of an inch: the size of markers on hairlines.
+inline constexpr uint32_t kDefaultHairlineMarkerSize = 3175;
+// The size of markers in pen thicknesses.
+inline constexpr uint32_t kDefaultMarkerSizeFactor = 4;
+
+// Markers are given in a frame with the line's end at the origin and x pointing away from the line,
+// and are sized as if they filled this box.
+inline constexpr CRect kMarkerUnitBox{-100, -100, 100, 100};
+
+struct MarkerFigure {
+  enum class Form { OpenLine, Polygon, CircleOnDiameter };
+
+  std::span<const CPoint> points{};  // None for a bare bar and for unknown kinds.
+  Form form = Form::OpenLine;
+  bool has_bar = false;  // A line across the unit box, drawn after the figure.
+  bool hollow = false;
+};
+
+MarkerFigure GetMarkerFigure(MarkerKind kind);
+
+// The fill of a marker that is drawn with `pen`: the pen's colour or stroke fill.
+std::unique_ptr<CFillAttr> MakeMarkerFill(const MarkerFigure& figure, const CPenAttr& pen);
+
+}  // namespace tvn

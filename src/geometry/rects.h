@@ -43,6 +43,11 @@ constexpr CRect InflatedRect(const CRect& rect, int32_t dx, int32_t dy) {
           SaturatingAdd(rect.bottom, dy)};
 }
 
+// The same pixels, for a receiver that leaves the right and bottom edges out.
+constexpr CRect WithExclusiveEnds(const CRect& rect) {
+  return {rect.left, rect.top, SaturatingAdd(rect.right, 1), SaturatingAdd(rect.bottom, 1)};
+}
+
 constexpr void ExtendRect(CRect& rect, CPoint point) {
   UnionRects(rect, rect, {point.x, point.y, point.x, point.y});
 }

@@ -12,4 +12,7 @@ namespace tvn {
 // segment, which is what turns a staircase into a slope. Fewer than three points are left alone.
 void SimplifyPolyline(std::vector<CPoint>& points, bool step, int32_t tolerance);
 
+// Thins a path along pixels to within half a unit: first with steps, then without.
+void SmoothStaircases(std::vector<CPoint>& points);
+
 }  // namespace tvn

@@ -43,7 +43,6 @@ class CWideLineStroker : public COutlineBuffer {
   const CRect& bounds() const { return bounds_; }
 
  private:
-  class Dasher;
   struct Corner;
 
   bool IsWanted(std::span<const CPoint> piece) const final;
@@ -51,14 +50,18 @@ class CWideLineStroker : public COutlineBuffer {
   // Lines. Their points hold no two equal neighbours.
   void StrokeOpen(std::span<const CPoint> points, CapKind start_cap, CapKind end_cap);
   void StrokeClosed(std::span<const CPoint> points);
+  void StrokeDashed(std::span<const CPoint> points, bool closed);
   void StrokeRibbons(std::span<const std::vector<CPoint>> ribbons, bool closed);
+  std::vector<int64_t> DashRuns() const;
   void AddRibbon(std::span<const CPoint> points);
   void EndOutline(bool closing);
 
   // Corners and ends.
   Corner MeasureCorner(CPoint previous, CPoint vertex, CPoint next) const;
-  void AddJoin(const Corner& corner, JoinKind kind);
+  void AddJoin(CPoint previous, CPoint vertex, CPoint next);
+  void AddCorner(const Corner& corner, JoinKind kind);
   bool AddMiter(const Corner& corner);
+  void AddBend(CPoint previous, CPoint vertex, CPoint next);
   void AddCap(CPoint end, CPoint neighbour, CapKind kind, bool at_start);
   void AddArc(OutlineSide side, CPoint center, int32_t from_angle, int32_t to_angle);
 

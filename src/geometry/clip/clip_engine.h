@@ -83,7 +83,7 @@ class CClipEngine : public CClipRegion, public CClipOutput {
 
   bool ForEachVisibleRun(CClipArea& area, const ClipRun& run, const SegmentVisitor& visit);
   bool ForEachVisiblePart(CPoint from, CPoint to, const SegmentVisitor& visit);
-  ClipResult ClipLine(std::span<const CPoint> points, bool closed, bool in_one_piece);
+  ClipResult ClipLine(std::span<const CPoint> points, bool closing, bool in_one_piece);
 
   CRect ScanLimit() const;
   ScanAxis AxisFor(const CRect& box) const;

@@ -55,8 +55,7 @@ class CClipRegion {
     size_t node_count;
   };
 
-  void Restore(const SavedClip& saved);
-  void ListNodesOfTree();
+  std::vector<Node> ListNodesOfTree() const;
 
   std::vector<NodeData> nodes_;
   std::optional<Node> root_;

@@ -13,6 +13,7 @@ namespace tvn {
 
 class COutputDevice;
 class CShapeList;
+struct LineRun;
 
 // Draws a thin line pixel by pixel, in a dash style that the device has no pen for. A plotter gets
 // each dash as a line. Outside the device's clip box the pattern advances in constant time.
@@ -33,8 +34,10 @@ class CDashWalker {
   };
 
   void WalkEdge(CPoint from, CPoint to);
+  void StepRun(const LineRun& run, CPoint edge_start);
   void Plot(CPoint pixel);
   void Advance(int64_t pixels);
+  void AdvanceTo(int64_t position);
   void DrawPiece();
 
   COutputDevice& device_;
@@ -44,7 +47,8 @@ class CDashWalker {
   std::vector<int64_t> lengths_;  // in pixels: dash, gap, dash, ...; empty for a solid line
   int64_t period_ = 0;
   size_t index_ = 0;
-  int64_t left_ = 0;  // of lengths_[index_]
+  int64_t left_ = 0;      // of lengths_[index_]
+  int64_t position_ = 0;  // pixels passed of the current edge
   std::optional<Piece> piece_;
 };
 

@@ -1,0 +1,191 @@
+// Whole lines: solid, curved and dashed. Their corners and ends are in wide_line_corners.cpp.
+#include "geometry/wide_line_stroker.h"
+
+#include <algorithm>
+
+#include "geometry/angles.h"
+#include "geometry/curves/bezier_degree.h"
+#include "geometry/curves/cubic.h"
+#include "geometry/dash_cutter.h"
+#include "geometry/dash_patterns.h"
+#include "geometry/rects.h"
+
+namespace tvn {
+namespace {
+
+int32_t HalfOf(int32_t size) { return std::max(1, Saturate((int64_t{size} + 1) / 2)); }
+
+int32_t SharpestMiterTurn(uint32_t sharpest_corner) {
+  constexpr uint32_t kDefaultCorner = 110;
+  constexpr uint32_t kLeastCorner = 100;
+  constexpr uint32_t kGreatestCorner = 600;
+  return kHalfTurn - (sharpest_corner == 0
+                          ? kDefaultCorner
+                          : std::clamp(sharpest_corner, kLeastCorner, kGreatestCorner));
+}
+
+// Two, three or four control points.
+PointArray FlattenGroup(PointSpan group) {
+  constexpr int32_t kWholeCurve = 1024;
+  constexpr int32_t kCurveStep = 32;
+  if (group.size() == 2) return {group[0], group[1]};
+  const Cubic cubic = group.size() == 3 ? RaiseQuadratic(group[0], group[1], group[2])
+                                        : Cubic{group[0], group[1], group[2], group[3]};
+  if (cubic[0] == cubic[1] && cubic[2] == cubic[3]) return {cubic[0], cubic[2]};
+  PointArray points{cubic[0]};
+  for (int32_t fraction = kCurveStep; fraction < kWholeCurve; fraction += kCurveStep) {
+    points.push_back(BezierPointAt(fraction, cubic));
+  }
+  points.push_back(cubic[3]);
+  return points;
+}
+
+// One polyline for each segment of the chain that has any length.
+std::vector<PointArray> FlattenChain(PointSpan chain, bool closed) {
+  constexpr size_t kGroupSize = 4;
+  std::vector<PointArray> ribbons;
+  for (size_t first = 0; first + 1 < chain.size(); first += kGroupSize - 1) {
+    PointArray ribbon =
+        FlattenGroup(chain.subspan(first, std::min(kGroupSize, chain.size() - first)));
+    RemoveDuplicatePoints(ribbon);
+    if (ribbon.size() > 1) ribbons.push_back(std::move(ribbon));
+  }
+  if (closed && chain.back() != chain.front()) ribbons.push_back({chain.back(), chain.front()});
+  return ribbons;
+}
+
+// The neighbours of a polyline's ends; a dot is its own.
+CPoint Second(PointSpan points) { return points[points.size() > 1 ? 1 : 0]; }
+CPoint SecondLast(PointSpan points) { return points[points.size() > 1 ? points.size() - 2 : 0]; }
+
+}  // namespace
+
+CWideLineStroker::CWideLineStroker(const StrokeStyle& style, bool output)
+    : half_{HalfOf(style.nib.cx), HalfOf(style.nib.cy < 1 ? style.nib.cx : style.nib.cy)},
+      nib_angle_(IsNibRound() ? 0 : AddAnglesTenths(style.nib_angle, 0)),
+      join_(style.join <= JoinKind::Miter ? style.join : JoinKind::Round),
+      cap_(style.cap <= CapKind::Square ? style.cap : CapKind::Round),
+      miter_limit_(SharpestMiterTurn(style.miter)),
+      dash_style_(style.dash_style),
+      output_(output),
+      visible_(output ? kOpenRect : kEmptyRect) {}
+
+void CWideLineStroker::SetVisibleBox(const CRect& box) {
+  // A software fill reaches a pixel beyond its outline.
+  if (output_) visible_ = box.IsValid() ? InflatedRect(box, 1, 1) : kEmptyRect;
+}
+
+bool CWideLineStroker::IsWanted(PointSpan piece) const {
+  return RectsOverlap(BoundsOfPoints(piece), visible_);
+}
+
+bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
+  bounds_ = kEmptyRect;
+  stopped_ = false;
+  Clear();
+  if (points.empty()) return true;
+  const bool dashed = !DashBits(dash_style_).empty();
+
+  PointArray line{points.front()};
+  if (curve && points.size() >= 3) {
+    const std::vector<PointArray> ribbons = FlattenChain(points, closed);
+    if (!dashed && !ribbons.empty()) {
+      StrokeRibbons(ribbons, closed);
+      return !stopped_;
+    }
+    for (const PointArray& ribbon : ribbons) PointArrayAppend(line, ribbon);
+  } else {
+    PointArrayAppend(line, points);
+  }
+  if (closed) line.push_back(points.front());
+  RemoveDuplicatePoints(line);
+  closed = closed && line.size() > 1;
+
+  if (dashed) {
+    StrokeDashed(line, closed);
+  } else if (closed) {
+    StrokeClosed(line);
+  } else {
+    StrokeOpen(line, cap_, cap_);
+  }
+  return !stopped_;
+}
+
+void CWideLineStroker::StrokeOpen(PointSpan points, CapKind start_cap, CapKind end_cap) {
+  AddCap(points.front(), Second(points), start_cap, /*at_start=*/true);
+  for (size_t i = 1; i + 1 < points.size() && !stopped_; ++i) {
+    AddJoin(points[i - 1], points[i], points[i + 1]);
+  }
+  AddCap(points.back(), SecondLast(points), end_cap, /*at_start=*/false);
+  EndOutline(/*closing=*/false);
+}
+
+// The last point repeats the first.
+void CWideLineStroker::StrokeClosed(PointSpan points) {
+  for (size_t i = 0; i + 1 < points.size() && !stopped_; ++i) {
+    AddJoin(i == 0 ? SecondLast(points) : points[i - 1], points[i], points[i + 1]);
+  }
+  EndOutline(/*closing=*/true);
+}
+
+void CWideLineStroker::StrokeRibbons(std::span<const PointArray> ribbons, bool closed) {
+  if (!closed) AddCap(ribbons.front().front(), Second(ribbons.front()), cap_, /*at_start=*/true);
+  for (size_t i = 0; i < ribbons.size() && !stopped_; ++i) {
+    if (i > 0 || closed) {
+      const PointArray& previous = i > 0 ? ribbons[i - 1] : ribbons.back();
+      AddJoin(SecondLast(previous), ribbons[i].front(), Second(ribbons[i]));
+    }
+    AddRibbon(ribbons[i]);
+  }
+  if (!closed) AddCap(ribbons.back().back(), SecondLast(ribbons.back()), cap_, /*at_start=*/false);
+  EndOutline(closed);
+}
+
+void CWideLineStroker::AddRibbon(PointSpan points) {
+  AddCap(points.front(), Second(points), CapKind::Flat, /*at_start=*/true);
+  for (size_t i = 1; i + 1 < points.size(); ++i) AddBend(points[i - 1], points[i], points[i + 1]);
+  AddCap(points.back(), SecondLast(points), CapKind::Flat, /*at_start=*/false);
+}
+
+void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
+  // Only the line's own ends are ever square.
+  const CapKind dash_cap = cap_ == CapKind::Round ? CapKind::Round : CapKind::Flat;
+  const CapKind line_cap = closed ? dash_cap : cap_;
+  // No point of a straight dash is further from its centre line than this, rounding included.
+  const int32_t reach = Saturate(2 * int64_t{std::max(half_.cx, half_.cy)} + 2);
+
+  CDashCutter cutter(DashRuns(), InflatedRect(visible_, reach, reach),
+                     [&](PointSpan dash, bool starts_line, bool ends_line) {
+                       StrokeOpen(dash, starts_line ? line_cap : dash_cap,
+                                  ends_line ? line_cap : dash_cap);
+                       return !stopped_;
+                     });
+  if (cutter.Cut(points) && cutter.InGap() && line_cap == CapKind::Square) {
+    AddCap(points.back(), SecondLast(points), CapKind::Flat, /*at_start=*/false);
+    AddCap(points.back(), SecondLast(points), CapKind::Square, /*at_start=*/false);
+    EndOutline(/*closing=*/false);
+  }
+}
+
+// A bit is as long as the nib is wide. Round dashes shrink and their gaps grow, to leave room for
+// the caps; square dashes include theirs.
+std::vector<int64_t> CWideLineStroker::DashRuns() const {
+  const int64_t half_bit = std::max(half_.cx, half_.cy);
+  std::vector<int64_t> runs;
+  for (std::string_view bits = DashBits(dash_style_); !bits.empty();) {
+    const bool dash = bits.front() == '1';
+    const size_t count = std::min(bits.find_first_not_of(bits.front()), bits.size());
+    bits.remove_prefix(count);
+    size_t half_bits = 2 * count;
+    if (cap_ == CapKind::Round) half_bits = dash ? count - 1 : 4 * count;
+    if (cap_ == CapKind::Square && dash) half_bits = 2 * (count + 1);
+    runs.push_back(half_bit * static_cast<int64_t>(half_bits));
+  }
+  return runs;
+}
+
+void CWideLineStroker::EndOutline(bool closing) {
+  if (!stopped_) stopped_ = !Close(closing);
+}
+
+}  // namespace tvn

@@ -71,6 +71,9 @@ class CFillAttr : public CColoredAttribute {
   constexpr CFillAttr(FillType type, FillMode mode)
       : CColoredAttribute(static_cast<uint16_t>(type)), fill_mode_(mode) {}
 
+  // The two corners of a swatch in object coordinates.
+  static CRect GetSwatchBox(const CRenderContext& context, const CRect& rect);
+
  private:
   FillMode fill_mode_;
 };

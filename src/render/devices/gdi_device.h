@@ -85,6 +85,8 @@ class CGdiDevice : public COutputDevice {
   // What a printer does with a path when it ends.
   enum class PathRendering : uint32_t { None = 0, Outline = 1, Fill = 2 };
 
+  int PolyFillMode() const { return state().fill_mode == FillMode::Winding ? WINDING : ALTERNATE; }
+
   // gdi_device.cpp. A null attribute selects the object that paints nothing.
   void PrepareDC();
   void PrepareDC(const CFillAttr* fill, const CPenAttr* pen);
@@ -97,17 +99,16 @@ class CGdiDevice : public COutputDevice {
   // gdi_device_shapes.cpp. These draw with whatever is selected.
   void DrawShapes(const CShapeList& shapes);
   void DrawRecord(const CShapeRecord& record);
-  void DrawArc(const CShapeRecord& arc);
+  bool DrawArc(const CShapeRecord& arc);
   bool DrawBoxPrimitive(const CShapeRecord& record);
   void DrawCurve(const CShapeRecord& record);
   void DrawFlattened(const CShapeRecord& record);
-  void DrawBeziers(const CShapeRecord& record);
+  void DrawBeziers(CShapeRecord record);
   void DrawClipped(PointSpan points, bool closed);
   void DrawPolyPolygon(const CShapeList& shapes);
 
   // gdi_device_paths.cpp
   void SendPath(const CPath& path, PathRendering rendering);
-  void SendEndPath(PathRendering rendering);
   bool ClipByEscape(const CPath& path);
   bool ClipByRegion(const CPath& path);
   HRGN clip_region() const { return clip_regions_.empty() ? nullptr : clip_regions_.back().get(); }

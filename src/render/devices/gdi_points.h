@@ -2,12 +2,23 @@
 #pragma once
 
 #include "base/rect.h"
+#include "base/win32.h"
 #include "geometry/point_array.h"
 
 namespace tvn {
 
 // The device coordinates that every driver can take.
 inline constexpr CRect kGdiWindow{-8192, -8192, 16384, 16384};
+
+inline const POINT* AsGdiPoints(PointSpan points) {
+  static_assert(sizeof(POINT) == sizeof(CPoint));
+  return reinterpret_cast<const POINT*>(points.data());
+}
+
+// The pixels of a rectangle that includes all four edges.
+constexpr CSize InclusiveSize(const CRect& rect) {
+  return {SaturatingAdd(rect.Width(), 1), SaturatingAdd(rect.Height(), 1)};
+}
 
 // Appends the figure, with whatever lies outside the window moved onto the window's edge. A closed
 // figure ends on its first point. Returns the number of points appended.

@@ -52,6 +52,8 @@ struct CFontSpec {
     height = size.cy;
   }
   bool IsVertical() const { return style.Has(FontStyle::Vertical); }
+  // The escapement, of which values from 32768 up are negative angles.
+  int32_t Angle() const { return static_cast<int16_t>(escapement); }
 
   // Both readers keep the style bits that have no name.
   static constexpr uint32_t GetRiffSize() { return 49; }
@@ -75,6 +77,14 @@ static_assert(sizeof(CFontSpec) == 52);
 // Reads a whole stream record into a new format that starts as the system font's. A failed read
 // may leave a partly filled format in `font`.
 bool ReadFontSpecStream(CDocArchive& in, std::unique_ptr<CFontSpec>& font);
+
+// Whether two face names differ in nothing but the case of their ASCII letters.
+bool IsSameFace(std::string_view a, std::string_view b);
+// The variant of a double-byte face whose characters lie on their side begins with this.
+inline constexpr char kVerticalFaceMark = '@';
+inline bool IsVerticalFace(std::string_view face) { return face.starts_with(kVerticalFaceMark); }
+// Takes the mark off the face, or, for vertical text in a double-byte character set, puts it on.
+void MatchFaceToDirection(CFontSpec& font, bool vertical);
 
 // The height is passed as it is, so GDI takes a positive one as the cell height.
 LOGFONTA FontRecordToLogFont(const CFontSpec& font);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/flags.h"
+#include "base/rect.h"
 #include "base/win32.h"
 
 namespace tvn {
@@ -54,5 +56,8 @@ DeviceTextMetrics ConvertTextMetrics(const TEXTMETRICA& metrics, const LOGFONTA&
 // Measures `font`, which must be selected into `dc`. When GDI cannot, answers false and gives the
 // smallest sizes that are safe to divide by.
 bool MeasureSelectedFont(HDC dc, const LOGFONTA& font, DeviceTextMetrics& metrics);
+
+// The extent of a line in the selected font; {1, 1} when GDI cannot tell.
+CSize MeasureText(HDC dc, std::string_view text);
 
 }  // namespace tvn

@@ -1,0 +1,125 @@
+#include "render/devices/gdi_context.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/critical_section.h"
+#include "render/devices/device_probe.h"
+#include "render/engine.h"
+#include "render/fonts/font_spec.h"
+
+namespace tvn {
+namespace {
+
+struct TableEntry {
+  std::unique_ptr<CGdiContext> context;
+  uint32_t users = 0;
+};
+
+CriticalSection table_lock;
+constinit std::vector<TableEntry> table;
+
+std::vector<TableEntry>::iterator FindEntry(HDC dc) {
+  return std::ranges::find(table, dc, [](const TableEntry& entry) { return entry.context->dc(); });
+}
+
+}  // namespace
+
+CGdiContext::CGdiContext(HDC dc) : dc_(dc) {
+  const auto technology = static_cast<DeviceTechnology>(::GetDeviceCaps(dc, TECHNOLOGY));
+  if (technology == DeviceTechnology::Display) {
+    caps_ = EngineScreenCaps();
+    palette_ = EnginePalette();
+  } else {
+    caps_ = ProbeDeviceCaps(dc, technology);
+  }
+  if (palette_) {
+    previous_palette_ = ::SelectPalette(dc, palette_, FALSE);
+    ::RealizePalette(dc);
+  }
+  ResetState();
+}
+
+CGdiContext::~CGdiContext() {
+  SelectClipRgn(nullptr);
+  if (previous_palette_) ::SelectPalette(dc_, previous_palette_, FALSE);
+  ReleaseObjects();
+}
+
+void CGdiContext::ResetState() {
+  ReadState();
+  ForgetClip();
+  pens_.ForgetSelection();
+  brushes_.ForgetSelection();
+  fonts_.ForgetSelection();
+}
+
+void CGdiContext::ReadState() {
+  // A metafile cannot be asked, and is taken to be played on a device context in its first state.
+  const bool metafile = caps_.IsMetafile();
+  bk_mode_ = metafile ? OPAQUE : ::GetBkMode(dc_);
+  poly_fill_mode_ = metafile ? ALTERNATE : ::GetPolyFillMode(dc_);
+  rop2_ = metafile ? R2_COPYPEN : ::GetROP2(dc_);
+  bk_color_ = metafile ? RGB(255, 255, 255) : ::GetBkColor(dc_);
+  text_color_ = metafile ? RGB(0, 0, 0) : ::GetTextColor(dc_);
+}
+
+void CGdiContext::ReleaseObjects() {
+  brushes_.Purge(dc_);
+  pens_.Purge(dc_);
+  fonts_.Purge(dc_);
+}
+
+void CGdiContext::SetBkColor(COLORREF color) {
+  if (bk_color_ != color) ::SetBkColor(dc_, ForPalette(bk_color_ = color));
+}
+
+void CGdiContext::SetTextColor(COLORREF color) {
+  if (text_color_ != color) ::SetTextColor(dc_, ForPalette(text_color_ = color));
+}
+
+void CGdiContext::ApplyClip(HRGN region) {
+  clip_region_ = region;
+  if (caps_.IsMetafile()) return;
+  // Some drivers notice that a clip is gone only when they are given a region.
+  if (!region) ::SelectClipRgn(dc_, EngineFullRegion());
+  ::SelectClipRgn(dc_, region);
+}
+
+bool CGdiContext::SelectPen(GdiPenKey key) {
+  key.color = ForPalette(key.color);
+  return pens_.Select(dc_, key);
+}
+
+bool CGdiContext::SelectBrush(const GdiBrushKey& key) {
+  if (key.style != BS_HATCHED) return brushes_.Select(dc_, key);
+  return brushes_.Select(dc_, {ForPalette(key.color), key.style, key.extra});
+}
+
+bool CGdiContext::SelectFont(const LOGFONTA& font) {
+  GdiFontKey key{font};
+  SetFaceOf(key.font, FaceOf(font));
+  return fonts_.Select(dc_, key);
+}
+
+GdiContextUse AcquireGdiContext(HDC dc) {
+  const ScopedLock lock(table_lock);
+  auto entry = FindEntry(dc);
+  if (entry == table.end()) entry = table.insert(entry, {std::make_unique<CGdiContext>(dc)});
+  ++entry->users;
+  return GdiContextUse(entry->context.get());
+}
+
+CGdiContext* FindGdiContext(HDC dc) {
+  const ScopedLock lock(table_lock);
+  const auto entry = FindEntry(dc);
+  return entry == table.end() ? nullptr : entry->context.get();
+}
+
+void ReleaseGdiContext::operator()(CGdiContext* context) const {
+  const ScopedLock lock(table_lock);
+  const auto entry = FindEntry(context->dc());
+  if (entry != table.end() && --entry->users == 0) table.erase(entry);
+}
+
+}  // namespace tvn

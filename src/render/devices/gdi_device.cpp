@@ -1,0 +1,219 @@
+// Binding, brushes and pens, pixels, metafiles and print jobs.
+#include "render/devices/gdi_device.h"
+
+#include "render/attributes/pen_attr.h"
+#include "render/devices/gdi_points.h"
+#include "render/devices/halftone.h"
+#include "render/engine.h"
+#include "render/images/image_holder.h"
+#include "render/render_context.h"
+
+namespace tvn {
+namespace {
+
+constexpr uint32_t kLastGdiDashStyle = PS_DASHDOTDOT;
+
+COLORREF ForeColorOf(const CColoredAttribute& attribute) {
+  return ColorRecordToColorRef(attribute.GetForeColor());
+}
+
+bool HasBrushFor(const CFillAttr& fill, const DeviceCaps& caps) {
+  switch (fill.type()) {
+    case FillType::Solid:
+    case FillType::Invisible:
+      return true;
+    case FillType::Hatch:
+      return fill.GetCommonHatchStyle() < HatchStyle::Custom &&
+             ((fill.PaintsBackground() && caps.IsDisplay()) || caps.IsMetafile());
+    case FillType::Image: {
+      const CImageHolder* image = fill.GetImage();
+      return image && (image->GetDeviceBitmap() || image->GetDib()) && fill.AllowsPatternBrush();
+    }
+    default:
+      return false;
+  }
+}
+
+bool HasPenFor(const CPenAttr& pen, const DeviceCaps& caps) {
+  if (pen.type() != PenType::Color) return !pen.IsVisible();
+  return pen.GetDashStyle() <= kLastGdiDashStyle && !caps.IsPlotter();
+}
+
+// Whether the two look like one colour without an outline.
+bool PaintAsOne(const CFillAttr& fill, const CPenAttr& pen) {
+  if (fill.type() != FillType::Solid) return !fill.IsVisible() && !pen.IsVisible();
+  return !pen.IsVisible() ||
+         (pen.type() == PenType::Color && pen.GetDashStyle() == kSolidLineStyle &&
+          pen.GetForeColor() == fill.GetForeColor());
+}
+
+}  // namespace
+
+bool CGdiDevice::BindDC(HDC dc) {
+  UnbindDC();
+  if (!dc) return false;
+  gdi_ = AcquireGdiContext(dc);
+  dc_ = dc;
+  SetCaps(gdi_->caps());
+  return true;
+}
+
+void CGdiDevice::UnbindDC() {
+  if (!gdi_) return;
+  if (!clip_regions_.empty()) gdi_->ForgetClip();
+  clip_regions_.clear();
+  EndImageBands(image_state_);
+  gdi_.reset();
+  dc_ = nullptr;
+}
+
+CRefPtr<CRefObject> CGdiDevice::Clone() const {
+  auto clone = MakeRef<CGdiDevice>(dc_);
+  clone->SetCaps(caps());
+  clone->driver_ = driver_;
+  if (clip_region()) {
+    UniqueRegion copy(::CreateRectRgn(0, 0, 0, 0));
+    ::CombineRgn(copy.get(), clip_region(), nullptr, RGN_COPY);
+    clone->clip_regions_.push_back(std::move(copy));
+  }
+  return clone;
+}
+
+RealizedAttributes CGdiDevice::RealizeAttributes(const CFillAttr* fill, const CPenAttr* pen,
+                                                 bool together) {
+  if (!together) return {fill && HasBrushFor(*fill, caps()), pen && HasPenFor(*pen, caps())};
+  const bool both = fill && pen && PaintAsOne(*fill, *pen);
+  return {both, both};
+}
+
+void CGdiDevice::RealizePalette() {
+  if (EnginePalette()) ::SelectPalette(dc_, EnginePalette(), FALSE);
+  ::RealizePalette(dc_);
+}
+
+void CGdiDevice::PrepareDC() {
+  gdi_->SelectClipRgn(clip_region());
+  gdi_->SetROP2(state().raster_op);
+}
+
+void CGdiDevice::PrepareDC(const CFillAttr* fill, const CPenAttr* pen) {
+  PrepareDC();
+  SelectFill(fill);
+  SelectPen(pen);
+}
+
+void CGdiDevice::SelectFill(const CFillAttr* fill) {
+  const FillType type = fill ? fill->type() : FillType::Invisible;
+  if (type != FillType::Invisible) gdi_->SetPolyFillMode(PolyFillMode());
+  if (type == FillType::Solid) {
+    SelectSolidBrush(ForeColorOf(*fill));
+  } else if (type == FillType::Hatch) {
+    const HatchStyle style = std::min(fill->GetCommonHatchStyle(), HatchStyle::DiagonalCross);
+    gdi_->SetBkColor(ColorRecordToColorRef(fill->GetBackColor()));
+    gdi_->SetBkMode(OPAQUE);
+    gdi_->SelectBrush({ForeColorOf(*fill), BS_HATCHED, static_cast<uintptr_t>(style)});
+  } else if (type == FillType::Image && fill->GetImage()) {
+    SelectImageBrush(*fill->GetImage());
+  } else {
+    gdi_->SelectBrush({.style = BS_NULL});
+  }
+}
+
+void CGdiDevice::SelectSolidBrush(COLORREF color) {
+  gdi_->SelectBrush({color, BS_SOLID, reinterpret_cast<uintptr_t>(gdi_->palette())});
+}
+
+void CGdiDevice::SelectImageBrush(const CImageHolder& image) {
+  bool selected = false;
+  if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
+    SetMonochromeColors(*bitmap);
+    selected = gdi_->SelectBrush(GdiBrushKey::ForBitmap(bitmap->handle()));
+  } else if (const CDibImage* dib = image.GetDib(); dib && !dib->pixels().empty()) {
+    const auto colors = dib->palette();
+    if (colors.size() == 2 && colors[0] == colors[1]) {
+      return SelectSolidBrush(ColorRecordToColorRef(colors[0]));
+    }
+    selected = gdi_->SelectBrush(GdiBrushKey::ForPackedDib(dib->ToPackedDib()));
+  }
+  if (!selected) gdi_->SelectBrush({.style = BS_NULL});
+}
+
+void CGdiDevice::SetMonochromeColors(const CDeviceBitmap& bitmap) {
+  if (!bitmap.IsMonochrome()) return;
+  gdi_->SetTextColor(ColorRecordToColorRef(bitmap.fore_color));
+  gdi_->SetBkColor(ColorRecordToColorRef(bitmap.back_color));
+}
+
+void CGdiDevice::SelectPen(const CPenAttr* pen) {
+  GdiPenKey key;
+  if (!pen || !pen->IsVisible()) {
+    key.style = PS_NULL;
+  } else if (pen->type() == PenType::Color) {
+    key = {pen->GetDashStyle(), ForeColorOf(*pen)};
+    if (key.style != PS_SOLID) gdi_->SetBkMode(TRANSPARENT);
+  }
+  gdi_->SelectPen(key);
+}
+
+void CGdiDevice::FillRect(const CRect& rect) {
+  if (state().fill) PatBlt(rect, PATCOPY);
+}
+
+bool CGdiDevice::PatBlt(const CRect& rect, uint32_t rop) {
+  PrepareDC();
+  SelectFill(state().fill);
+  const CSize size = InclusiveSize(rect);
+  return ::PatBlt(dc_, rect.left, rect.top, size.cx, size.cy, rop);
+}
+
+ColorRecord CGdiDevice::GetPixel(CPoint point) {
+  const COLORREF color = ::GetPixel(dc_, point.x, point.y);
+  return ColorRecord::Rgb(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void CGdiDevice::SetPixel(CPoint point, const ColorRecord& color) {
+  PrepareDC();
+  COLORREF shown = ColorRecordToColorRef(color);
+  if (gdi_->palette() && !Screen16Colours()) {
+    shown = PALETTEINDEX(HalftoneIndex(shown, point.x, point.y));
+  }
+  if (gdi_->SelectBrush({shown})) ::PatBlt(dc_, point.x, point.y, 1, 1, PATCOPY);
+}
+
+UniqueBitmap CGdiDevice::CreateCompatibleBitmap(const CRenderContext& like, CSize size) {
+  return UniqueBitmap(like.dc() ? ::CreateCompatibleBitmap(like.dc(), size.cx, size.cy) : nullptr);
+}
+
+void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
+                              const std::optional<CRect>& source) {
+  gdi_->SelectClipRgn(clip_region());
+  const ScopedSaveDc saved(dc_);
+  const CRect window = source.value_or(destination);
+  ::SetMapMode(dc_, MM_ANISOTROPIC);
+  ::SetViewportOrgEx(dc_, destination.left, destination.top, nullptr);
+  ::SetViewportExtEx(dc_, destination.Width(), destination.Height(), nullptr);
+  ::SetWindowOrgEx(dc_, window.left, window.top, nullptr);
+  ::SetWindowExtEx(dc_, window.Width(), window.Height(), nullptr);
+  ::SetBkMode(dc_, OPAQUE);
+  ::SetPolyFillMode(dc_, ALTERNATE);
+  ::SetROP2(dc_, R2_COPYPEN);
+  ::SetTextCharacterExtra(dc_, 0);
+  ::SetBkColor(dc_, RGB(255, 255, 255));
+  ::SetTextColor(dc_, RGB(0, 0, 0));
+  ::SetBrushOrgEx(dc_, 0, 0, nullptr);
+  ::SetStretchBltMode(dc_, COLORONCOLOR);
+  ::PlayMetaFile(dc_, metafile);
+}
+
+bool CGdiDevice::StartDoc(const char* name, const char* output) {
+  const DOCINFOA document{sizeof document, name, output, nullptr, 0};
+  return ::StartDocA(dc_, &document) >= 0;
+}
+
+bool CGdiDevice::StartPage() {
+  const bool started = ::StartPage(dc_) > 0;
+  gdi_->ResetState();  // The driver resets the device context.
+  return started;
+}
+
+}  // namespace tvn

@@ -1,0 +1,152 @@
+// Bitmaps, device-independent images and frames.
+#include <algorithm>
+
+#include "geometry/rects.h"
+#include "render/devices/gdi_device.h"
+#include "render/devices/gdi_points.h"
+#include "render/images/image_holder.h"
+#include "render/render_context.h"
+
+namespace tvn {
+namespace {
+
+// Some drivers take no more than this in one call.
+constexpr size_t kBandBytes = 32768;
+
+constexpr RGBQUAD kBlackQuad{0, 0, 0, 0};
+constexpr RGBQUAD kWhiteQuad{255, 255, 255, 0};
+
+// Every rectangle below includes all four edges.
+CRect RectAt(CPoint corner, CSize size) {
+  const CPoint last = corner + CPoint{SaturatingSub(size.cx, 1), SaturatingSub(size.cy, 1)};
+  return {corner.x, corner.y, last.x, last.y};
+}
+
+CRect WholeOf(const CDibImage& image) { return RectAt({}, {image.GetWidth(), image.GetHeight()}); }
+
+bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, const CRect& destination,
+                   const CRect& source, uint32_t rop) {
+  const int32_t height = image.GetHeight();
+  const bool bottom_inside = source.bottom >= 0 && source.bottom < height;
+  const int32_t rows_below = bottom_inside ? height - 1 - source.bottom : 0;
+  const CSize to = InclusiveSize(destination);
+  const CSize from = InclusiveSize(source);
+  const int lines =
+      ::StretchDIBits(dc, destination.left, destination.top, to.cx, to.cy, source.left, rows_below,
+                      from.cx, from.cy, image.pixels().data(), info.get(), DIB_RGB_COLORS, rop);
+  return lines != 0 && lines != static_cast<int>(GDI_ERROR);
+}
+
+bool StretchImage(HDC dc, const CDibImage& image, const CRect& destination, const CRect& source,
+                  uint32_t rop) {
+  if (image.pixels().empty()) return false;
+  DibInfo info = image.MakeBitmapInfo();
+  if (image.GetBitCount() != 1 || !image.IsTransparent()) {
+    return StretchPixels(dc, image, info, destination, source, rop);
+  }
+  // Pixels of index 0 are cleared and then painted; both passes leave the others alone.
+  const RGBQUAD ink = std::exchange(info.colors[0], kBlackQuad);
+  info.colors[1] = kWhiteQuad;
+  if (!StretchPixels(dc, image, info, destination, source, SRCAND)) return false;
+  info.colors[0] = ink;
+  info.colors[1] = kBlackQuad;
+  return StretchPixels(dc, image, info, destination, source, SRCPAINT);
+}
+
+// Each band goes out as a bitmap of its own, from the bottom of the image up.
+bool CopyImageInBands(HDC dc, const CDibImage& image, CPoint corner, const CRect& source) {
+  if (image.pixels().empty()) return false;
+  if (image.fields().compression != BI_RGB) {
+    return StretchImage(dc, image, RectAt(corner, InclusiveSize(source)), source, SRCCOPY);
+  }
+  CRect part;
+  if (!IntersectRects(part, source, WholeOf(image))) return true;
+  const size_t row_size = image.GetRowSize();
+  const auto band_rows = static_cast<int32_t>(std::max<size_t>(1, kBandBytes / row_size));
+  DibInfo info = image.MakeBitmapInfo();
+  for (int32_t bottom = part.bottom; bottom >= part.top; bottom -= band_rows) {
+    const int32_t rows = std::min(band_rows, bottom - part.top + 1);
+    const auto band = image.pixels().subspan((image.GetHeight() - 1 - bottom) * row_size);
+    const CPoint at = corner + (CPoint{part.left, bottom - rows + 1} - source.TopLeft());
+    info.header.biHeight = rows;
+    info.header.biSizeImage = static_cast<DWORD>(rows * row_size);
+    if (::SetDIBitsToDevice(dc, at.x, at.y, InclusiveSize(part).cx, rows, part.left, 0, 0, rows,
+                            band.data(), info.get(), DIB_RGB_COLORS) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
+                        std::optional<CPoint> source_point) {
+  PrepareDC();
+  const CPoint from = source_point.value_or(destination.TopLeft());
+  return ::BitBlt(dc_, destination.left, destination.top, destination.Width(), destination.Height(),
+                  source ? source->dc() : nullptr, from.x, from.y, rop);
+}
+
+bool CGdiDevice::StretchBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
+                            const CRect& source_rect) {
+  PrepareDC();
+  return ::StretchBlt(dc_, destination.left, destination.top, destination.Width(),
+                      destination.Height(), source ? source->dc() : nullptr, source_rect.left,
+                      source_rect.top, source_rect.Width(), source_rect.Height(), rop);
+}
+
+bool CGdiDevice::DrawDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
+                         CPoint source_point) {
+  const CSize size{destination.Width(), destination.Height()};
+  if (size.cx <= 0 || size.cy <= 0) return true;
+  const CRect source = RectAt(source_point, size);
+  if (!image.GetDib()) return StretchDib(RectAt(destination.TopLeft(), size), rop, image, source);
+  PrepareDC();
+  return CopyImageInBands(dc_, *image.GetDib(), destination.TopLeft(), source);
+}
+
+bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
+                            const CRect& source_rect) {
+  PrepareDC();
+  if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
+    return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
+  }
+  if (const CDibImage* dib = image.GetDib()) {
+    return StretchImage(dc_, *dib, destination, source_rect, rop);
+  }
+  return image.GetFrame() && DrawFrame(*image.GetFrame(), destination, source_rect, rop);
+}
+
+bool CGdiDevice::DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination,
+                                  const CRect& source, uint32_t rop) {
+  const UniqueDc memory(::CreateCompatibleDC(caps().IsMetafile() ? nullptr : dc_));
+  const ScopedSelect selected(memory.get(), bitmap.handle());
+  if (!selected) return false;
+  SetMonochromeColors(bitmap);
+  const CSize to = InclusiveSize(destination);
+  const CSize from = InclusiveSize(source);
+  if (to == from) {
+    return ::BitBlt(dc_, destination.left, destination.top, to.cx, to.cy, memory.get(), source.left,
+                    source.top, rop);
+  }
+  return ::StretchBlt(dc_, destination.left, destination.top, to.cx, to.cy, memory.get(),
+                      source.left, source.top, from.cx, from.cy, rop);
+}
+
+bool CGdiDevice::DrawFrame(const CFrameImage& image, const CRect& destination, const CRect& source,
+                           uint32_t rop) {
+  if (!image.frame()) return true;
+  if (caps().IsMetafile()) {
+    const std::optional<CDibImage> part = image.ToDib(source);
+    if (!part) return false;
+    ::SetStretchBltMode(dc_, COLORONCOLOR);
+    return StretchImage(dc_, *part, destination, WholeOf(*part), rop);
+  }
+  std::optional<CRenderContext> unclipped;
+  CRenderContext& context = state().render_context ? *state().render_context : unclipped.emplace();
+  return DrawFrameImage(image_state_, *image.frame(), destination, source, dc_, context,
+                        clip_region());
+}
+
+}  // namespace tvn

@@ -1,0 +1,128 @@
+// Printer paths, and clipping by escape or by region.
+#include <array>
+
+#include "geometry/path.h"
+#include "render/attributes/pen_attr.h"
+#include "render/devices/gdi_device.h"
+#include "render/devices/gdi_points.h"
+#include "render/engine_defaults.h"
+#include "render/engine_settings.h"
+
+namespace tvn {
+namespace {
+
+// The low word of CLIP_TO_PATH's input; the high one is the fill mode.
+constexpr int32_t kClipSave = 0;
+constexpr int32_t kClipRestore = 1;
+constexpr int32_t kClipInclusive = 2;
+
+// END_PATH's input, which is the same 40 bytes for both pointer widths.
+using PathInfo = std::array<uint32_t, 10>;
+
+PathInfo DescribePath(HDC dc, uint32_t rendering) {
+  LOGPEN pen{};
+  LOGBRUSH brush{};
+  ::GetObjectA(::GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen);
+  ::GetObjectA(::GetCurrentObject(dc, OBJ_BRUSH), sizeof brush, &brush);
+  const uint32_t fill_mode = static_cast<uint8_t>(::GetPolyFillMode(dc));
+  const uint32_t background_mode = static_cast<uint8_t>(::GetBkMode(dc));
+  return {rendering,
+          fill_mode | background_mode << 8,
+          pen.lopnStyle,
+          static_cast<uint32_t>(pen.lopnWidth.x),
+          static_cast<uint32_t>(pen.lopnWidth.y),
+          pen.lopnColor,
+          brush.lbStyle,
+          brush.lbColor,
+          static_cast<uint32_t>(brush.lbHatch),
+          ::GetBkColor(dc)};
+}
+
+}  // namespace
+
+void CGdiDevice::FillPath(const CPath& path) {
+  if (!caps().Has(DeviceCap::PrinterPaths)) return COutputDevice::FillPath(path);
+  const bool closed = path.flags().Has(PathFlag::CloseFirstGroup);
+  SendPath(path, closed ? PathRendering::Fill : PathRendering::Outline);
+}
+
+void CGdiDevice::SendPath(const CPath& path, PathRendering rendering) {
+  PrepareDC(state().fill, state().pen);
+  const PathInfo info = DescribePath(dc_, static_cast<uint32_t>(rendering));
+  // GDI passes no lines to the driver under the null pen. The path is painted as described above.
+  if (!state().pen || !state().pen->IsVisible()) gdi_->SelectPen({});
+
+  const auto begin = [&] { driver_->Escape(dc_, DriverEscape::BeginPath, {}, {}); };
+  const auto end = [&] {
+    driver_->Escape(dc_, DriverEscape::EndPath, std::as_bytes(std::span(info)), {});
+  };
+  CPath placed = path;
+  placed.ApplyTransforms();
+  begin();
+  for (const CPath::PathGroup& group : placed.groups()) {
+    if (group.empty()) continue;
+    begin();
+    for (const CPath::PathElement& element : group) DrawRecord(element.record);
+    end();
+  }
+  end();
+}
+
+bool CGdiDevice::SetClipPath(const CPath& path) {
+  if (caps().Has(DeviceCap::ClipToPath)) return ClipByEscape(path);
+  if (GetEngineSettings().force_xis_clipping || caps().IsRasterPrinter() || caps().IsMetafile()) {
+    return false;
+  }
+  return ClipByRegion(path);
+}
+
+bool CGdiDevice::ClipByEscape(const CPath& path) {
+  const auto send = [this](int32_t command) {
+    return driver_->EscapeWithNumber(dc_, DriverEscape::ClipToPath, command) > 0;
+  };
+  PrepareDC();  // Selecting a region later would undo the printer's clip.
+  send(kClipSave);
+  state().pen = &EngineBlackPen();
+  state().fill = &EngineInvisibleFill();
+  SendPath(path, PathRendering::None);
+  if (send(PolyFillMode() << 16 | kClipInclusive)) return true;
+  send(kClipRestore);  // No one resets a clip that was declined.
+  return false;
+}
+
+bool CGdiDevice::ClipByRegion(const CPath& path) {
+  CShapeList shapes;
+  path.ToShapeList(shapes, false, true);
+  gdi_points_.clear();
+  if (shapes.size() != 1 || ClipToGdiWindow(gdi_points_, shapes[0].points, true) <= 2) return false;
+  UniqueRegion region(
+      ::CreatePolygonRgn(AsGdiPoints(gdi_points_), Saturate(gdi_points_.size()), PolyFillMode()));
+  if (!region) return false;
+  if (clip_region() && ::CombineRgn(region.get(), region.get(), clip_region(), RGN_AND) == ERROR) {
+    return false;
+  }
+  clip_regions_.push_back(std::move(region));
+  return true;
+}
+
+bool CGdiDevice::ResetClip() {
+  if (caps().Has(DeviceCap::ClipToPath)) {
+    driver_->EscapeWithNumber(dc_, DriverEscape::ClipToPath, kClipRestore);
+    return true;
+  }
+  if (!clip_regions_.empty()) {
+    gdi_->ForgetClip();
+    clip_regions_.pop_back();
+  }
+  gdi_->SelectClipRgn(clip_region());
+  return true;
+}
+
+CRect CGdiDevice::GetClipBox() {
+  if (caps().IsMetafile()) return kOpenRect;
+  RECT box;
+  const int kind = clip_region() ? ::GetRgnBox(clip_region(), &box) : ::GetClipBox(dc_, &box);
+  return kind == ERROR ? kOpenRect : CRect{box.left, box.top, box.right, box.bottom};
+}
+
+}  // namespace tvn

@@ -1,0 +1,174 @@
+// Shape records as GDI primitives.
+#include <algorithm>
+#include <utility>
+
+#include "geometry/rects.h"
+#include "geometry/shape_list.h"
+#include "geometry/simplify_polyline.h"
+#include "render/attributes/pen_attr.h"
+#include "render/devices/gdi_device.h"
+#include "render/devices/gdi_points.h"
+#include "render/engine_settings.h"
+
+namespace tvn {
+namespace {
+
+constexpr int32_t kBezierPolyMode = 2;
+
+// A figure with more polygons and more points than these is thinned, and drawn as a path.
+constexpr size_t kManyPolygons = 100;
+constexpr size_t kManyPoints = 20000;
+
+// Boxes and Beziers are not clipped, but metafiles and drivers keep only 16 bits of a coordinate.
+bool FitsIn16Bits(const CRect& rect) {
+  constexpr CRect kReach{INT16_MIN, INT16_MIN, INT16_MAX - 2, INT16_MAX - 2};
+  return kReach.Contains(rect.TopLeft()) && kReach.Contains(rect.BottomRight());
+}
+
+// A hatch needs an opaque background and a dashed line a transparent one.
+bool NeedsTwoPasses(const CFillAttr* fill, const CPenAttr* pen) {
+  return fill && fill->type() == FillType::Hatch && pen && pen->type() == PenType::Color &&
+         pen->GetDashStyle() != kSolidLineStyle;
+}
+
+bool IsHuge(const PolygonList& polygons) {
+  size_t points = 0;
+  for (const PointArray& polygon : polygons) points += polygon.size();
+  return polygons.size() > kManyPolygons && points > kManyPoints;
+}
+
+void SendPoints(HDC dc, PointSpan points, bool closed) {
+  const int count = Saturate(points.size());
+  if (closed && count > 2) ::Polygon(dc, AsGdiPoints(points), count);
+  if (!closed && count > 1) ::Polyline(dc, AsGdiPoints(points), count);
+}
+
+}  // namespace
+
+void CGdiDevice::FillPolygons(const CShapeList& shapes) {
+  const CFillAttr* fill = state().fill;
+  const CPenAttr* pen = state().pen;
+  if (!shapes.IsClosed()) {
+    PrepareDC();
+    SelectPen(pen);
+  } else if (NeedsTwoPasses(fill, pen)) {
+    PrepareDC(fill, nullptr);
+    DrawShapes(shapes);
+    PrepareDC(nullptr, pen);
+  } else {
+    PrepareDC(fill, pen);
+  }
+  DrawShapes(shapes);
+}
+
+void CGdiDevice::DrawPolygon(std::span<const CPoint> points, bool closed) {
+  PrepareDC();
+  if (closed) SelectFill(state().fill);
+  SelectPen(state().pen);
+  DrawClipped(points, closed);
+}
+
+void CGdiDevice::DrawShapes(const CShapeList& shapes) {
+  if (shapes.size() == 1) {
+    DrawRecord(shapes[0]);
+  } else {
+    DrawPolyPolygon(shapes);
+  }
+}
+
+void CGdiDevice::DrawRecord(const CShapeRecord& record) {
+  if (record.kind == ShapeKind::Polyline) {
+    DrawClipped(record.points, record.closed);
+  } else if (record.kind == ShapeKind::Arc) {
+    if (!DrawArc(record)) DrawFlattened(record);
+  } else if (!record.IsBoxKind() || !DrawBoxPrimitive(record)) {
+    DrawCurve(record);
+  }
+}
+
+bool CGdiDevice::DrawArc(const CShapeRecord& arc) {
+  if ((arc.pie && caps().IsDisplay()) || !FitsIn16Bits(arc.box)) return false;
+  const CRect& box = arc.box;
+  CPoint start = arc.arc_start;
+  CPoint end = arc.arc_end;
+  if (arc.clockwise) std::swap(start, end);
+  const auto draw = !arc.closed ? ::Arc : arc.pie ? ::Pie : ::Chord;
+  draw(dc_, box.left, box.top, box.right + 1, box.bottom + 1, start.x, start.y, end.x, end.y);
+  return true;
+}
+
+bool CGdiDevice::DrawBoxPrimitive(const CShapeRecord& record) {
+  const CRect& box = record.box;
+  if (!FitsIn16Bits(box)) return false;
+  // GDI leaves out the right and bottom edges, and draws nothing of a box that is one pixel thin.
+  const int right = box.right + (box.left == box.right ? 2 : 1);
+  const int bottom = box.bottom + (box.top == box.bottom ? 2 : 1);
+  if (record.kind == ShapeKind::Ellipse) return ::Ellipse(dc_, box.left, box.top, right, bottom);
+  if (record.kind == ShapeKind::Rectangle) {
+    return ::Rectangle(dc_, box.left, box.top, right, bottom);
+  }
+  return ::RoundRect(dc_, box.left, box.top, right, bottom, Saturate<int16_t>(record.corner.cx),
+                     Saturate<int16_t>(record.corner.cy));
+}
+
+void CGdiDevice::DrawCurve(const CShapeRecord& record) {
+  if (caps().Has(DeviceCap::PolyMode) ||
+      (!record.closed && GetEngineSettings().enable_poly_bezier)) {
+    DrawBeziers(record);
+  } else {
+    DrawFlattened(record);
+  }
+}
+
+void CGdiDevice::DrawFlattened(const CShapeRecord& record) {
+  flattened_.clear();
+  record.AppendFlattened(flattened_);
+  DrawClipped(flattened_, record.closed);
+}
+
+void CGdiDevice::DrawBeziers(CShapeRecord record) {
+  record.ToBezier();
+  PointArray& chain = record.points;
+  if (chain.size() < (record.closed ? 3u : 2u)) return;
+  if (!FitsIn16Bits(BoundsOfPoints(chain))) return DrawFlattened(record);
+  CompleteBezierChain(chain);
+  if (!record.closed) {
+    ::PolyBezier(dc_, AsGdiPoints(chain), Saturate(chain.size()));
+    return;
+  }
+  const int previous = driver_->EscapeWithNumber(dc_, DriverEscape::SetPolyMode, kBezierPolyMode);
+  SendPoints(dc_, chain, true);
+  driver_->EscapeWithNumber(dc_, DriverEscape::SetPolyMode, previous);
+}
+
+void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
+  gdi_points_.clear();
+  ClipToGdiWindow(gdi_points_, points, closed);
+  SendPoints(dc_, gdi_points_, closed);
+}
+
+void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
+  PolygonList polygons;
+  shapes.ToPolygonList(polygons);
+  const bool huge = IsHuge(polygons);
+  gdi_points_.clear();
+  polygon_sizes_.clear();
+  for (const PointArray& polygon : polygons) {
+    flattened_.clear();
+    if (ClipToGdiWindow(flattened_, polygon, polygon.size() > 2) <= 2) {
+      SendPoints(dc_, flattened_, false);
+      continue;
+    }
+    if (huge) SimplifyPolyline(flattened_, false, 1);
+    PointArrayAppend(gdi_points_, flattened_);
+    polygon_sizes_.push_back(Saturate(flattened_.size()));
+  }
+  if (polygon_sizes_.size() <= 1) return SendPoints(dc_, gdi_points_, true);
+
+  const bool as_path = huge && ::BeginPath(dc_);
+  ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
+                Saturate(polygon_sizes_.size()));
+  if (as_path && ::EndPath(dc_)) ::StrokeAndFillPath(dc_);
+}
+
+}  // namespace tvn

@@ -21,11 +21,18 @@ TVN_FLAG_ENUM(PathFlag)
 // A list of groups, each of which becomes one figure.
 class CPath {
  public:
+  struct PathElement {
+    CShapeRecord record;
+    std::optional<CAffineMatrix> pending;
+  };
+  using PathGroup = std::vector<PathElement>;
+
   // Opens the first group, at depth 1. `clip_mode` is only kept, for the render context.
   explicit CPath(Flags<PathFlag> flags = {}, uint32_t clip_mode = 0);
 
   Flags<PathFlag> flags() const { return flags_; }
   uint32_t clip_mode() const { return clip_mode_; }
+  const std::vector<PathGroup>& groups() const { return groups_; }
   // The number of open levels.
   size_t depth() const { return open_levels_.size(); }
 
@@ -43,12 +50,6 @@ class CPath {
                    int32_t tolerance = 1) const;
 
  private:
-  struct PathElement {
-    CShapeRecord record;
-    std::optional<CAffineMatrix> pending;
-  };
-  using PathGroup = std::vector<PathElement>;
-
   Flags<PathFlag> flags_;
   uint32_t clip_mode_;
   std::vector<PathGroup> groups_;

@@ -10,6 +10,7 @@
 #include "render/fonts/default_face.h"
 #include "render/fonts/glyph_outline.h"
 #include "render/fonts/type_manager.h"
+#include "render/fonts/window_dc.h"
 
 namespace tvn {
 namespace {
@@ -51,16 +52,15 @@ void CreateEngineStockObjects(EngineState& state, HDC screen_dc) {
 
 void InitRenderEngine() {
   EngineState& state = State();
-  const HDC screen_dc = ::GetDC(nullptr);
-  const ScopeExit release([screen_dc] { ::ReleaseDC(nullptr, screen_dc); });
+  const ScopedWindowDc screen(nullptr);
 
   GetEngineSettings() = ReadEngineSettings();
   SetDefaultFace(GetEngineSettings().default_font);
   state.system_font = MakeStockFontSpec(SYSTEM_FONT);
   LoadAtm();  // The font list sorts out the type manager's faces.
-  CreateEngineStockObjects(state, screen_dc);
+  CreateEngineStockObjects(state, screen.get());
 
-  state.memory_dc.reset(::CreateCompatibleDC(screen_dc));
+  state.memory_dc.reset(::CreateCompatibleDC(screen.get()));
   if (state.memory_dc) {
     state.memory_gdi_context = std::make_unique<CGdiContext>(state.memory_dc.get());
   }

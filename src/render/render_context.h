@@ -29,6 +29,7 @@
 namespace tvn {
 
 class CClipDevice;
+class SpacedText;
 struct ShapeDrawJob;
 
 enum class DrawFlag : uint32_t {
@@ -327,11 +328,27 @@ class CRenderContext : Pinned {
   bool DrawPathOnDevice(const CPath& path, const CFillAttr& fill, const CPenAttr& pen);
   bool SetSoftwareClip(const CPath& path);
 
-  // Text output.
-  bool DrawTextAsOutlines(CPoint position, std::string_view text, std::span<const int32_t> advances,
-                          uint32_t tag);
-  bool EmitTextRun(CPoint device_position, std::string_view text,
-                   std::span<const int32_t> device_advances, const CFillAttr* background);
+  // context_fonts.cpp
+  COutputDevice& DeviceWithFont();
+  CSize ToDeviceFontSize(CSize size, int32_t angle) const;
+  // The linear part of the object-to-device matrix, less its rotation by `angle`.
+  CLinearMatrix UprightObjectToDevice(int32_t angle) const;
+  bool ReuseRealizedFace(const CFontSpec& format, bool as_curves);
+  void ChooseFace(const CFontSpec& format, bool as_curves);
+  std::optional<FontGroup> FindFontGroup(bool as_curves);
+  FontGroup SubstituteFace();
+  void SetNaturalFontWidth(int32_t angle);
+
+  // context_text.cpp
+  bool CanUseDeviceText();
+  bool PrinterNeedsCurves(CPoint position, const SpacedText& text);
+  bool ForEachTextLine(CPoint position, SpacedText text,
+                       const std::function<bool(CPoint, const SpacedText&)>& visit);
+  bool DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag);
+  bool DrawGlyph(CShapeList& contours);
+  bool DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
+                      const CFillAttr* background);
+  bool EmitTextRun(CPoint device_position, const SpacedText& run, const CFillAttr* background);
 
   UniqueDc own_dc_;
   CRefPtr<COutputDevice> device_;

@@ -18,8 +18,8 @@ int DeviceDriver::Escape(HDC dc, DriverEscape escape, std::span<const std::byte>
 }
 
 const DeviceDriver& SystemDriver() {
-  static constexpr DeviceDriver kDriver{};
-  return kDriver;
+  static const DeviceDriver driver;
+  return driver;
 }
 
 }  // namespace tvn

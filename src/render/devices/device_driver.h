@@ -26,7 +26,7 @@ enum class DriverEscape : int32_t {
 // The questions and commands that go past GDI to a device's driver. A subclass can play a printer.
 class DeviceDriver {
  public:
-  constexpr virtual ~DeviceDriver() = default;
+  virtual ~DeviceDriver() = default;
 
   // As GetDeviceCaps.
   virtual int Capability(HDC dc, int index) const;

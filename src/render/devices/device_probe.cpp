@@ -40,7 +40,8 @@ class Probe {
   int32_t ExtDeviceCaps(int32_t index) const {
     int32_t value = 0;
     const auto output = std::as_writable_bytes(std::span(&value, 1));
-    return driver_.EscapeWithNumber(dc_, DriverEscape::ExtDeviceCaps, index, output) > 0 ? value : 0;
+    return driver_.EscapeWithNumber(dc_, DriverEscape::ExtDeviceCaps, index, output) > 0 ? value
+                                                                                         : 0;
   }
 
   // The page description language, such as "PostScript"; empty when the driver does not say.

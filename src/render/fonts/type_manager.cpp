@@ -13,21 +13,21 @@ namespace {
 
 // Everything that the type manager exports to its clients. We call only two of them.
 constexpr auto kEntryNames = std::to_array<std::string_view>({
-    "ATMAddFont16",         "ATMBaseFillEnd16",      "ATMBBoxBaseXYShowText16",
-    "ATMBeginFontChange16", "ATMClearAllForce16",    "ATMForceFontChange16",
-    "ATMEndFontChange16",   "_ATMEnumDBFonts32@16",  "_ATMEnumFonts32@12",
-    "_ATMEnumMMFonts32@16", "ATMFillClosePath16",    "ATMFillCurveTo16",
-    "ATMFillEnd16",         "ATMFillGetCharBBox16",  "ATMFillLineTo16",
-    "ATMFillMoveTo16",      "ATMFillStart16",        "ATMFontAvailable16",
-    "ATMFontSelected16",    "ATMForceCreate16",      "ATMForceDefer16",
-    "ATMForceExactWidth16", "ATMGetBuildStr16",      "ATMGetDBFontInfo16",
-    "ATMGetFontBBox16",     "ATMGetFontInfo16",      "ATMGetFontPaths16",
-    "ATMGetFontType16",     "ATMGetGlyphList16",     "ATMGetMenuName16",
-    "_ATMGetOutline32@32",  "ATMGetPostScriptName16", "ATMGetVersion16",
-    "ATMInstallSubstFont16", "ATMMakePFM16",         "ATMMakePSS16",
-    "ATMMarkDC16",          "ATMRemoveFont16",       "ATMRemoveSubstFont16",
-    "ATMSelectEncoding16",  "ATMSelectObject16",     "ATMSetDeferState16",
-    "ATMSetFlags16",        "ATMSetSubstState16",    "ATMXYShowText16",
+    "ATMAddFont16",          "ATMBaseFillEnd16",       "ATMBBoxBaseXYShowText16",
+    "ATMBeginFontChange16",  "ATMClearAllForce16",     "ATMForceFontChange16",
+    "ATMEndFontChange16",    "_ATMEnumDBFonts32@16",   "_ATMEnumFonts32@12",
+    "_ATMEnumMMFonts32@16",  "ATMFillClosePath16",     "ATMFillCurveTo16",
+    "ATMFillEnd16",          "ATMFillGetCharBBox16",   "ATMFillLineTo16",
+    "ATMFillMoveTo16",       "ATMFillStart16",         "ATMFontAvailable16",
+    "ATMFontSelected16",     "ATMForceCreate16",       "ATMForceDefer16",
+    "ATMForceExactWidth16",  "ATMGetBuildStr16",       "ATMGetDBFontInfo16",
+    "ATMGetFontBBox16",      "ATMGetFontInfo16",       "ATMGetFontPaths16",
+    "ATMGetFontType16",      "ATMGetGlyphList16",      "ATMGetMenuName16",
+    "_ATMGetOutline32@32",   "ATMGetPostScriptName16", "ATMGetVersion16",
+    "ATMInstallSubstFont16", "ATMMakePFM16",           "ATMMakePSS16",
+    "ATMMarkDC16",           "ATMRemoveFont16",        "ATMRemoveSubstFont16",
+    "ATMSelectEncoding16",   "ATMSelectObject16",      "ATMSetDeferState16",
+    "ATMSetFlags16",         "ATMSetSubstState16",     "ATMXYShowText16",
 });
 
 consteval size_t EntryIndex(std::string_view name) {

@@ -1,0 +1,219 @@
+// The render context's text: in the device's own fonts where that looks the same, else as curves.
+#include <array>
+#include <vector>
+
+#include "geometry/angles.h"
+#include "geometry/rects.h"
+#include "render/context_guards.h"
+#include "render/engine_settings.h"
+#include "render/fonts/glyph_outline.h"
+#include "render/fonts/text_lines.h"
+#include "render/render_context.h"
+
+namespace tvn {
+namespace {
+
+// A format with this pitch and family is exempt from the printer's rules for text as curves.
+constexpr uint32_t kExemptFromPrinterRules = 4;
+
+// Black, white, and the primary and secondary colours, which a printer needs no halftone for.
+bool IsPureColor(const ColorRecord& color) {
+  const RgbColor rgb = ColorRecordToRgb(color);
+  const auto pure = [](uint8_t level) { return level == 0 || level == kChannelMax; };
+  return !color.IsPaletteRelative() && pure(rgb.red) && pure(rgb.green) && pure(rgb.blue);
+}
+
+bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
+  const CRect page{0, 0, caps.size_pixels.cx, caps.size_pixels.cy};
+  return RectsOverlap(rect, page) &&
+         !(page.Contains(rect.TopLeft()) && page.Contains(rect.BottomRight()));
+}
+
+CLinearMatrix BaselineRotation(const CFontSpec& format) {
+  CLinearMatrix rotation;
+  if (format.escapement != 0) rotation.Rotate(TenthsToRadians(format.Angle()));
+  return rotation;
+}
+
+// The page bounds of a cell of text, which is turned about its top left corner.
+CRect CellBounds(const CRenderContext& context, CPoint device_corner, CSize size) {
+  std::array<CPoint, 4> corners{{{0, 0}, {size.cx, 0}, {size.cx, size.cy}, {0, size.cy}}};
+  BaselineRotation(context.base_format()).TransformPoints(corners);
+  context.page_to_device().InverseTransformPoints({&device_corner, 1});
+  for (CPoint& corner : corners) corner = corner + device_corner;
+  return BoundsOfPoints(corners);
+}
+
+// Mapping the running sums keeps rounding errors from adding up.
+std::vector<int32_t> MapAdvances(std::span<const int32_t> advances, const CLinearMatrix& matrix) {
+  std::vector<int32_t> mapped;
+  mapped.reserve(advances.size());
+  int32_t sum = 0;
+  int32_t mapped_sum = 0;
+  for (const int32_t advance : advances) {
+    sum = SaturatingAdd(sum, advance);
+    const int32_t previous = std::exchange(mapped_sum, matrix.TransformPoint({sum, 0}).x);
+    mapped.push_back(SaturatingSub(mapped_sum, previous));
+  }
+  return mapped;
+}
+
+void AppendContours(CShapeList& shapes, const PolygonList& contours) {
+  bool first = true;
+  for (const PointArray& contour : contours) {
+    if (contour.empty()) continue;
+    CShapeRecord& record = shapes.Add();
+    record.InitPoints(ShapeKind::Bezier, contour, true);
+    record.user_word = std::exchange(first, false);
+  }
+}
+
+// A character that cannot be traced is blank.
+Glyph GlyphAt(CRenderContext& context, const GlyphRequest& request, CPoint position) {
+  Glyph glyph = GetGlyphOutlinePolygons(context, request).value_or(Glyph());
+  OffsetPolygonList(glyph.contours, position);
+  return glyph;
+}
+
+}  // namespace
+
+bool CRenderContext::DrawString(CPoint position, std::string_view text,
+                                std::span<const int32_t> advances, const CFillAttr* background,
+                                uint32_t tag) {
+  accumulated_bounds_ = kEmptyRect;
+  MatchFaceToDirection(char_format_, char_format_.IsVertical());
+  if (!device_ || !flags_.Has(DrawFlag::Output | DrawFlag::CollectBounds) || text.empty()) {
+    return true;
+  }
+  const SpacedText lines(text, advances, IsComplexScriptCharset(char_format_.charset));
+  int angle = 0;
+  const RotationClass mapping = object_to_device().ClassifyRotation(angle);
+  if (mapping != RotationClass::Rotation || !IsObjectSpace()) angle = 0;
+  const bool as_curves = mapping > RotationClass::Rotation || !CanUseDeviceText() ||
+                         PrinterNeedsCurves(position, lines);
+  const FontRealization realization = RealizeFont(as_curves, angle);
+  if (realization == FontRealization::Nothing) return true;
+
+  const bool outlined = as_curves || realization == FontRealization::Outlines;
+  return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
+    return outlined ? DrawTextAsOutlines(start, line, tag)
+                    : DrawDeviceText(start, line, angle, background);
+  });
+}
+
+bool CRenderContext::CanUseDeviceText() {
+  return !IsRecordingPath() && !clip_device() && !IsWarping() && !GetShadow().IsVisible() &&
+         device_->RealizeAttributes(&GetFill(), &GetPen(), true).Both();
+}
+
+// Printers drop characters that cross the page's edge, and halftone coloured ones badly.
+bool CRenderContext::PrinterNeedsCurves(CPoint position, const SpacedText& text) {
+  if (!caps().IsRasterPrinter() || !HasFlag(DrawFlag::Output) || HasFlag(DrawFlag::CollectBounds) ||
+      char_format_.pitch_and_family == kExemptFromPrinterRules) {
+    return false;
+  }
+  const EngineSettings& settings = GetEngineSettings();
+  if (settings.pcl_border_text_as_curves) {
+    const ScopedAccumulatedBounds saved_bounds(*this);
+    const ScopedMeasuring measuring(*this);
+    DrawString(position, text.bytes(), text.advances());
+    CRect bounds = accumulated_bounds_;
+    page_to_device_.TransformRect(bounds);
+    if (CrossesPageEdge(bounds, caps())) return true;
+  }
+  return settings.print_color_text_as_curves && GetFill().type() == FillType::Solid &&
+         !IsPureColor(GetFill().GetForeColor());
+}
+
+// Visits every line, even after one has failed.
+bool CRenderContext::ForEachTextLine(CPoint position, SpacedText text,
+                                     const std::function<bool(CPoint, const SpacedText&)>& visit) {
+  bool succeeded = visit(position, text.TakeLine());
+  DeviceTextMetrics metrics;
+  if (!text.empty()) QueryFontMetrics(metrics, false);
+  while (!text.empty()) {
+    position = position + CPoint{0, SaturatingAdd(metrics.height, metrics.external_leading)};
+    succeeded &= visit(position, text.TakeLine());
+  }
+  return succeeded;
+}
+
+bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag) {
+  CRect bounds = accumulated_bounds_;  // Drawing a shape starts them afresh.
+  const ScopeExit keep_bounds([&] { accumulated_bounds_ = bounds; });
+  CShapeList shapes;
+  while (!line.empty()) {
+    const SpacedText character = line.TakeCharacter();
+    const GlyphRequest request{
+        .code = character.Code(), .tag = tag, .vertical = char_format_.IsVertical()};
+    const Glyph glyph = GlyphAt(*this, request, position);
+    shapes.Clear();
+    AppendContours(shapes, glyph.contours);
+    if (!shapes.empty()) {
+      const bool drawn = DrawGlyph(shapes);
+      UnionRects(bounds, bounds, accumulated_bounds_);
+      if (!drawn) return false;
+    } else if (HasFlag(DrawFlag::CollectBounds)) {
+      const CPoint corner = IsObjectSpace() ? ObjectToDevicePoint(position) : position;
+      UnionRects(bounds, bounds, CellBounds(*this, corner, glyph.advance));
+    }
+    position.x = SaturatingAdd(position.x, character.WidthOr(glyph.advance.cx));
+  }
+  return true;
+}
+
+// A tile fill may draw text of its own, in another font.
+bool CRenderContext::DrawGlyph(CShapeList& contours) {
+  const ScopedValue char_format(char_format_);
+  const ScopedValue realized_format(realized_format_);
+  const ScopedValue base_format(base_format_);
+  const ScopedValue font_state(font_state_);
+  const ScopedValue font_realization(font_realization_);
+  return DrawShape(contours);
+}
+
+bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
+                                    const CFillAttr* background) {
+  if (line.empty()) return true;
+  PrepareDevice(GetFill(), GetPen());
+  if (!IsObjectSpace()) return EmitTextRun(position, line, background);
+  const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));
+  return EmitTextRun(ObjectToDevicePoint(position), SpacedText(line.bytes(), advances, false),
+                     background);
+}
+
+bool CRenderContext::EmitTextRun(CPoint device_position, const SpacedText& run,
+                                 const CFillAttr* background) {
+  COutputDevice& device = DeviceWithFont();
+  if (HasFlag(DrawFlag::CollectBounds)) {
+    const CSize measured = device.GetTextExtent(run.bytes());
+    CPoint extent{run.WidthOr(measured.cx), measured.cy};
+    page_to_device_.Linear().InverseTransformPoints({&extent, 1});
+    UniteAccumulatedBounds(CellBounds(*this, device_position, {extent.x, extent.y}));
+  }
+  if (HasFlag(DrawFlag::Output)) {
+    device.TextOut(device_position, run.bytes(), run.advances(), background);
+  }
+  return true;
+}
+
+bool CRenderContext::TextToOutlines(CShapeList& outlines, CPoint position, std::string_view text,
+                                    std::span<const int32_t> advances, bool bezier_form,
+                                    uint32_t tag) {
+  if (text.empty() || RealizeFont(true, 0) == FontRealization::Nothing) return true;
+  const CLinearMatrix baseline = BaselineRotation(char_format_);
+  const SpacedText lines(text, advances, IsComplexScriptCharset(char_format_.charset));
+  return ForEachTextLine(position, lines, [&](CPoint pen, SpacedText line) {
+    while (!line.empty()) {
+      const SpacedText character = line.TakeCharacter();
+      Glyph glyph =
+          GlyphAt(*this, {.code = character.Code(), .bezier_form = bezier_form, .tag = tag}, pen);
+      for (PointArray& contour : glyph.contours) ObjectToPagePoints(contour);
+      AppendContours(outlines, glyph.contours);
+      pen = pen + baseline.TransformPoint({character.WidthOr(glyph.advance.cx), 0});
+    }
+    return true;
+  });
+}
+
+}  // namespace tvn

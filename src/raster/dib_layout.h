@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "base/win32.h"
+#include "raster/pixel.h"
 
 namespace tvn {
 
@@ -41,6 +43,9 @@ constexpr bool IsPlausibleImageSize(uint64_t needed, uint64_t stored) {
   return needed <= kAllowance || needed / kMaxGrowth <= stored;
 }
 
+constexpr RGBQUAD ToRgbQuad(RgbColor color) { return {color.blue, color.green, color.red, 0}; }
+constexpr RgbColor FromRgbQuad(RGBQUAD quad) { return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue}; }
+
 // A BITMAPINFO with room for any colour table.
 struct DibInfo {
   BITMAPINFOHEADER header{};
@@ -51,6 +56,9 @@ struct DibInfo {
 
 // An uncompressed, bottom-up bitmap of one plane.
 BITMAPINFOHEADER MakeDibHeader(int32_t width, int32_t height, uint32_t bit_count);
+
+// A packed bitmap: the header, the colours that its bit count asks for, and `pixel_bytes` zeros.
+std::vector<uint8_t> PackDib(const DibInfo& info, size_t pixel_bytes);
 
 // The pieces of a packed bitmap: a header, a colour table and the pixels, one behind the other.
 struct PackedDib {
@@ -68,9 +76,9 @@ constexpr bool IsRunLengthCoded(uint32_t compression, uint32_t bit_count) {
   return (compression == BI_RLE8 && bit_count == 8) || (compression == BI_RLE4 && bit_count == 4);
 }
 
-// Run-length codes can skip any area in a few bytes, so only a fixed limit bounds what they ask
-// for.
-inline constexpr uint64_t kMaxRunLengthPixels = uint64_t{1} << 25;
+// Whether `stored` bytes of pixel data are enough for a bitmap with this header, and the bitmap is
+// of a size that can be handled.
+bool DibDataSuffices(const BITMAPINFOHEADER& header, uint64_t stored);
 
 // Reverses the order of the three bytes of each of `count` pixels. The rows must not overlap.
 void SwapRedAndBlue(const uint8_t* source, uint8_t* destination, size_t count);

@@ -21,6 +21,7 @@ enum class FRMDATATYPE : uint32_t {
   Rgb555 = 5,
 };
 
+constexpr bool IsKnownFrameType(FRMDATATYPE type) { return type <= FRMDATATYPE::Rgb555; }
 PixelKind PixelKindOf(FRMDATATYPE type);
 // The bytes of a row of a frame.
 uint64_t FrameRowSize(FRMDATATYPE type, uint32_t width);
@@ -33,16 +34,13 @@ struct Frame {
   FRMDATATYPE type = FRMDATATYPE::Rgb;
   int32_t width = 0;
   int32_t height = 0;
-  int32_t resolution = 0;  // Pixels per inch.
+  int32_t resolution = 0;  // Pixels per inch; 0 when unknown.
   size_t byte_width = 0;
   FrameColorMap color_map;
   std::vector<uint8_t> pixels;
 
   friend bool operator==(const Frame&, const Frame&) = default;
 };
-
-// The resolution of a frame made from a bitmap that states none, in pixels per inch.
-inline constexpr int32_t kDefaultFrameResolution = 75;
 
 // A frame of zero bytes; null when the type is unknown, or a side is not positive or too large.
 std::unique_ptr<Frame> FrameOpen(FRMDATATYPE type, int32_t width, int32_t height,

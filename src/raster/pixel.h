@@ -19,6 +19,10 @@ enum class PixelKind : uint8_t {
 
 constexpr size_t BytesPerPixel(PixelKind kind) { return static_cast<size_t>(kind); }
 
+constexpr uint64_t RowBytes(PixelKind kind, uint64_t width) {
+  return kind == PixelKind::Bit ? (width + 7) / 8 : width * BytesPerPixel(kind);
+}
+
 struct RgbColor {
   uint8_t red = 0;
   uint8_t green = 0;
@@ -35,6 +39,8 @@ struct HslColor {
 };
 
 inline constexpr int kChannelMax = 255;
+
+constexpr RgbColor GreyColor(uint8_t level) { return {level, level, level}; }
 
 constexpr uint8_t ClampChannel(int value) {
   return static_cast<uint8_t>(std::clamp(value, 0, kChannelMax));
@@ -78,9 +84,9 @@ constexpr RgbColor LoadPixel(PixelKind kind, const uint8_t* row, size_t x) {
   const uint8_t* p = row + x * BytesPerPixel(kind);
   switch (kind) {
     case PixelKind::Bit:
-      return row[x / 8] & 0x80 >> x % 8 ? RgbColor{255, 255, 255} : RgbColor{};
+      return GreyColor(row[x / 8] & 0x80 >> x % 8 ? kChannelMax : 0);
     case PixelKind::Grey:
-      return {p[0], p[0], p[0]};
+      return GreyColor(p[0]);
     case PixelKind::Rgb555:
       return UnpackRgb555(p[0] | p[1] << 8);
     case PixelKind::Rgb:

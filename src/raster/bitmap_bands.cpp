@@ -158,7 +158,8 @@ bool BitmapBands::CopyThroughBitmap(const uint8_t* bits, int32_t rows) {
       return false;
     }
   } else {
-    new_bitmap.reset(::CreateDIBitmap(dc_, &info_.header, CBM_INIT, bits, info_.get(), ColorUsage()));
+    new_bitmap.reset(
+        ::CreateDIBitmap(dc_, &info_.header, CBM_INIT, bits, info_.get(), ColorUsage()));
     if (!new_bitmap) return false;
   }
   const ScopedSelect selected(band_dc_.get(), new_bitmap ? new_bitmap.get() : reused_bitmap_.get());

@@ -6,14 +6,27 @@
 
 #include "base/numeric.h"
 #include "raster/color_cube.h"
+#include "raster/gdi_palette.h"
 
 namespace tvn {
 namespace {
 
-constexpr std::array<RgbColor, 16> kVgaColors = {
-    {{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-     {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255},
-     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+constexpr std::array<RgbColor, 16> kVgaColors = {{{0, 0, 0},
+                                                  {128, 0, 0},
+                                                  {0, 128, 0},
+                                                  {128, 128, 0},
+                                                  {0, 0, 128},
+                                                  {128, 0, 128},
+                                                  {0, 128, 128},
+                                                  {192, 192, 192},
+                                                  {128, 128, 128},
+                                                  {255, 0, 0},
+                                                  {0, 255, 0},
+                                                  {255, 255, 0},
+                                                  {0, 0, 255},
+                                                  {255, 0, 255},
+                                                  {0, 255, 255},
+                                                  {255, 255, 255}}};
 
 struct MatcherFormat {
   uint32_t bit_count;
@@ -69,7 +82,8 @@ std::vector<PALETTEENTRY> Corrected(const ColorMatcher& matcher,
   const auto& [red, green, blue] = matcher.tone_tables;
   std::vector<PALETTEENTRY> corrected;
   for (const PALETTEENTRY& entry : entries) {
-    corrected.push_back({red[entry.peRed], green[entry.peGreen], blue[entry.peBlue], entry.peFlags});
+    corrected.push_back(
+        {red[entry.peRed], green[entry.peGreen], blue[entry.peBlue], entry.peFlags});
   }
   return corrected;
 }
@@ -151,9 +165,11 @@ std::unique_ptr<ColorMatcher> CreateColorMatcher(MatcherKind kind, MatcherOption
   return matcher;
 }
 
-std::unique_ptr<ColorMatcher> CreateColorMatcher(HDC dc, MatchingMode mode, MatcherOptions options) {
-  const DeviceColors device{::GetDeviceCaps(dc, NUMCOLORS),
-                            SaturatingMul(::GetDeviceCaps(dc, PLANES), ::GetDeviceCaps(dc, BITSPIXEL))};
+std::unique_ptr<ColorMatcher> CreateColorMatcher(HDC dc, MatchingMode mode,
+                                                 MatcherOptions options) {
+  const DeviceColors device{
+      ::GetDeviceCaps(dc, NUMCOLORS),
+      SaturatingMul(::GetDeviceCaps(dc, PLANES), ::GetDeviceCaps(dc, BITSPIXEL))};
   return CreateColorMatcher(ChooseMatcherKind(device, mode), options);
 }
 
@@ -170,8 +186,9 @@ bool SetColorCorrection(ColorMatcher& matcher, double red, double green, double 
 bool AnimateMatcherPalette(const ColorMatcher& matcher, HPALETTE palette,
                            std::span<const PALETTEENTRY> entries) {
   if (matcher.kind != MatcherKind::Cube) return false;
-  const std::vector<PALETTEENTRY> shown =
-      CorrectsPalettes(matcher) ? Corrected(matcher, entries) : std::vector(entries.begin(), entries.end());
+  const std::vector<PALETTEENTRY> shown = CorrectsPalettes(matcher)
+                                              ? Corrected(matcher, entries)
+                                              : std::vector(entries.begin(), entries.end());
   ::AnimatePalette(palette, 0, shown.size(), shown.data());
   return true;
 }

@@ -16,7 +16,7 @@ namespace tvn {
 inline constexpr size_t kMaxPaletteSize = 256;
 
 // No image is made larger, so that every build accepts the same files.
-inline constexpr uint64_t kMaxImageBytes = uint64_t{1} << 30;
+inline constexpr uint64_t kMaxImageBytes = uint64_t{1} << 28;
 
 // The bytes of a row, padded to 32 bits.
 constexpr uint64_t DibRowSize(uint32_t width, uint32_t bit_count) {

@@ -107,7 +107,8 @@ void DecodeRuns(std::span<const uint8_t> codes, uint32_t bit_count, Frame& frame
 std::vector<uint8_t> FrameToDIB(const Frame& frame, const std::optional<CRect>& source) {
   const CRect asked = source.value_or(kOpenRect);
   const CRect area{std::max(asked.left, 0), std::max(asked.top, 0),
-                   std::min(asked.right, frame.width - 1), std::min(asked.bottom, frame.height - 1)};
+                   std::min(asked.right, frame.width - 1),
+                   std::min(asked.bottom, frame.height - 1)};
   if (!area.IsValid()) return {};
   const int32_t width = area.Width() + 1;
   const DibInfo info = InfoForFrame(frame, width, area.Height() + 1);
@@ -129,9 +130,10 @@ std::unique_ptr<Frame> DIBToFrame(std::span<const uint8_t> packed_bitmap) {
   if (!dib) return nullptr;
   const BITMAPINFOHEADER& header = dib->info.header;
   const size_t colors = DibPaletteSize(header.biBitCount);
-  std::unique_ptr<Frame> frame = FrameOpen(
-      colors != 0 ? FRMDATATYPE::Indexed : FRMDATATYPE::Rgb, header.biWidth,
-      Saturate(std::abs(int64_t{header.biHeight})), RoundToInt(header.biXPelsPerMeter / kInchesPerMetre));
+  std::unique_ptr<Frame> frame =
+      FrameOpen(colors != 0 ? FRMDATATYPE::Indexed : FRMDATATYPE::Rgb, header.biWidth,
+                Saturate(std::abs(int64_t{header.biHeight})),
+                RoundToInt(header.biXPelsPerMeter / kInchesPerMetre));
   if (!frame) return nullptr;
   for (size_t i = 0; i < colors; ++i) frame->color_map.push_back(FromRgbQuad(dib->info.colors[i]));
 

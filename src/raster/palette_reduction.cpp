@@ -8,7 +8,8 @@ namespace {
 
 uint8_t ExactIndex(const std::vector<RgbColor>& colors, RgbColor color) {
   const auto found = std::ranges::lower_bound(colors, ColorValue(color), {}, ColorValue);
-  return found != colors.end() && *found == color ? static_cast<uint8_t>(found - colors.begin()) : 0;
+  return found != colors.end() && *found == color ? static_cast<uint8_t>(found - colors.begin())
+                                                  : 0;
 }
 
 uint8_t CheckerboardIndex(const OptimizedPalette& palette, RgbColor color, bool alternate) {

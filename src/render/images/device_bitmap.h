@@ -46,6 +46,7 @@ class CDeviceBitmap {
     friend bool operator==(const Format&, const Format&) = default;
   };
 
+  void Swap(CDeviceBitmap& other) noexcept;
   std::vector<uint8_t> ReadBits() const;
 
   Format format_;

@@ -35,14 +35,14 @@ struct DibFields {
 // Copies share their pixels until one of them changes.
 //
 // The palette is absent or complete, and so are the pixels: whoever finds them may index them by
-// the fields.
+// the fields, unless the pixels are run-length coded.
 class CDibImage {
  public:
   CDibImage() = default;
   // An empty span leaves the pixels or the palette absent; a short one is completed with zeros.
   explicit CDibImage(const DibFields& fields, std::span<const uint8_t> pixels = {},
                      std::span<const ColorRecord> palette = {});
-  // None when the bytes are not a whole packed bitmap.
+  // None unless the bytes are a whole, bottom-up packed bitmap without channel masks.
   static std::optional<CDibImage> FromPackedDib(std::span<const uint8_t> bytes);
 
   void Reset(const DibFields& fields, std::span<const uint8_t> pixels = {},
@@ -90,6 +90,7 @@ class CDibImage {
 
   // The header and the whole colour table, as GDI takes them beside pixels().
   DibInfo MakeBitmapInfo() const;
+  // Empty when the fields describe no possible image.
   std::vector<uint8_t> ToPackedDib(bool header_only = false) const;
   // The same in movable global memory; null when memory is short.
   UniqueGlobal ToGlobalDib(bool header_only = false) const;
@@ -102,6 +103,8 @@ class CDibImage {
  private:
   using ColorReader = bool (*)(ColorRecord&, CDocArchive&);
   bool ReadData(CDocArchive& in, ColorReader read_color);
+  // None when the fields describe no possible image.
+  std::optional<size_t> CheckedPixelBytes() const;
 
   DibFields fields_;
   std::vector<ColorRecord> palette_;

@@ -1,9 +1,7 @@
 // Drawing frames on a device context.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "base/rect.h"
 #include "base/win32.h"
@@ -17,8 +15,6 @@ class CRenderContext;
 // What a GDI device keeps from one frame to the next. It starts inactive, and frees itself.
 struct ImageBandState {
   std::unique_ptr<ColorMatcher> matcher;  // Null while inactive.
-  std::vector<uint8_t> sampled_row;
-  std::vector<uint8_t> converted_row;
 };
 
 // Makes the colour matcher that suits the device. DrawFrameImage calls it when needed.

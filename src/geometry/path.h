@@ -50,6 +50,8 @@ class CPath {
                    int32_t tolerance = 1) const;
 
  private:
+  size_t CurrentGroup() const;
+
   Flags<PathFlag> flags_;
   uint32_t clip_mode_;
   std::vector<PathGroup> groups_;

@@ -27,6 +27,14 @@ bool ContinuesStep(CPoint before, CPoint last, CPoint next);
 // Drops a point equal to the last one; one that continues the last step replaces the last one.
 void AppendPointMerged(PointArray& out, CPoint point);
 void PointArrayAppendMerged(PointArray& out, PointSpan points);
+// Merged unless `keep_all`.
+inline void AppendPoint(PointArray& out, CPoint point, bool keep_all) {
+  if (keep_all) {
+    out.push_back(point);
+  } else {
+    AppendPointMerged(out, point);
+  }
+}
 
 // Of equal neighbours one is kept. The last point is not compared with the first.
 void RemoveDuplicatePoints(PointArray& points);

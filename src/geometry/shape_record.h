@@ -56,6 +56,8 @@ struct CShapeRecord {
     return kind == ShapeKind::Arc || kind == ShapeKind::Ellipse || kind == ShapeKind::Rectangle ||
            kind == ShapeKind::RoundRect;
   }
+  // Whether it is a Bezier chain of whole cubics, as devices take them.
+  bool IsCubicChain() const;
   // Becomes a new record: an empty open polyline.
   void Reset();
 

@@ -8,8 +8,7 @@
 
 namespace tvn {
 
-// The point at `fraction` / 1024, in single precision and truncated at each level of the
-// construction.
+// The point at `fraction` / 1024, truncated at each level of de Casteljau's construction.
 CPoint BezierPointAt(int32_t fraction, CPoint p0, CPoint p1, CPoint p2, CPoint p3);
 inline CPoint BezierPointAt(int32_t fraction, const Cubic& cubic) {
   return BezierPointAt(fraction, cubic[0], cubic[1], cubic[2], cubic[3]);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
 #include "base/rect.h"
 
@@ -16,6 +19,34 @@ inline constexpr int32_t kFractionOne = 1024;
 
 using Cubic = std::array<CPoint, 4>;
 
+// The four points from `first` on.
+constexpr Cubic CubicAt(std::span<const CPoint> points, size_t first) {
+  return {points[first], points[first + 1], points[first + 2], points[first + 3]};
+}
+
+// The point whose x is `formula` of the given points' x, and likewise y. The formula gets 64-bit
+// integers; its result is truncated toward zero and clamped.
+template <class Formula, class... Points>
+constexpr CPoint PerAxis(Formula formula, Points... points) {
+  const auto narrow = [](auto value) {
+    if constexpr (std::is_floating_point_v<decltype(value)>) {
+      return TruncToInt(value);
+    } else {
+      return Saturate(value);
+    }
+  };
+  return {narrow(formula(int64_t{points.x}...)), narrow(formula(int64_t{points.y}...))};
+}
+
+// The point a third of the way from `from` to `to`, truncated toward zero.
+constexpr CPoint ThirdPoint(CPoint from, CPoint to) {
+  return PerAxis([](int64_t a, int64_t b) { return (2 * a + b) / 3; }, from, to);
+}
+
+constexpr CPoint MidPoint(CPoint from, CPoint to) {
+  return PerAxis([](int64_t a, int64_t b) { return (a + b) / 2; }, from, to);
+}
+
 // Which of its outer points a smooth curve or spline runs to; one that it does not reach only
 // shapes that end. The values are stored in files.
 enum class CurveMode : uint8_t {
@@ -24,6 +55,13 @@ enum class CurveMode : uint8_t {
   ReachEnd = 2,
   ReachNeitherEnd = 3,
 };
+
+constexpr bool ReachesStart(CurveMode mode) {
+  return mode == CurveMode::ReachBothEnds || mode == CurveMode::ReachStart;
+}
+constexpr bool ReachesEnd(CurveMode mode) {
+  return mode == CurveMode::ReachBothEnds || mode == CurveMode::ReachEnd;
+}
 
 // How curves become points.
 struct Flattening {

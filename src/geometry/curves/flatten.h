@@ -3,20 +3,16 @@
 
 #include <cstdint>
 
+#include "geometry/curves/bezier_degree.h"
 #include "geometry/curves/curve_types.h"
 #include "geometry/point_array.h"
 
 namespace tvn {
 
-// A degree outside 1..10 counts as 3.
-constexpr int EffectiveDegree(int degree) {
-  return degree >= 1 && degree <= kMaxBezierDegree ? degree : kCubicDegree;
-}
-
 // Flattens segments of `degree` that share their end points; a short last one has a lower degree.
 void AppendBezierPoints(PointArray& out, PointSpan points, int degree, Flattening flattening = {});
 
-// Halves a cubic until it is flat within `tolerance`. Both end points are appended unmerged.
+// Halves a cubic until it is flat within `tolerance`. Its first point is appended unmerged.
 void SubdivideCubic(PointArray& out, const Cubic& cubic, int32_t tolerance);
 
 // The flat form of a smooth curve. With `controls_only` it is the control polygon of its cubics.

@@ -1,0 +1,151 @@
+#include "geometry/curves/flatten.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "geometry/curves/bezier_chain.h"
+#include "geometry/curves/cubic.h"
+#include "geometry/curves/halving.h"
+
+namespace tvn {
+namespace {
+
+// Cubics within this range are halved with fraction bits, others in plain coordinates.
+constexpr CRect kFixedPointRange{-32768, -32768, 32768, 32768};
+constexpr int kMaxDepth = 16;
+// A huge segment gives up to 65,536 points. Past this many in one outline, which no real drawing
+// reaches, segments get about 32 each.
+constexpr size_t kDensePointLimit = size_t{1} << 22;
+constexpr int kCoarseDepth = 5;
+
+using WideCubic = std::array<WidePoint, 4>;
+
+WideCubic Widen(const Cubic& cubic, int fraction_bits) {
+  WideCubic wide;
+  std::ranges::transform(cubic, wide.begin(),
+                         [=](CPoint p) { return WidePoint::From(p, fraction_bits); });
+  return wide;
+}
+
+double Cross(WidePoint a, WidePoint b) {
+  return static_cast<double>(a.x) * static_cast<double>(b.y) -
+         static_cast<double>(a.y) * static_cast<double>(b.x);
+}
+
+// Whether the control polygon, in whole units, turns both ways.
+bool HasInflection(const WideCubic& p, int fraction_bits) {
+  const WidePoint middle = (p[2] - p[1]).DropFraction(fraction_bits);
+  const double first_turn = Cross((p[1] - p[0]).DropFraction(fraction_bits), middle);
+  const double second_turn = Cross(middle, (p[3] - p[2]).DropFraction(fraction_bits));
+  return first_turn * second_turn < 0;
+}
+
+// Good only for cubics without an inflection.
+bool IsFlat(const WideCubic& p, int64_t tolerance) {
+  return ApproximateLength(Average(p[0], p[3]) - Average(p[1], p[2])) <= tolerance;
+}
+
+bool ControlsHugChord(const WideCubic& p, int64_t tolerance) {
+  const WidePoint chord = p[3] - p[0];
+  const double limit = static_cast<double>(tolerance) * static_cast<double>(ApproximateLength(chord));
+  return std::abs(Cross(chord, p[1] - p[0])) <= limit &&
+         std::abs(Cross(chord, p[2] - p[0])) <= limit;
+}
+
+// Needs no depth limit: with a tolerance of a whole unit, halving in fixed point converges.
+void FixedSubdivide(PointArray& out, WideCubic p, int64_t tolerance, bool may_inflect) {
+  const bool inflects = may_inflect && HasInflection(p, kHalvingFractionBits);
+  const bool done = inflects ? ApproximateLength(p[0] - p[1]) < tolerance &&
+                                   ApproximateLength(p[3] - p[2]) < tolerance
+                             : IsFlat(p, tolerance);
+  if (done) return AppendPointMerged(out, p[3].ToPoint(kHalvingFractionBits));
+  WideCubic right;
+  SplitBezierHalf(p, right);
+  FixedSubdivide(out, p, tolerance, inflects);
+  FixedSubdivide(out, right, tolerance, inflects);
+}
+
+void DeepSubdivide(PointArray& out, WideCubic p, int64_t tolerance, int depth, bool may_inflect) {
+  if (depth == 1) return AppendPoint(out, p[3].ToPoint(0), /*keep_all=*/may_inflect);
+  // Without fraction bits, rounding alone makes the controls of a straight piece zigzag.
+  const bool inflects = may_inflect && HasInflection(p, 0) && !ControlsHugChord(p, tolerance);
+  if (!inflects && IsFlat(p, tolerance)) return AppendPointMerged(out, p[3].ToPoint(0));
+  WideCubic right;
+  SplitBezierHalf(p, right);
+  DeepSubdivide(out, p, tolerance, depth - 1, inflects);
+  DeepSubdivide(out, right, tolerance, depth - 1, inflects);
+}
+
+// A segment of degree 4 or more is halved evenly, once for each factor of 4 in its length.
+void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
+  int64_t length = 0;
+  for (size_t i = 1; i < points.size(); ++i) length += ApproximateDistance(points[i - 1], points[i]);
+  int depth = 0;
+  for (; length > 0 && depth < max_depth; length >>= 2) ++depth;
+  out.push_back(points[0]);
+  ForEachHalvedPiece(points, depth, [&](std::span<const WidePoint> piece) {
+    out.push_back(piece.back().ToPoint(kHalvingFractionBits));
+  });
+}
+
+void AppendSegment(PointArray& out, PointSpan points, const Flattening& flattening) {
+  const bool coarse = out.size() > kDensePointLimit;
+  const size_t degree = points.size() - 1;
+  if (degree < 2) {
+    for (const CPoint point : points) AppendPoint(out, point, flattening.keep_all);
+  } else if (degree > kCubicDegree) {
+    FlattenSegment(out, points, coarse ? kCoarseDepth : kMaxDepth);
+  } else {
+    const Cubic cubic =
+        degree == kCubicDegree ? CubicAt(points, 0) : RaiseQuadratic(points[0], points[1], points[2]);
+    if (flattening.stepped || flattening.keep_all || coarse) {
+      FlattenBezier(out, cubic, flattening.keep_all);
+    } else {
+      SubdivideCubic(out, cubic, flattening.tolerance);
+    }
+  }
+}
+
+}  // namespace
+
+void AppendBezierPoints(PointArray& out, PointSpan points, int degree, Flattening flattening) {
+  if (points.empty()) return;
+  CPoint last_start = points.front();
+  if (degree == 1 || points.size() == 1) {
+    for (const CPoint point : points) AppendPoint(out, point, flattening.keep_all);
+  } else {
+    ForEachBezierSegment(points, degree, [&](PointSpan segment) {
+      AppendSegment(out, segment, flattening);
+      last_start = segment.front();
+    });
+  }
+  constexpr size_t kMinPolygonPoints = 3;
+  if (points.front() == points.back() && out.size() < kMinPolygonPoints) {
+    out.resize(kMinPolygonPoints, last_start);
+  }
+}
+
+void SubdivideCubic(PointArray& out, const Cubic& cubic, int32_t tolerance) {
+  const int64_t limit = std::max(tolerance, 1);
+  out.push_back(cubic[0]);
+  if (std::ranges::all_of(cubic, [](CPoint p) { return kFixedPointRange.Contains(p); })) {
+    FixedSubdivide(out, Widen(cubic, kHalvingFractionBits), limit << kHalvingFractionBits,
+                   /*may_inflect=*/true);
+  } else {
+    DeepSubdivide(out, Widen(cubic, 0), limit, kMaxDepth, /*may_inflect=*/true);
+  }
+}
+
+void AppendSmoothCurvePoints(PointArray& out, PointSpan points, bool controls_only, bool stepped,
+                             CurveMode mode) {
+  PointArray chain;
+  if (mode == CurveMode::ReachBothEnds) {
+    SmoothCurveToBeziers(chain, points);
+  } else {
+    SmoothCurveToBeziersEnds(chain, points, mode);
+  }
+  AppendBezierPoints(out, chain, controls_only ? 1 : kCubicDegree, {.stepped = stepped});
+}
+
+}  // namespace tvn

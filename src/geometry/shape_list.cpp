@@ -1,0 +1,101 @@
+#include "geometry/shape_list.h"
+
+#include <algorithm>
+
+#include "geometry/curves/curve_fit.h"
+#include "geometry/transform.h"
+
+namespace tvn {
+namespace {
+
+// How warped shapes are turned back into cubics.
+constexpr int kRefitLevel = 10;
+constexpr int32_t kRefitTolerance = 800;
+
+}  // namespace
+
+CShapeList& CShapeList::operator=(const CShapeList& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (const CShapeRecord& record : other) Add(record);
+  return *this;
+}
+
+CShapeList& CShapeList::operator=(CShapeList&& other) noexcept {
+  if (this == &other) return *this;
+  single_ = std::move(other.single_);
+  several_ = std::move(other.several_);
+  count_ = std::exchange(other.count_, 0);
+  return *this;
+}
+
+CShapeRecord& CShapeList::Add() {
+  if (several_.empty() && count_ == 1) {
+    several_.resize(2);
+    several_[0] = std::move(single_);
+  } else if (count_ > 0 && count_ == several_.size()) {
+    several_.emplace_back();
+  }
+  CShapeRecord& record = begin()[count_++];
+  record.Reset();
+  return record;
+}
+
+void CShapeList::GetBounds(CRect& bounds) const {
+  for (const CShapeRecord& record : *this) record.GetBounds(bounds);
+}
+
+CRect CShapeList::Bounds() const {
+  CRect bounds = kEmptyRect;
+  GetBounds(bounds);
+  return bounds;
+}
+
+ShapeEnds CShapeList::GetEndTangents() const {
+  const CShapeRecord* open = std::ranges::find(*this, false, &CShapeRecord::closed);
+  return open == end() ? ShapeEnds() : ShapeGetEndTangents(*open);
+}
+
+void CShapeList::ToPolygons(bool stepped, bool keep_all) {
+  for (CShapeRecord& record : *this) record.ToPolygon(stepped, keep_all);
+}
+
+void CShapeList::Transform(const CAffineMatrix& matrix) {
+  for (CShapeRecord& record : *this) ShapeTransform(record, matrix);
+}
+
+void CShapeList::ApplyTransform(const CTransform& transform, bool first, bool refit) {
+  for (CShapeRecord& record : *this) record.ApplyTransform(transform, first);
+  if (refit && transform.Warps()) FitCurves(kRefitLevel, kRefitTolerance);
+}
+
+void CShapeList::FitCurves(int level, int32_t tolerance) {
+  for (CShapeRecord& record : *this) {
+    RemoveDuplicatePoints(record.points);
+    if (record.points.empty()) continue;
+    record.SetBezier(FitCurveToPoints(record.points, level, tolerance), record.closed);
+  }
+}
+
+void CShapeList::ToPolygonList(PolygonList& out) const {
+  for (const CShapeRecord& record : *this) {
+    if (record.kind == ShapeKind::Polyline) {
+      AddPolygonCopy(out, record.points);
+    } else {
+      record.AppendFlattened(out.emplace_back());
+    }
+  }
+}
+
+bool CShapeList::ForEachEdge(const LineRunSink& sink, const CRect& window) const {
+  PointArray outline;
+  for (const CShapeRecord& record : *this) {
+    outline.clear();
+    record.AppendFlattened(outline);
+    if (record.closed && !outline.empty()) outline.push_back(outline.front());
+    if (!ForEachPolylineEdge(outline, sink, window)) return false;
+  }
+  return true;
+}
+
+}  // namespace tvn

@@ -14,7 +14,14 @@ constexpr int kTenthsPerDegree = 10;
 constexpr double kTenthsPerRadian = 572.9578;
 
 // By whole degrees. Entry 47 is one more than the rounded sine, and drawings depend on it.
-constexpr std::array<int16_t, 91> kSines = {0, 286, 572, 857, 1143, 1428, 1713, 1997, 2280, 2563, 2845, 3126, 3406, 3686, 3964, 4240, 4516, 4790, 5063, 5334, 5604, 5872, 6138, 6402, 6664, 6924, 7182, 7438, 7692, 7943, 8192, 8438, 8682, 8923, 9162, 9397, 9630, 9860, 10087, 10311, 10531, 10749, 10963, 11174, 11381, 11585, 11786, 11983, 12176, 12365, 12551, 12733, 12911, 13085, 13255, 13421, 13583, 13741, 13894, 14044, 14189, 14330, 14466, 14598, 14726, 14849, 14968, 15082, 15191, 15296, 15396, 15491, 15582, 15668, 15749, 15826, 15897, 15964, 16026, 16083, 16135, 16182, 16225, 16262, 16294, 16322, 16344, 16362, 16374, 16382, 16384};
+constexpr std::array<int16_t, 91> kSines = {
+    0,     286,   572,   857,   1143,  1428,  1713,  1997,  2280,  2563,  2845,  3126,  3406,
+    3686,  3964,  4240,  4516,  4790,  5063,  5334,  5604,  5872,  6138,  6402,  6664,  6924,
+    7182,  7438,  7692,  7943,  8192,  8438,  8682,  8923,  9162,  9397,  9630,  9860,  10087,
+    10311, 10531, 10749, 10963, 11174, 11381, 11585, 11786, 11983, 12176, 12365, 12551, 12733,
+    12911, 13085, 13255, 13421, 13583, 13741, 13894, 14044, 14189, 14330, 14466, 14598, 14726,
+    14849, 14968, 15082, 15191, 15296, 15396, 15491, 15582, 15668, 15749, 15826, 15897, 15964,
+    16026, 16083, 16135, 16182, 16225, 16262, 16294, 16322, 16344, 16362, 16374, 16382, 16384};
 
 // value / (16384 * factor), rounded half away from zero twice: to half units of 16384, and then to
 // whole factors.
@@ -107,8 +114,9 @@ void RotatePoints(std::span<CPoint> points, CPoint center, int angle, int32_t kx
   for (CPoint& point : points) {
     const int64_t x = kx * (int64_t{point.x} - center.x);
     const int64_t y = ky * (int64_t{point.y} - center.y);
-    point = center + CPoint{DivideRotated(WideInt::Product(x, cosine) - WideInt::Product(y, sine), kx),
-                            DivideRotated(WideInt::Product(x, sine) + WideInt::Product(y, cosine), ky)};
+    point =
+        center + CPoint{DivideRotated(WideInt::Product(x, cosine) - WideInt::Product(y, sine), kx),
+                        DivideRotated(WideInt::Product(x, sine) + WideInt::Product(y, cosine), ky)};
   }
 }
 

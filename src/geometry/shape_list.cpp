@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "geometry/curves/curve_fit.h"
+#include "geometry/rects.h"
+#include "geometry/span_outliner.h"
+#include "geometry/span_sink.h"
 #include "geometry/transform.h"
 
 namespace tvn {
@@ -11,6 +14,12 @@ namespace {
 // How warped shapes are turned back into cubics.
 constexpr int kRefitLevel = 10;
 constexpr int32_t kRefitTolerance = 800;
+
+PolygonList PolygonsOf(const CShapeList& shapes) {
+  PolygonList polygons;
+  shapes.ToPolygonList(polygons);
+  return polygons;
+}
 
 }  // namespace
 
@@ -87,6 +96,16 @@ void CShapeList::ToPolygonList(PolygonList& out) const {
   }
 }
 
+bool CShapeList::ScanConvert(const std::function<bool(const CRect&)>& callback, bool winding,
+                             bool exclusive, RowRange rows) const {
+  return ScanPolygonListToSpans(PolygonsOf(*this), callback, winding, exclusive, rows);
+}
+
+bool CShapeList::ScanConvertEx(const std::function<bool(PointSpan)>& callback, bool winding,
+                               bool exclusive, RowRange rows) const {
+  return ScanPolygonListToOutlines(PolygonsOf(*this), callback, winding, exclusive, rows);
+}
+
 bool CShapeList::ForEachEdge(const LineRunSink& sink, const CRect& window) const {
   PointArray outline;
   for (const CShapeRecord& record : *this) {
@@ -96,6 +115,22 @@ bool CShapeList::ForEachEdge(const LineRunSink& sink, const CRect& window) const
     if (!ForEachPolylineEdge(outline, sink, window)) return false;
   }
   return true;
+}
+
+bool CShapeList::HitTest(CPoint point, ShapeHitMode mode, bool winding, int32_t tolerance) const {
+  const CRect square = InflatedRect({point.x, point.y, point.x, point.y}, tolerance, tolerance);
+  if (mode == ShapeHitMode::Bounds) return RectsOverlap(Bounds(), square);
+
+  CShapeList flat = *this;
+  flat.ToPolygons();
+  if (!RectsOverlap(flat.Bounds(), square)) return false;
+  // Each walk stops, and so fails, at its first hit.
+  if (mode == ShapeHitMode::Area) {
+    return !flat.ScanConvert([&](const CRect& span) { return !RectsOverlap(span, square); },
+                             winding, /*exclusive=*/false, {square.top, square.bottom});
+  }
+  return mode == ShapeHitMode::Outline &&
+         !flat.ForEachEdge([](const LineRun&) { return false; }, square);
 }
 
 }  // namespace tvn

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "geometry/line_runs.h"
 #include "geometry/polygon_list.h"
+#include "geometry/polygon_scanner.h"
 #include "geometry/shape_ends.h"
 #include "geometry/shape_record.h"
 
@@ -58,6 +60,12 @@ class CShapeList {
 
   // Appends the flattened records to `out`.
   void ToPolygonList(PolygonList& out) const;
+  // Pass the area on as rectangles, or as rectilinear outlines; false when the callback stopped it.
+  // For the other arguments see CPolygonScanner.
+  bool ScanConvert(const std::function<bool(const CRect&)>& callback, bool winding, bool exclusive,
+                   RowRange rows = {}) const;
+  bool ScanConvertEx(const std::function<bool(PointSpan)>& callback, bool winding, bool exclusive,
+                     RowRange rows = {}) const;
   // Walks the flattened outlines, with the closing edge of every closed record.
   bool ForEachEdge(const LineRunSink& sink, const CRect& window = kOpenRect) const;
   // Whether the shapes meet the square that reaches `tolerance` each way from `point`. The area is

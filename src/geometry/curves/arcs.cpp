@@ -203,7 +203,8 @@ void AppendArcPoints(PointArray& out, const EllipticalArc& arc, bool stepped) {
   if (box.Width() == 0 || box.Height() == 0) {
     PointArrayAppendMerged(target, std::array{box.TopLeft(), box.BottomRight()});
   } else {
-    AppendBezierPoints(target, CounterClockwiseChain(arc), kCubicDegree, FlatteningFor(box, stepped));
+    AppendBezierPoints(target, CounterClockwiseChain(arc), kCubicDegree,
+                       FlatteningFor(box, stepped));
   }
   out.insert(out.end(), reversed.rbegin(), reversed.rend());
 }
@@ -219,7 +220,8 @@ ArcAngles ProjectArcEnds(CPoint& start, CPoint& end, const CRect& box) {
   const CPoint center = bounds.TopLeft() + HalfSize(bounds);
   const auto angle_of = [&](CPoint point, CPoint other) {
     return DirectionTenths(center, point == center ? other : point,
-                           int64_t{bounds.right} - bounds.left, int64_t{bounds.bottom} - bounds.top) %
+                           int64_t{bounds.right} - bounds.left,
+                           int64_t{bounds.bottom} - bounds.top) %
            kFullTurn;
   };
   const ArcAngles angles{angle_of(start, end), angle_of(end, start)};

@@ -11,7 +11,10 @@ namespace tvn {
 namespace {
 
 std::array<CPoint, 5> RectangleCorners(const CRect& rect) {
-  return {{rect.TopLeft(), {rect.left, rect.bottom}, rect.BottomRight(), {rect.right, rect.top},
+  return {{rect.TopLeft(),
+           {rect.left, rect.bottom},
+           rect.BottomRight(),
+           {rect.right, rect.top},
            rect.TopLeft()}};
 }
 
@@ -42,7 +45,8 @@ void AppendBezierSegment(PointArray& chain, const Cubic& cubic) {
 
 Cubic StraightCubic(CPoint a, CPoint b) {
   const auto thirds = [&](int count) {
-    return PerAxis([count](int64_t from, int64_t to) { return from + count * (to - from) / 3; }, a, b);
+    return PerAxis([count](int64_t from, int64_t to) { return from + count * (to - from) / 3; }, a,
+                   b);
   };
   return {a, thirds(1), thirds(2), b};
 }

@@ -26,7 +26,8 @@ Cubic FitCubicToSegment(PointSpan points) {
   const size_t count = points.size();
   const CPoint first = points.front();
   const CPoint last = points.back();
-  HandleFit fit(first, VectorBetween(first, points[1]), last, VectorBetween(last, points[count - 2]));
+  HandleFit fit(first, VectorBetween(first, points[1]), last,
+                VectorBetween(last, points[count - 2]));
   for (size_t i = 1; i <= count; ++i) {
     const double t = static_cast<double>(i) / static_cast<double>(count + 1);
     fit.AddSample(t, PointOfSegment(points, t));

@@ -48,7 +48,8 @@ bool IsFlat(const WideCubic& p, int64_t tolerance) {
 
 bool ControlsHugChord(const WideCubic& p, int64_t tolerance) {
   const WidePoint chord = p[3] - p[0];
-  const double limit = static_cast<double>(tolerance) * static_cast<double>(ApproximateLength(chord));
+  const double limit =
+      static_cast<double>(tolerance) * static_cast<double>(ApproximateLength(chord));
   return std::abs(Cross(chord, p[1] - p[0])) <= limit &&
          std::abs(Cross(chord, p[2] - p[0])) <= limit;
 }
@@ -80,7 +81,8 @@ void DeepSubdivide(PointArray& out, WideCubic p, int64_t tolerance, int depth, b
 // A segment of degree 4 or more is halved evenly, once for each factor of 4 in its length.
 void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
   int64_t length = 0;
-  for (size_t i = 1; i < points.size(); ++i) length += ApproximateDistance(points[i - 1], points[i]);
+  for (size_t i = 1; i < points.size(); ++i)
+    length += ApproximateDistance(points[i - 1], points[i]);
   int depth = 0;
   for (; length > 0 && depth < max_depth; length >>= 2) ++depth;
   out.push_back(points[0]);
@@ -97,8 +99,8 @@ void AppendSegment(PointArray& out, PointSpan points, const Flattening& flatteni
   } else if (degree > kCubicDegree) {
     FlattenSegment(out, points, coarse ? kCoarseDepth : kMaxDepth);
   } else {
-    const Cubic cubic =
-        degree == kCubicDegree ? CubicAt(points, 0) : RaiseQuadratic(points[0], points[1], points[2]);
+    const Cubic cubic = degree == kCubicDegree ? CubicAt(points, 0)
+                                               : RaiseQuadratic(points[0], points[1], points[2]);
     if (flattening.stepped || flattening.keep_all || coarse) {
       FlattenBezier(out, cubic, flattening.keep_all);
     } else {

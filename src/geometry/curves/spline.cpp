@@ -43,7 +43,8 @@ CPoint BlendPoint(const SpanPoints& p, int32_t t) {
   return PerAxis(
       [=](double p0, double p1, double p2, double p3) {
         return ((b * s * p1 * 2 - a * s * p2 + p0 * b * a) * b +
-                (p2 * c * d * 2 - p3 * b * d + c * b * p1) * d) * 4;
+                (p2 * c * d * 2 - p3 * b * d + c * b * p1) * d) *
+               4;
       },
       p[0], p[1], p[2], p[3]);
 }
@@ -60,11 +61,9 @@ CPoint PointOfSpan(PointSpan p, bool loop, size_t span, int32_t offset, Blend bl
 
 // The control next to `end` of the cubic that passes two points at its thirds.
 CPoint ControlThrough(CPoint end, CPoint near_third, CPoint far_third, CPoint other_end) {
-  return PerAxis(
-      [](int64_t p0, int64_t b1, int64_t b2, int64_t p3) {
-        return (18 * b1 - 5 * p0 - 9 * b2 + 2 * p3) / 6;
-      },
-      end, near_third, far_third, other_end);
+  return PerAxis([](int64_t p0, int64_t b1, int64_t b2,
+                    int64_t p3) { return (18 * b1 - 5 * p0 - 9 * b2 + 2 * p3) / 6; },
+                 end, near_third, far_third, other_end);
 }
 
 // The coordinate at which the parabola turns; that of `a` when it does not between its ends.

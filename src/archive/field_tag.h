@@ -28,11 +28,11 @@ class FieldTag {
   // Of a group's begin tag: an object id, or a class id, follows it.
   constexpr bool HasObjectId() const { return value_ & kObjectIdBit; }
   constexpr bool HasClassId() const { return value_ & kClassIdBit; }
-  // The groups of a custom line end's shape and of a self-tagged attribute have neither bit, and
+  // The groups of a self-tagged attribute and of a text format holder have neither bit, and
   // still begin with a word that is no tag.
   constexpr bool IsFollowedByWord() const {
     return HasObjectId() || HasClassId() || value_ == kSelfTaggedBegin ||
-           value_ == kNumberedGroupBegin;
+           value_ == kFormatHolderBegin;
   }
 
   // Of a group's begin tag.
@@ -55,7 +55,7 @@ class FieldTag {
   static constexpr uint32_t kDimensionEnd = 0x800000b7;
 
   static constexpr uint32_t kSelfTaggedBegin = 0x800000c2;
-  static constexpr uint32_t kNumberedGroupBegin = 0x8000008a;
+  static constexpr uint32_t kFormatHolderBegin = 0x8000008a;
 
   uint32_t value_;
 };

@@ -1,0 +1,145 @@
+#include "render/render_context.h"
+
+#include <gtest/gtest.h>
+
+#include "render/attributes/color_pen.h"
+#include "render/attributes/solid_fill.h"
+#include "render/context_guards.h"
+#include "support/recording_device.h"
+
+namespace tvn::test {
+namespace {
+
+const CAffineMatrix kDouble(2, 0, 0, 2, 0, 0);
+const CAffineMatrix kShift(1, 0, 0, 1, 10, 20);
+
+TEST(RenderContext, UnitsFollowTheDevicesSizeAndPrintingOffset) {
+  CRenderContext context;
+  EXPECT_FALSE(context.SetUnitsPerInch(kDrawingUnitsPerInch));
+  EXPECT_TRUE(context.device_matrix().IsIdentity());
+
+  DeviceCaps caps{.size_pixels = {1024, 768}, .pixels_per_inch = {96, 192}};
+  caps.printing_offset = {5, 7};
+  RecordingDevice& device = RecordingDevice::AttachTo(context, caps);
+  ASSERT_TRUE(context.SetUnitsPerInch(kDrawingUnitsPerInch));
+  EXPECT_EQ(context.device_matrix(), CAffineMatrix(1024.0 / 270933, 0, 0, 768.0 / 101600, -5, -7));
+  ASSERT_TRUE(context.SetUnitsPerInch(100, /*per_centimetre=*/true));
+  EXPECT_EQ(context.device_matrix().a, 1024.0 / 2709);
+
+  // Pixels times units is past 32 bits.
+  device.SetCaps({.size_pixels = {200'000, 200'000}, .pixels_per_inch = {2540, 2540}});
+  ASSERT_TRUE(context.SetUnitsPerInch(kDrawingUnitsPerInch));
+  EXPECT_EQ(context.ObjectToDevicePoint({1000, 0}), (CPoint{100, 0}));
+
+  device.SetCaps({.size_pixels = {100, 100}});
+  EXPECT_FALSE(context.SetUnitsPerInch(kDrawingUnitsPerInch));
+}
+
+TEST(RenderContext, MapsThroughTheStackThenTheViewThenTheDevice) {
+  CRenderContext context;
+  context.SetDeviceMatrix(kShift);
+  context.SetViewMatrix(kDouble);
+  {
+    const ScopedTransform outer(context, kShift);
+    const ScopedTransform inner(context, kDouble);
+    EXPECT_EQ(context.ObjectToPageRect({1, 1, 2, 2}), (CRect{12, 22, 14, 24}));
+    EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{34, 64}));
+    EXPECT_EQ(context.ObjectToDeviceVector({1, -1}), (CPoint{4, -4}));
+    EXPECT_EQ(context.DeviceToObjectRect({34, 64, 38, 68}), (CRect{1, 1, 2, 2}));
+    {
+      const ScopedEmptyTransformStack page(context);
+      EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{12, 22}));
+    }
+    EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{34, 64}));
+  }
+  EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{12, 22}));
+  EXPECT_FALSE(context.PopTransform());
+}
+
+TEST(RenderContext, PointsAndShapesFollowAWarp) {
+  CTransform widen;
+  widen.envelopes.Add({.control_points = {{0, 0}, {2000, 0}, {0, 1000}, {2000, 1000}},
+                       .across = 1,
+                       .down = 1,
+                       .width = 1000,
+                       .height = 1000});
+  CRenderContext context;
+  RecordingDevice& device = RecordingDevice::AttachTo(context);
+  context.SetViewMatrix(kShift);
+  const ScopedTransform warp(context, widen);
+  const ScopedTransform inner(context, kDouble);
+
+  EXPECT_EQ(context.ObjectToDevicePoint({250, 250}), (CPoint{1010, 520}));
+  context.DrawRectangle({0, 0, 250, 250});
+  EXPECT_EQ(device.calls.at(0).shapes.Bounds(), (CRect{10, 20, 1010, 520}));
+}
+
+TEST(RenderContext, TheClipRectangleSetLastSurvivesANewMatrix) {
+  CRenderContext context;
+  context.SetPageClipRect({0, 0, 100, 100});
+  context.SetViewMatrix(kDouble);
+  EXPECT_EQ(context.GetPageClipRect(), (CRect{0, 0, 100, 100}));
+  EXPECT_EQ(context.GetDeviceClipRect(), (CRect{0, 0, 200, 200}));
+
+  context.SetDeviceClipRect({0, 0, 100, 100});
+  context.SetDeviceMatrix(kDouble);
+  EXPECT_EQ(context.GetPageClipRect(), (CRect{0, 0, 25, 25}));
+  EXPECT_EQ(context.GetDeviceClipRect(), (CRect{0, 0, 100, 100}));
+}
+
+TEST(RenderContext, ClonesAnAttributeOnlyWhenItDiffers) {
+  CRenderContext context;
+  EXPECT_EQ(&context.GetFill(), &EngineInvisibleFill());
+  context.SetFill(nullptr, Hold::Copy);
+  EXPECT_EQ(&context.GetFill(), &EngineBlackFill());
+
+  const CSolidFill red(EngineColorRed);
+  context.SetFill(&red, Hold::Copy);
+  const CFillAttr* clone = &context.GetFill();
+  EXPECT_NE(clone, &red);
+  EXPECT_TRUE(clone->IsEqual(red));
+  context.SetFill(&red, Hold::Copy);
+  EXPECT_EQ(&context.GetFill(), clone);
+
+  context.SetFill(clone);  // Its own object is not freed under it.
+  EXPECT_TRUE(context.ExchangeFill(&red).IsOwned());
+  EXPECT_EQ(&context.GetFill(), &red);
+}
+
+TEST(RenderContext, GuardsPutBackWhatWasThere) {
+  CRenderContext context;
+  const CColorPen red(kSolidLineStyle, EngineColorRed);
+  const CColorPen blue(kSolidLineStyle, EngineColorBlue);
+  context.SetPen(&red, Hold::Copy);
+  const CPenAttr* owned = &context.GetPen();
+  {
+    const ScopedAttributes saved(context);
+    const ScopedMeasuring measuring(context);
+    EXPECT_EQ(context.GetFlags(), DrawFlag::CollectBounds);
+    context.SetPen(&blue, Hold::Copy);
+    context.SetFill(nullptr);
+    context.SetFlags(context.GetFlags() | DrawFlag::LineEnds);
+  }
+  EXPECT_EQ(&context.GetPen(), owned);
+  EXPECT_TRUE(owned->IsEqual(red));
+  EXPECT_EQ(&context.GetFill(), &EngineInvisibleFill());
+  EXPECT_EQ(context.GetFlags(), DrawFlag::Output | DrawFlag::LineEnds);
+}
+
+TEST(RenderContext, LeavesASharedDeviceWithoutItsClipsOrPointers) {
+  const auto device = MakeRef<RecordingDevice>();
+  device->accepts_clips = true;
+  {
+    CRenderContext context;
+    context.AttachDevice(device);
+    context.BeginClipPath(kAreaPath);
+    context.DrawRectangle({0, 0, 5, 5});
+    ASSERT_TRUE(context.EndClipPath());
+  }
+  EXPECT_EQ(device->Ops(), (std::vector{DeviceOp::SetClipPath, DeviceOp::ResetClip}));
+  EXPECT_EQ(device->state().render_context, nullptr);
+  EXPECT_EQ(device->RefCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -11,6 +11,7 @@
 #include "render/fonts/glyph_outline.h"
 #include "render/fonts/type_manager.h"
 #include "render/fonts/window_dc.h"
+#include "render/spot_palettes.h"
 
 namespace tvn {
 namespace {
@@ -68,6 +69,7 @@ void InitRenderEngine() {
 
 void TermRenderEngine() {
   EngineState& state = State();
+  FreeSpotPalettePlugins();
   ClearGlyphOutlineCache();
   state.fonts.FreeFontList();
   state.memory_gdi_context.reset();

@@ -75,7 +75,7 @@ TEST(ContextForms, ASoftwareClipMatchesARegion) {
   draw(by_software, true);
   EXPECT_EQ(by_region.At(20, 20), kWhite);
   EXPECT_EQ(by_region.At(75, 115), kRed);
-  EXPECT_LT(by_software.Differences(by_region, /*slack=*/1), by_region.InkCount() / 50);
+  EXPECT_EQ(by_software.Differences(by_region, /*slack=*/1), 0);
 }
 
 TEST(ContextForms, AnOffscreenContextHasAColourBitmapOfItsOwn) {

@@ -60,7 +60,7 @@ inline constexpr uint32_t kDefaultMarkerSizeFactor = 4;
 inline constexpr CRect kMarkerUnitBox{-100, -100, 100, 100};
 
 struct MarkerFigure {
-  enum class Form { OpenLine, Polygon, CircleOnDiameter };
+  enum class Form { OpenLine, ClosedLine, CircleOnDiameter };
 
   std::span<const CPoint> points{};  // None for a bare bar and for unknown kinds.
   Form form = Form::OpenLine;

@@ -71,6 +71,7 @@ void TermRenderEngine() {
   EngineState& state = State();
   FreeSpotPalettePlugins();
   ClearGlyphOutlineCache();
+  FreeSpotPalettePlugins();
   state.fonts.FreeFontList();
   state.memory_gdi_context.reset();
   state.memory_dc.reset();

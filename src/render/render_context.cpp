@@ -1,6 +1,7 @@
 // The context's devices, matrices, clip rectangles and current attributes.
 #include "render/render_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/rects.h"
@@ -271,6 +272,12 @@ void CRenderContext::UniteAccumulatedBounds(const CRect& bounds) {
 
 void CRenderContext::AccumulateBounds(const CRect& rect) {
   accumulated_bounds_ = IsObjectSpace() ? ObjectToPageRect(rect) : rect;
+}
+
+CRect CRenderContext::GetEnclosingObjectBox() const {
+  const auto box = std::find_if(bounds_stack_.rbegin(), bounds_stack_.rend(),
+                                [](const CRect& bounds) { return bounds.IsValid(); });
+  return box == bounds_stack_.rend() ? kEmptyRect : *box;
 }
 
 void CRenderContext::PopBounds() {

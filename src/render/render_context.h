@@ -153,6 +153,9 @@ class CRenderContext : Pinned {
   void PopBounds();
   // The top box, in which patterns that follow their object are laid out; all zero without one.
   CRect GetReferenceBox() const { return bounds_stack_.empty() ? CRect{} : bounds_stack_.back(); }
+  // The topmost box that is not empty: while a stroke is filled, that of the stroked shapes.
+  // kEmptyRect without one.
+  CRect GetEnclosingObjectBox() const;
 
   // One of GDI's R2 codes.
   int raster_op() const { return raster_op_; }

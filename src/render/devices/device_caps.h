@@ -36,6 +36,8 @@ enum class DeviceCap : uint32_t {
   AtmText = 0x80000,
   OtherText = 0x100000,
   DeviceFonts = 0x200000,  // It has fonts of its own.
+  // Gradient bands are to be painted over each other, not side by side. No probe reports it.
+  OverpaintedBands = 0x800000,
 };
 TVN_FLAG_ENUM(DeviceCap)
 

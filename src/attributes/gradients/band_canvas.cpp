@@ -1,0 +1,99 @@
+#include "attributes/gradients/band_canvas.h"
+
+#include <algorithm>
+
+#include "geometry/angles.h"
+#include "geometry/rects.h"
+#include "geometry/span_sink.h"
+
+namespace tvn {
+namespace {
+
+constexpr uint32_t kShapesPerPoll = 8;
+// Rings are not limited in number, but the table shown to the hook is.
+constexpr int64_t kLongestAnnouncedTable = 1 << 16;
+
+int32_t PlaceBetween(int32_t low, int32_t high, int64_t percent) {
+  return Saturate(low + ((int64_t{high} - low) * percent + 50) / 100);
+}
+
+}  // namespace
+
+void GradientJob::Rotate(std::span<CPoint> points, CPoint center, int by) const {
+  RotatePoints(points, center, by, aspect.cy, aspect.cx);
+}
+
+CRect GradientJob::GetTurnedBox() const {
+  if (angle % kHalfTurn == 0) return bounds;
+  CRect box = kEmptyRect;
+  for (PointArray points : polygons) {
+    Rotate(points, bounds.Center(), kFullTurn - angle);
+    GetPointsBounds(box, points);
+  }
+  return box;
+}
+
+CPoint GradientJob::GetTurnedCenter(const CRect& turned_box) const {
+  return {PlaceBetween(turned_box.left, turned_box.right, gradient.center_x_percent),
+          PlaceBetween(turned_box.top, turned_box.bottom, gradient.center_y_percent)};
+}
+
+int32_t GradientJob::GetTurningError() const {
+  constexpr int32_t kPixelsPerError = kTrigOne / 4;
+  if (angle % kQuarterTurn == 0) return 0;
+  return std::max(bounds.Width(), bounds.Height()) / kPixelsPerError;
+}
+
+bool GradientJob::ForEachSpanRect(const std::function<bool(const CRect&)>& output) const {
+  const auto cut = [&](CRect rect) { return !IntersectRects(rect, rect, area) || output(rect); };
+  return ScanPolygonListToSpans(polygons, cut, winding, /*exclusive=*/true,
+                                {area.top, area.bottom});
+}
+
+BandCanvas::BandCanvas(CRenderContext& target, CRenderContext& owner)
+    : target_(target), owner_(owner), attributes_(target, fill_) {}
+
+bool BandCanvas::Overpaints() const {
+  return target_.caps().Has(DeviceCap::OverpaintedBands) && target_.raster_op() != R2_XORPEN;
+}
+
+void BandCanvas::AnnounceColors(const GradientDescriptor& gradient, int64_t count) const {
+  if (const CRenderContext::ColorTableHook hook = owner_.GetColorTableHook()) {
+    const auto length = static_cast<uint32_t>(std::min(count, kLongestAnnouncedTable));
+    hook(owner_, BuildGradientColors(gradient, length));
+  }
+}
+
+bool BandCanvas::FillPolygon(std::span<const CPoint> points, const ColorRecord& color) {
+  fill_.SetForeColor(color);
+  return target_.DrawPolyline(points, /*closed=*/true) && CountPiece(kShapesPerPoll);
+}
+
+bool BandCanvas::FillEllipse(const CRect& box, const ColorRecord& color) {
+  fill_.SetForeColor(color);
+  return target_.DrawEllipse(box) && CountPiece(kShapesPerPoll);
+}
+
+void BandCanvas::FillRect(const CRect& rect, const ColorRecord& color) {
+  fill_.SetForeColor(color);
+  if (target_.clip_device()) {
+    // As a shape, a rectangle stops short of its right and bottom edges.
+    target_.DrawRectangle(
+        {rect.left, rect.top, SaturatingAdd(rect.right, 1), SaturatingAdd(rect.bottom, 1)});
+    return;
+  }
+  COutputDevice& device = *target_.device();
+  const ScopedValue state(device.state());
+  device.state().fill = &fill_;
+  device.state().pen = &EngineInvisiblePen();
+  device.state().raster_op = R2_COPYPEN;
+  device.FillRect(rect);
+}
+
+bool BandCanvas::CountPiece(uint32_t interval) {
+  if (++pieces_ < interval) return true;
+  pieces_ = 0;
+  return owner_.CheckContinue();
+}
+
+}  // namespace tvn

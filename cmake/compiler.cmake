@@ -44,6 +44,8 @@ target_include_directories(tvn_options SYSTEM INTERFACE ${TVN_WINE_INCLUDE})
 target_compile_options(tvn_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(TVN_WINELIB)
   target_compile_options(tvn_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  # Wine's WINAPI also realigns the stack, which means nothing in a function type.
+  target_compile_options(tvn_options INTERFACE -Wno-ignored-attributes)
 endif()
 target_link_libraries(tvn_options INTERFACE gdi32 user32 advapi32 ole32)
 

@@ -78,6 +78,7 @@ std::vector<uint8_t> PackDib(const DibInfo& info, size_t pixel_bytes) {
 
 bool DibDataSuffices(const BITMAPINFOHEADER& header, uint64_t stored) {
   if (header.biWidth < 0 || stored > kMaxImageBytes) return false;
+  if (header.biBitCount == 0 && stored != 0) return false;
   const auto needed = ImageBytes(DibRowSize(header.biWidth, header.biBitCount), header.biHeight);
   if (!needed) return false;
   if (!IsRunLengthCoded(header.biCompression, header.biBitCount)) return stored >= *needed;

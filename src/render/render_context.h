@@ -253,7 +253,8 @@ class CRenderContext : Pinned {
   // Stretches the image, or the part `source` of it, into `destination`.
   bool DrawImage(const CRect& destination, uint32_t rop, const CImageHolder& image,
                  const std::optional<CRect>& source = std::nullopt);
-  // Copies from another context's device, starting at a point of its object space.
+  // Copies from another context's device, starting at a point of its object space. Without a
+  // software clip this is the device's BitBlt, which leaves the right and bottom edges out.
   bool BlitContext(const CRect& destination, uint32_t rop, const CRenderContext* source,
                    CPoint source_point = {});
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "raster/color_cube.h"
+#include "raster/gdi_palette.h"
 #include "raster/dib_layout.h"
 #include "render/devices/gdi_context.h"
 
@@ -12,7 +13,6 @@ namespace tvn {
 namespace {
 
 constexpr size_t kMaxSpareBitmaps = 5;
-constexpr WORD kPaletteVersion = 0x300;
 constexpr uint32_t kPatternBitCount = 8;
 
 using PatternBits = std::array<uint8_t, kBayerSide * kBayerSide>;
@@ -52,14 +52,11 @@ PatternBits DitherPattern(RgbColor color) {
 
 UniquePalette CreateColorCubePalette(int32_t entries) {
   if (entries < static_cast<int32_t>(kCubePaletteSize) || entries > UINT16_MAX) return nullptr;
-  // A LOGPALETTE's version and count take the room of one entry.
-  std::vector<PALETTEENTRY> block(1 + entries);
-  const std::array<WORD, 2> head{kPaletteVersion, static_cast<WORD>(entries)};
-  std::memcpy(block.data(), head.data(), sizeof head);
-  std::ranges::transform(CubePaletteColors(), block.begin() + 1, [](RgbColor color) {
+  std::vector<PALETTEENTRY> colors(entries);
+  std::ranges::transform(CubePaletteColors(), colors.begin(), [](RgbColor color) {
     return PALETTEENTRY{color.red, color.green, color.blue, 0};
   });
-  return UniquePalette(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(block.data())));
+  return CreatePaletteOf(colors);
 }
 
 uint8_t HalftoneIndex(COLORREF color, int32_t x, int32_t y) {

@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "raster/color_cube.h"
-#include "raster/gdi_palette.h"
 #include "raster/dib_layout.h"
+#include "raster/gdi_palette.h"
 #include "render/devices/gdi_context.h"
 
 namespace tvn {

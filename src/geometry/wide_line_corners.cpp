@@ -90,7 +90,7 @@ bool CWideLineStroker::AddMiter(const Corner& corner) {
   std::optional<CPoint> tip;
   if (IsNibRound()) {
     const int32_t sine = SineTableLookup((kHalfTurn - corner.turn) / 2);
-    tip = PolarPoint({}, corner.Bisector(), MulDivTrunc(half_.cx, kTrigOne, sine));
+    tip = PolarPoint({}, corner.Bisector(), MulDivTrunc(half_.cx * scale_, kTrigOne, sine));
   } else {
     const CPoint first = NibOffset(corner.first_normal);
     const CPoint second = NibOffset(corner.second_normal);
@@ -104,7 +104,7 @@ void CWideLineStroker::AddCap(CPoint end, CPoint neighbour, CapKind kind, bool a
   // A dot is taken to run along the nib's x axis.
   const bool is_dot = end == neighbour;
   const CPoint inward = is_dot ? CPoint{at_start ? 1 : -1, 0} : VectorInNibFrame(end, neighbour);
-  if (is_dot && !at_start && kind == CapKind::Flat) end = end + CPoint{1, 0};
+  if (is_dot && !at_start && kind == CapKind::Flat) end = end + CPoint{scale_, 0};
 
   const int left = NibAngleToward(LeftOf(inward));
   const int right = NibAngleToward(RightOf(inward));
@@ -141,11 +141,12 @@ int32_t CWideLineStroker::NibAngleToward(CPoint direction) const {
 
 CPoint CWideLineStroker::NibOffset(int32_t angle) const {
   angle = AddAnglesTenths(angle, 0);
-  return {PolarX(angle, half_.cx), PolarY(angle, half_.cy)};
+  return {PolarX(angle, half_.cx * scale_), PolarY(angle, half_.cy * scale_)};
 }
 
 void CWideLineStroker::AddOffsetPoint(OutlineSide side, CPoint vertex, CPoint offset) {
-  const CPoint point = vertex + (nib_angle_ == 0 ? offset : RotatePoint(offset, {}, nib_angle_));
+  CPoint point = vertex + (nib_angle_ == 0 ? offset : RotatePoint(offset, {}, nib_angle_));
+  if (scale_ != 1) point = {MulDivRound(point.x, 1, scale_), MulDivRound(point.y, 1, scale_)};
   ExtendRect(bounds_, point);
   if (output_ && !stopped_) stopped_ = !AddPoint(side, point);
 }

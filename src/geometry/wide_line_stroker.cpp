@@ -2,6 +2,7 @@
 #include "geometry/wide_line_stroker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "geometry/angles.h"
 #include "geometry/curves/bezier_degree.h"
@@ -24,6 +25,24 @@ int32_t SharpestMiterTurn(uint32_t sharpest_corner) {
                           : std::clamp(sharpest_corner, kLeastCorner, kGreatestCorner));
 }
 
+// Curves are stroked on a finer grid, as fine as the coordinates leave room for. On whole units the
+// 32 short steps of a curve point every which way, and its outline gets spikes and notches.
+int32_t ScaleForCurve(PointSpan points, int32_t half_nib) {
+  constexpr int64_t kFinestScale = 1024;
+  constexpr int64_t kLargestCoordinate = 1 << 29;
+  constexpr int64_t kLongestMiter = 12;  // in half nibs
+  int64_t largest = 0;
+  for (const auto [x, y] : points) {
+    largest = std::max({largest, std::abs(int64_t{x}), std::abs(int64_t{y})});
+  }
+  const int64_t room = kLargestCoordinate / (largest + kLongestMiter * half_nib);
+  return Saturate(std::clamp<int64_t>(room, 1, kFinestScale));
+}
+
+CPoint Scaled(CPoint point, int32_t scale) {
+  return {SaturatingMul(point.x, scale), SaturatingMul(point.y, scale)};
+}
+
 // Two, three or four control points.
 PointArray FlattenGroup(PointSpan group) {
   constexpr int32_t kWholeCurve = 1024;
@@ -32,9 +51,13 @@ PointArray FlattenGroup(PointSpan group) {
   const Cubic cubic = group.size() == 3 ? RaiseQuadratic(group[0], group[1], group[2])
                                         : Cubic{group[0], group[1], group[2], group[3]};
   if (cubic[0] == cubic[1] && cubic[2] == cubic[3]) return {cubic[0], cubic[2]};
+  // Single precision is at its best near the origin, unless the curve is too large to move there.
+  const CRect box = BoundsOfPoints(cubic);
+  const CPoint origin = std::max(box.Width(), box.Height()) < kInt32Max ? cubic[0] : CPoint{};
+  const Cubic moved{cubic[0] - origin, cubic[1] - origin, cubic[2] - origin, cubic[3] - origin};
   PointArray points{cubic[0]};
   for (int32_t fraction = kCurveStep; fraction < kWholeCurve; fraction += kCurveStep) {
-    points.push_back(BezierPointAt(fraction, cubic));
+    points.push_back(origin + BezierPointAt(fraction, moved));
   }
   points.push_back(cubic[3]);
   return points;
@@ -85,19 +108,21 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
   Clear();
   if (points.empty()) return true;
   const bool dashed = !DashBits(dash_style_).empty();
+  curve = curve && points.size() >= 3;
+  scale_ = curve ? ScaleForCurve(points, HalfLength()) : 1;
 
-  PointArray line{points.front()};
-  if (curve && points.size() >= 3) {
-    const std::vector<PointArray> ribbons = FlattenChain(points, closed);
+  PointArray line;
+  for (const CPoint point : points) line.push_back(Scaled(point, scale_));
+  if (curve) {
+    const std::vector<PointArray> ribbons = FlattenChain(line, closed);
     if (!dashed && !ribbons.empty()) {
       StrokeRibbons(ribbons, closed);
       return !stopped_;
     }
+    line.resize(1);
     for (const PointArray& ribbon : ribbons) PointArrayAppend(line, ribbon);
-  } else {
-    PointArrayAppend(line, points);
   }
-  if (closed) line.push_back(points.front());
+  if (closed) line.push_back(line.front());
   RemoveDuplicatePoints(line);
   closed = closed && line.size() > 1;
 
@@ -152,9 +177,12 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
   const CapKind dash_cap = cap_ == CapKind::Round ? CapKind::Round : CapKind::Flat;
   const CapKind line_cap = closed ? dash_cap : cap_;
   // No point of a straight dash is further from its centre line than this, rounding included.
-  const int32_t reach = Saturate(2 * int64_t{std::max(half_.cx, half_.cy)} + 2);
+  const int32_t reach = Saturate(2 * int64_t{HalfLength()} + 2);
+  const CRect near_view = InflatedRect(visible_, reach, reach);
+  const auto [left, top] = Scaled(near_view.TopLeft(), scale_);
+  const auto [right, bottom] = Scaled(near_view.BottomRight(), scale_);
 
-  CDashCutter cutter(DashRuns(), InflatedRect(visible_, reach, reach),
+  CDashCutter cutter(DashRuns(), {left, top, right, bottom},
                      [&](PointSpan dash, bool starts_line, bool ends_line) {
                        StrokeOpen(dash, starts_line ? line_cap : dash_cap,
                                   ends_line ? line_cap : dash_cap);
@@ -170,7 +198,7 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
 // A bit is as long as the nib is wide. Round dashes shrink and their gaps grow, to leave room for
 // the caps; square dashes include theirs.
 std::vector<int64_t> CWideLineStroker::DashRuns() const {
-  const int64_t half_bit = std::max(half_.cx, half_.cy);
+  const int64_t half_bit = HalfLength() * scale_;
   std::vector<int64_t> runs;
   for (std::string_view bits = DashBits(dash_style_); !bits.empty();) {
     const bool dash = bits.front() == '1';

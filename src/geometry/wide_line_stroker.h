@@ -1,6 +1,7 @@
 // The outline of a line drawn with an elliptical nib: joins, caps and dashes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -67,6 +68,7 @@ class CWideLineStroker : public COutlineBuffer {
 
   // The nib's frame, in which its axes are level and upright.
   bool IsNibRound() const { return half_.cx == half_.cy; }
+  int32_t HalfLength() const { return std::max(half_.cx, half_.cy); }
   CPoint VectorInNibFrame(CPoint from, CPoint to) const;
   int32_t NibAngleToward(CPoint direction) const;
   CPoint NibOffset(int32_t angle) const;
@@ -81,6 +83,8 @@ class CWideLineStroker : public COutlineBuffer {
   bool output_;
   CRect visible_;
   CRect bounds_ = kEmptyRect;
+  // Lines, vertices and offsets are in units of 1 / scale_.
+  int32_t scale_ = 1;
   bool stopped_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "geometry/dash_patterns.h"
 #include "geometry/rects.h"
+#include "geometry/shape_record.h"
 #include "pixel_model.h"
 #include "support/canvas.h"
 
@@ -99,7 +100,23 @@ TEST(WideLineStroker, CurvesMatchAGeometricPen) {
   Canvas ours(280, 170), gdi(280, 170);
   Fill(ours, Outline(style, chain, false, true));
   DrawWithGdi(gdi, style, chain, false, true);
-  EXPECT_EQ(ours.Differences(gdi, 4), 0);
+  EXPECT_EQ(ours.Differences(gdi, 2), 0);
+}
+
+TEST(WideLineStroker, ASmallCircleHasNoSpikesOrNotches) {
+  CShapeRecord circle;
+  circle.SetEllipse({300, 300, 340, 340});
+  circle.ToBezier();
+  for (const JoinKind join : {JoinKind::Bevel, JoinKind::Miter}) {
+    const PolygonList ring = Outline({.nib = {20, 20}, .join = join}, circle.points, true, true);
+    for (int y = -45; y <= 45; ++y) {
+      for (int x = -45; x <= 45; ++x) {
+        const double off_circle = std::abs(std::hypot(x + 0.4, y + 0.3) - 20);
+        if (std::abs(off_circle - 10) < 1) continue;
+        ASSERT_EQ(IsInterior(ring, true, x + 320.4, y + 320.3), off_circle < 10) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(WideLineStroker, ShortBezierTailsAreRaisedOrStraight) {

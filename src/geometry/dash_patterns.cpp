@@ -65,9 +65,9 @@ const DashPattern& PatternOf(uint32_t style) {
 
 }  // namespace
 
-std::string_view DashBits(uint32_t style) { return PatternOf(style).bits; }
+std::string_view DashBitTable(uint32_t style) { return PatternOf(style).bits; }
 
-std::span<const uint8_t> DashLengths(uint32_t style) {
+std::span<const uint8_t> DashLengthTable(uint32_t style) {
   const auto& lengths = PatternOf(style).lengths;
   return {lengths.begin(), std::ranges::find(lengths, 0)};
 }

@@ -12,11 +12,11 @@ inline constexpr uint32_t kDashStyleCount = 43;
 
 // For wide lines: one character a bit, '1' in a dash and '0' in a gap. A pattern starts with a
 // dash and ends with a gap. Empty for any other style, which is solid.
-std::string_view DashBits(uint32_t style);
+std::string_view DashBitTable(uint32_t style);
 
 // For thin lines: the lengths of dashes and gaps in turn, starting with a dash. Empty for any
 // other style, which is solid.
-std::span<const uint8_t> DashLengths(uint32_t style);
+std::span<const uint8_t> DashLengthTable(uint32_t style);
 inline constexpr int32_t kDashLengthsPerInch = 96;
 
 }  // namespace tvn

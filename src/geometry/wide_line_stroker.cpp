@@ -107,7 +107,7 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
   stopped_ = false;
   Clear();
   if (points.empty()) return true;
-  const bool dashed = !DashBits(dash_style_).empty();
+  const bool dashed = !DashBitTable(dash_style_).empty();
   curve = curve && points.size() >= 3;
   scale_ = curve ? ScaleForCurve(points, HalfLength()) : 1;
 
@@ -200,7 +200,7 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
 std::vector<int64_t> CWideLineStroker::DashRuns() const {
   const int64_t half_bit = HalfLength() * scale_;
   std::vector<int64_t> runs;
-  for (std::string_view bits = DashBits(dash_style_); !bits.empty();) {
+  for (std::string_view bits = DashBitTable(dash_style_); !bits.empty();) {
     const bool dash = bits.front() == '1';
     const size_t count = std::min(bits.find_first_not_of(bits.front()), bits.size());
     bits.remove_prefix(count);

@@ -51,7 +51,7 @@ TEST(PolygonScanner, RectangleIsOneColumnWiderUnlessExclusive) {
   for (int start = 0; start < 8; ++start) {
     EXPECT_EQ(Rectangles({corners}, false, false), (Rects{{0, 0, 11, 5}}));
     EXPECT_EQ(Rectangles({corners}, false, true), (Rects{{0, 0, 10, 4}}));
-    std::ranges::rotate(corners, corners.begin() + 1);
+    std::rotate(corners.begin(), corners.begin() + 1, corners.end());
     if (start == 3) std::ranges::reverse(corners);
   }
 }

@@ -271,9 +271,9 @@ TEST(DashPatterns, TheTwoTablesAgreeButForFourStyles) {
   for (uint32_t style = 0; style <= kDashStyleCount + 1; ++style) {
     std::string bits;
     bool dash = false;
-    for (const uint8_t length : DashLengths(style))
+    for (const uint8_t length : DashLengthTable(style))
       bits.append(length / 4, (dash = !dash) ? '1' : '0');
-    EXPECT_EQ(bits != DashBits(style), style == 19 || (style >= 32 && style <= 34)) << style;
+    EXPECT_EQ(bits != DashBitTable(style), style == 19 || (style >= 32 && style <= 34)) << style;
   }
 }
 

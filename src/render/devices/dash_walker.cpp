@@ -35,7 +35,7 @@ CDashWalker::CDashWalker(COutputDevice& device, const ColorRecord& color, uint32
       is_plotter_(device.caps().IsPlotter()) {
   int64_t resolution = device.caps().pixels_per_inch.cx;
   if (resolution <= 0) resolution = kDashLengthsPerInch;
-  for (const uint8_t length : DashLengths(dash_style)) {
+  for (const uint8_t length : DashLengthTable(dash_style)) {
     lengths_.push_back(std::max<int64_t>(1, length * resolution / kDashLengthsPerInch));
     period_ += lengths_.back();
   }

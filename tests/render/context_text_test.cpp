@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "geometry/angles.h"
+#include "geometry/rects.h"
+#include "render/attributes/color_pen.h"
+#include "render/attributes/solid_fill.h"
+#include "render/context_guards.h"
+#include "render/devices/gdi_device.h"
+#include "render/engine.h"
+#include "render/engine_settings.h"
+#include "render/fonts/default_face.h"
+#include "render/fonts/window_dc.h"
+#include "render/metafile_context.h"
+#include "support/canvas.h"
+#include "support/double_byte.h"
+
+namespace tvn::test {
+namespace {
+
+constexpr char kSans[] = "Liberation Sans";
+constexpr char kSerif[] = "Liberation Serif";
+
+CFontSpec Format(int32_t height, std::string_view face = kSans, uint8_t charset = ANSI_CHARSET) {
+  return CFontSpec({0, height}, FW_NORMAL, 0, false, false, false, face, charset);
+}
+
+// Counts the runs of device text, and can insist on curves.
+class TextDevice : public CGdiDevice {
+ public:
+  using CGdiDevice::CGdiDevice;
+
+  RealizedAttributes RealizeAttributes(const CFillAttr* fill, const CPenAttr* pen,
+                                       bool together) override {
+    if (together && curves_only) return {};
+    return CGdiDevice::RealizeAttributes(fill, pen, together);
+  }
+  void TextOut(CPoint position, std::string_view text, std::span<const int32_t> advances,
+               const CFillAttr* background) override {
+    ++runs;
+    last_advances.assign(advances.begin(), advances.end());
+    CGdiDevice::TextOut(position, text, advances, background);
+  }
+
+  bool curves_only = false;
+  int runs = 0;
+  std::vector<int32_t> last_advances;
+};
+
+// Black text on a canvas with a hundred page units to the pixel.
+struct Sheet {
+  static constexpr double kScale = 0.01;
+
+  explicit Sheet(bool curves_only = false) {
+    device->curves_only = curves_only;
+    context.AttachDevice(device);
+    context.SetDeviceMatrix({kScale, 0, 0, kScale, 0, 0});
+    context.SetFill(&EngineBlackFill());
+    context.SetPen(&EngineInvisiblePen());
+    context.SetCharFormat(Format(6000));
+  }
+  void ChangeCaps(DeviceTechnology technology, Flags<DeviceCap> on, Flags<DeviceCap> off = {}) {
+    DeviceCaps caps = device->caps();
+    caps.technology = technology;
+    caps.size_pixels = {canvas.width(), canvas.height()};
+    caps.flags = caps.flags.Without(off) | on;
+    device->SetCaps(caps);
+  }
+  bool DrawsDeviceText(CPoint position = {10000, 10000}) {
+    device->runs = 0;
+    EXPECT_TRUE(context.DrawString(position, "Ab"));
+    return device->runs > 0;
+  }
+
+  Canvas canvas{400, 400};
+  CRefPtr<TextDevice> device = MakeRef<TextDevice>(canvas.dc());
+  CRenderContext context;
+};
+
+void ExpectNear(const CRect& a, const CRect& b, int slack) {
+  EXPECT_NEAR(a.left, b.left, slack);
+  EXPECT_NEAR(a.top, b.top, slack);
+  EXPECT_NEAR(a.right, b.right, slack);
+  EXPECT_NEAR(a.bottom, b.bottom, slack);
+}
+
+CAffineMatrix Turned(int tenths) {
+  CAffineMatrix matrix;
+  matrix.RotateAbout({20000, 20000}, TenthsToRadians(tenths));
+  return matrix;
+}
+
+TEST(ContextText, DeviceTextIsWhatGdiDraws) {
+  Sheet sheet;
+  const CSolidFill red(EngineColorRed), blue(EngineColorBlue);
+  sheet.context.SetFill(&red);
+  const std::vector<int32_t> advances{5040, 5040, 5040};
+  EXPECT_TRUE(sheet.context.DrawString({2000, 3000}, "Wag", advances, &blue));
+  EXPECT_EQ(sheet.device->last_advances, (std::vector<int32_t>{50, 51, 50}));
+
+  Canvas expected(400, 400);
+  const LOGFONTA description = ToCharacterLogFont(Format(60));
+  const UniqueFont font(::CreateFontIndirectA(&description));
+  const ScopedSelect selected(expected.dc(), font.get());
+  ::SetTextColor(expected.dc(), kRed);
+  ::SetBkColor(expected.dc(), kBlue);
+  ::ExtTextOutA(expected.dc(), 20, 30, 0, nullptr, "Wag", 3, sheet.device->last_advances.data());
+  EXPECT_GT(expected.Count(kRed), 500);
+  EXPECT_EQ(sheet.canvas.Differences(expected), 0);
+}
+
+TEST(ContextText, CurvesCoverDeviceTextAndBoundsEncloseBoth) {
+  const struct {
+    CAffineMatrix matrix;
+    int32_t width;
+    uint16_t escapement;
+    std::string_view text;
+  } cases[] = {
+      {{}, 0, 0, "Qg &8\r\nOx\r\n\r\nil"}, {Turned(900), 0, 0, "Bag\r\nOx"},
+      {Turned(-350), 0, 0, "Bag"},        {Turned(1800), 0, 0, "Bag"},
+      {{1.5, 0, 0, 0.75, 0, 0}, 0, 0, "Bag"}, {{}, 5000, 0, "Bag"},
+      {{}, 0, 300, "R"},
+  };
+  for (const auto& [matrix, width, escapement, text] : cases) {
+    SCOPED_TRACE(testing::Message() << text << matrix.a << ' ' << width);
+    Sheet device_text, curves(true);
+    const std::vector<int32_t> advances(text.size(), 6500);
+    for (Sheet* sheet : {&device_text, &curves}) {
+      CRenderContext& context = sheet->context;
+      context.SetCharFormat(CFontSpec({width, 6000}, 700, escapement, true, false, false, kSans, 0));
+      const ScopedTransform transform(context, matrix);
+      const ScopedDrawFlags collect(context, DrawFlag::CollectBounds);
+      ASSERT_TRUE(context.DrawString({5000, 8000}, text, advances));
+      CRect bounds = context.GetAccumulatedBounds();
+      context.page_to_device().TransformRect(bounds);
+      CRect ink = sheet->canvas.InkBounds();
+      UnionRects(ink, ink, bounds);
+      ExpectNear(ink, bounds, 2);
+    }
+    EXPECT_GT(device_text.device->runs, 0);
+    EXPECT_EQ(curves.device->runs, 0);
+    ExpectNear(curves.canvas.InkBounds(), device_text.canvas.InkBounds(), 3);
+    EXPECT_NEAR(curves.canvas.InkCount(), device_text.canvas.InkCount(),
+                device_text.canvas.InkCount() / 3);
+  }
+}
+
+TEST(ContextText, BecomesCurvesWhereTheDeviceCannotShowIt) {
+  Sheet sheet;
+  CRenderContext& context = sheet.context;
+  for (const CAffineMatrix& matrix : {CAffineMatrix(1, 0, 0.3, 1, 0, 0), {-1, 0, 0, 1, 30000, 0}}) {
+    const ScopedTransform transform(context, matrix);
+    EXPECT_FALSE(sheet.DrawsDeviceText());
+  }
+  {
+    const ScopedPath path(context, kAreaPath);
+    EXPECT_FALSE(sheet.DrawsDeviceText());
+  }
+  {
+    const ScopedValue software(GetEngineSettings().force_xis_clipping, true);
+    const ScopedClip clip(context, CRect{0, 0, 30000, 30000});
+    EXPECT_FALSE(sheet.DrawsDeviceText());
+  }
+  context.SetPen(&EngineWhitePen());
+  EXPECT_FALSE(sheet.DrawsDeviceText());
+  context.SetPen(&EngineBlackPen());
+  EXPECT_TRUE(sheet.DrawsDeviceText());
+
+  Sheet plotter;
+  plotter.ChangeCaps(DeviceTechnology::Plotter, {}, DeviceCap::TrueTypeText);
+  EXPECT_FALSE(plotter.DrawsDeviceText());
+  EXPECT_GT(plotter.canvas.InkCount(), 500);
+}
+
+TEST(ContextText, PrintersGetCurvesAtThePageEdgeAndForMixedColours) {
+  Sheet sheet;
+  sheet.ChangeCaps(DeviceTechnology::RasterPrinter, {});
+  constexpr CPoint kOnEdge{36000, 10000};
+  EXPECT_TRUE(sheet.DrawsDeviceText());
+  EXPECT_TRUE(sheet.DrawsDeviceText({50000, 10000}));
+  EXPECT_FALSE(sheet.DrawsDeviceText(kOnEdge));
+  EXPECT_EQ(sheet.context.GetAccumulatedBounds(), kEmptyRect);
+
+  sheet.context.SetFill(&EngineGreyFill());
+  EXPECT_TRUE(sheet.DrawsDeviceText());
+  const ScopedValue colour_rule(GetEngineSettings().print_color_text_as_curves, true);
+  EXPECT_FALSE(sheet.DrawsDeviceText());
+  const CSolidFill yellow(ColorRecord::Rgb(255, 255, 0));
+  sheet.context.SetFill(&yellow);
+  EXPECT_TRUE(sheet.DrawsDeviceText());
+
+  CFontSpec exempt = Format(6000);
+  exempt.pitch_and_family = 4;
+  sheet.context.SetCharFormat(exempt);
+  EXPECT_TRUE(sheet.DrawsDeviceText(kOnEdge));
+}
+
+TEST(ContextText, MeasuresLargeFormatsAtAThousandUnits) {
+  const ScopedWindowFont reference(nullptr, ToCharacterLogFont(Format(1000)));
+  TEXTMETRICA expected;
+  ASSERT_TRUE(::GetTextMetricsA(reference.dc(), &expected));
+  const CSize wide = MeasureText(reference.dc(), "Wide line");
+
+  Sheet sheet;
+  CRenderContext& context = sheet.context;
+  context.SetCharFormat(Format(5000));
+  DeviceTextMetrics metrics;
+  ASSERT_TRUE(context.GetFontMetrics(metrics));
+  EXPECT_EQ(metrics.ascent, 5 * expected.tmAscent);
+  EXPECT_EQ(metrics.average_width, 5 * expected.tmAveCharWidth);
+  EXPECT_NEAR(context.GetStringExtent("Wide line").cx, 5 * wide.cx, wide.cx / 4);  // In pixels.
+
+  const ScopedDeviceSpace exact(context);
+  EXPECT_EQ(context.GetStringExtent("i\r\nWide line\r\ni"), (CSize{5 * wide.cx, 5 * wide.cy}));
+  context.SetCharFormat(Format(0));
+  EXPECT_EQ(context.GetStringExtent("A"), CSize{});
+  EXPECT_FALSE(sheet.DrawsDeviceText());
+  context.SetCharFormat(Format(50));
+  EXPECT_TRUE(sheet.DrawsDeviceText());
+}
+
+TEST(ContextText, MissingFacesAreReplacedAndNewCharsetsRealised) {
+  Sheet sheet;
+  const auto realized = [&](const CFontSpec& format) {
+    sheet.context.SetCharFormat(format);
+    EXPECT_EQ(sheet.context.RealizeFont(false, 0), FontRealization::DeviceText);
+    return sheet.context.base_format();
+  };
+  EXPECT_EQ(realized(Format(6000)).charset, ANSI_CHARSET);
+  EXPECT_EQ(realized(Format(6000, kSans, GREEK_CHARSET)).charset, GREEK_CHARSET);
+  EXPECT_EQ(realized(Format(6000, "Missing")).Face(), "Arial");
+  SetDefaultFace(kSerif);
+  EXPECT_EQ(realized(Format(6000, "Gone")).Face(), kSerif);
+  SetDefaultFace({});
+  {
+    const ScopedValue unfiltered(GetEngineSettings().dont_filter_device_fonts, true);
+    EXPECT_EQ(realized(Format(6000, "Missing")).Face(), "Missing");
+  }
+  const ScopedDoubleByteSystem japanese;
+  const CFontSpec vertical = realized(Format(6000, "@Missing", SHIFTJIS_CHARSET));
+  EXPECT_EQ(vertical.charset, SHIFTJIS_CHARSET);
+  EXPECT_TRUE(IsVerticalFace(vertical.Face()));
+  EXPECT_NE(vertical.Face(), "@Missing");
+}
+
+TEST(ContextText, ADevicesOwnFontIsUsedOnlyUprightAndNearItsSize) {
+  Sheet sheet;
+  sheet.ChangeCaps(DeviceTechnology::RasterPrinter, DeviceCap::DeviceFonts);
+  const ScopedValue no_screen_fonts(EngineFontList(), {});
+  const auto face_at = [&](int32_t height, int32_t angle) {
+    sheet.context.SetCharFormat(Format(height, "System"));
+    sheet.context.RealizeFont(false, angle);
+    return std::string(sheet.context.base_format().Face());
+  };
+  EXPECT_EQ(face_at(1300, 0), "System");
+  EXPECT_EQ(face_at(1300, 10), "Arial");
+  sheet.context.SetCharFormat(Format(1300));
+  sheet.context.RealizeFont(false, 0);
+  EXPECT_EQ(face_at(600, 0), "Arial");
+}
+
+TEST(ContextText, OutlinesAreInPageCoordinatesAndMarkEachGlyph) {
+  Sheet sheet;
+  const ScopedTransform moved(sheet.context, CAffineMatrix(1, 0, 0, 1, 70000, 0));
+  const auto outlines = [&](CFontSpec format, std::string_view text) {
+    const std::vector<int32_t> advances(text.size(), 10000);
+    CShapeList shapes;
+    sheet.context.SetCharFormat(format);
+    EXPECT_TRUE(sheet.context.TextToOutlines(shapes, {}, text, advances, true, 0));
+    return shapes;
+  };
+  const CShapeList shapes = outlines(Format(1000), "B o");
+  std::vector<uint32_t> marks;
+  for (const CShapeRecord& record : shapes) marks.push_back(record.user_word);
+  EXPECT_EQ(marks, (std::vector<uint32_t>{1, 0, 0, 1, 0}));
+  EXPECT_NEAR(shapes.Bounds().left, 70000, 150);
+  EXPECT_NEAR(shapes.Bounds().right, 90500, 150);
+  EXPECT_EQ(outlines(Format(3000), "L").Bounds().Height(),
+            3 * outlines(Format(1000), "L").Bounds().Height());
+
+  CFontSpec upward = Format(1000);
+  upward.escapement = kQuarterTurn;
+  EXPECT_NEAR(outlines(upward, "LL").Bounds().top, -10500, 150);
+
+  // The pair is one character, whatever its glyph, and takes both advances.
+  const ScopedDoubleByteSystem japanese;
+  const CShapeList mixed = outlines(Format(1000, kSans, SHIFTJIS_CHARSET), "\x82WL");
+  EXPECT_NEAR(mixed.Bounds().right, 90500, 150);
+  for (const CShapeRecord& record : mixed) EXPECT_FALSE(record.points[0].x / 10000 == 8);
+}
+
+TEST(ContextText, AMetafileGetsTheScreensMeasures) {
+  Sheet direct;
+  CMetafileRenderContext recorder;
+  recorder.SetDeviceMatrix(direct.context.device_matrix());
+  recorder.SetFill(&EngineBlackFill());
+  recorder.SetCharFormat(Format(6000));
+  for (CRenderContext* context : {&direct.context, static_cast<CRenderContext*>(&recorder)}) {
+    context->DrawString({2000, 2000}, "Two\r\nlines");
+  }
+  const UniqueMetafile metafile = recorder.Detach();
+  Canvas played(400, 400);
+  ::EnumMetaFile(
+      played.dc(), metafile.get(),
+      [](HDC dc, HANDLETABLE* table, METARECORD* record, int handles, LPARAM) WINAPI -> int {
+        if (record->rdFunction != META_SETMAPMODE) ::PlayMetaFileRecord(dc, table, record, handles);
+        return 1;
+      },
+      0);
+  EXPECT_GT(played.InkCount(), 1000);
+  EXPECT_EQ(played.Differences(direct.canvas), 0);
+}
+
+}  // namespace
+}  // namespace tvn::test

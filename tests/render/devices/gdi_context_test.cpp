@@ -1,0 +1,125 @@
+#include "render/devices/gdi_context.h"
+
+#include <gtest/gtest.h>
+
+#include "render/attributes/solid_fill.h"
+#include "render/devices/gdi_device.h"
+#include "render/engine.h"
+#include "support/canvas.h"
+
+namespace tvn::test {
+namespace {
+
+TEST(GdiContext, IsSharedAndLeavesNothingBehind) {
+  Canvas canvas(4, 4);
+  const int objects = CountGdiObjects();
+  GdiContextUse first = AcquireGdiContext(canvas.dc());
+  GdiContextUse second = AcquireGdiContext(canvas.dc());
+  EXPECT_EQ(first.get(), second.get());
+  LOGFONTA font{};
+  for (COLORREF color = 1; color < 100; ++color) {
+    font.lfHeight = color;
+    ASSERT_TRUE(first->SelectPen({PS_SOLID, color}) && first->SelectBrush({color}) &&
+                first->SelectFont(font));
+  }
+  EXPECT_EQ(CountGdiObjects(), objects + 20 + 20 + 10);
+  first.reset();
+  EXPECT_EQ(FindGdiContext(canvas.dc()), second.get());
+  second.reset();
+  EXPECT_EQ(FindGdiContext(canvas.dc()), nullptr);
+  EXPECT_EQ(CountGdiObjects(), objects);
+  EXPECT_EQ(::GetCurrentObject(canvas.dc(), OBJ_PEN), ::GetStockObject(BLACK_PEN));
+}
+
+TEST(GdiContext, EvictsThePenUsedLongestAgo) {
+  Canvas canvas(4, 4);
+  CGdiContext context(canvas.dc());
+  const auto pen = [&](COLORREF color) {
+    context.SelectPen({PS_SOLID, color});
+    return ::GetCurrentObject(canvas.dc(), OBJ_PEN);
+  };
+  const HGDIOBJ first = pen(1);
+  const HGDIOBJ second = pen(2);
+  for (COLORREF color = 3; color <= 20; ++color) pen(color);
+  EXPECT_EQ(pen(1), first);
+  pen(21);
+  EXPECT_EQ(::GetObjectType(second), 0u);
+  EXPECT_EQ(pen(1), first);
+
+  // The mirror is trusted until it is reset.
+  const HGDIOBJ foreign = ::GetStockObject(WHITE_PEN);
+  ::SelectObject(canvas.dc(), foreign);
+  EXPECT_EQ(pen(1), foreign);
+  context.ResetState();
+  EXPECT_EQ(pen(1), first);
+}
+
+TEST(GdiContext, PatternBrushesFollowTheBitsAndSpareTheBitmap) {
+  Canvas canvas(8, 8);
+  std::array<uint16_t, 8> rows{};
+  const UniqueBitmap bitmap(::CreateBitmap(8, 8, 1, 1, rows.data()));
+  CGdiContext context(canvas.dc());
+  const auto ink = [&] {
+    context.SelectBrush(GdiBrushKey::ForBitmap(bitmap.get()));
+    ::PatBlt(canvas.dc(), 0, 0, 8, 8, PATCOPY);
+    return canvas.InkCount();
+  };
+  EXPECT_EQ(ink(), 64);
+  rows[2] = 0xffff;
+  ::SetBitmapBits(bitmap.get(), sizeof rows, rows.data());
+  EXPECT_EQ(ink(), 56);
+  context.ReleaseObjects();
+  EXPECT_EQ(::GetObjectType(bitmap.get()), DWORD{OBJ_BITMAP});
+}
+
+TEST(Halftone, IndexesTheCubePalette) {
+  EXPECT_EQ(CreateColorCubePalette(235), nullptr);
+  const UniquePalette palette = CreateColorCubePalette(236);
+  const auto shown = [&](COLORREF color, int x, int y) {
+    PALETTEENTRY entry{};
+    ::GetPaletteEntries(palette.get(), HalftoneIndex(color, x, y), 1, &entry);
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+  };
+  for (const COLORREF exact : {kRed, kWhite, RGB(32, 32, 32), RGB(64, 128, 255)}) {
+    EXPECT_EQ(shown(exact, 5, -3), exact);
+  }
+  // The thresholds at these three are 8, 48 and 21.
+  EXPECT_EQ(shown(RGB(20, 20, 20), 0, 2), RGB(32, 32, 32));
+  EXPECT_EQ(shown(RGB(24, 24, 24), 1, 0), RGB(16, 16, 16));
+  EXPECT_EQ(shown(RGB(24, 24, 24), -1, -1), RGB(32, 32, 32));
+}
+
+TEST(Halftone, APaletteDisplayGetsDitheredBrushesAndPixels) {
+  const UniquePalette palette = CreateColorCubePalette(236);
+  const ScopedValue display(GetEngineScreen().palette, palette.get());
+  Canvas canvas(8, 8);
+  const HGDIOBJ own_palette = ::GetCurrentObject(canvas.dc(), OBJ_PAL);
+  {
+    CGdiDevice device(canvas.dc());
+    const auto paint = [&](const ColorRecord& color) {
+      const CSolidFill fill(color);
+      device.state().fill = &fill;
+      device.FillRect({0, 0, 7, 7});
+    };
+    // Enough colours that bitmaps are used again.
+    for (uint8_t red = 1; red < 30; ++red) paint(ColorRecord::Rgb(red, 0, 0));
+    paint(ColorRecord::Rgb(100, 100, 100));
+    EXPECT_EQ(canvas.Count(RGB(96, 96, 96)), 48);
+    EXPECT_EQ(canvas.Count(RGB(112, 112, 112)), 16);
+    paint(ColorRecord::Rgb(64, 128, 255));
+    EXPECT_EQ(canvas.Count(RGB(64, 128, 255)), 64);
+    for (int i = 0; i < 64; ++i) device.SetPixel({i % 8, i / 8}, ColorRecord::Rgb(16, 0, 0));
+    EXPECT_EQ(canvas.Count(RGB(64, 0, 0)), 16);
+    EXPECT_EQ(canvas.Count(kBlack), 48);
+  }
+  EXPECT_EQ(::GetCurrentObject(canvas.dc(), OBJ_PAL), own_palette);
+
+  HalftoneBrushes brushes;
+  std::vector<OwnedBrush> made;
+  for (int i = 1; i <= 6; ++i) made.push_back(brushes.CreateHalftoneBrush(canvas.dc(), i));
+  for (OwnedBrush& brush : made) brushes.DeleteHalftoneBrush(std::move(brush));
+  EXPECT_EQ(brushes.spare_bitmap_count(), 5u);
+}
+
+}  // namespace
+}  // namespace tvn::test

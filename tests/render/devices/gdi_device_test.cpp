@@ -1,0 +1,329 @@
+#include "render/devices/gdi_device.h"
+
+#include <gtest/gtest.h>
+
+#include "geometry/path.h"
+#include "geometry/rects.h"
+#include "render/attributes/color_pen.h"
+#include "render/attributes/solid_fill.h"
+#include "render/devices/fake_driver.h"
+#include "render/devices/gdi_points.h"
+#include "render/engine_defaults.h"
+#include "render/engine_settings.h"
+#include "render/images/image_holder.h"
+#include "support/canvas.h"
+
+namespace tvn::test {
+namespace {
+
+PointArray Clipped(const PointArray& points, bool closed) {
+  PointArray out;
+  ClipToGdiWindow(out, points, closed);
+  return out;
+}
+
+TEST(GdiPoints, AreClippedToTheWindow) {
+  EXPECT_EQ(Clipped({{-20000, 0}, {20000, 0}}, false), (PointArray{{-8192, 0}, {16384, 0}}));
+  EXPECT_EQ(Clipped({{kInt32Min, kInt32Min}, {kInt32Max, kInt32Max}}, false),
+            (PointArray{{-8192, -8192}, {16384, 16384}}));
+  EXPECT_EQ(Clipped({{0, 0}, {32768, 100}, {0, 200}}, true),
+            (PointArray{{0, 0}, {16384, 50}, {16384, 150}, {0, 200}, {0, 0}}));
+  EXPECT_EQ(Clipped({{20000, 5}, {30000, 90000}}, false), (PointArray{{16384, 5}, {16384, 16384}}));
+}
+
+TEST(GdiPoints, ChainsAreCompletedToWholeCubics) {
+  PointArray parabola{{0, 0}, {30, 30}, {60, 0}};
+  CompleteBezierChain(parabola);
+  EXPECT_EQ(parabola, (PointArray{{0, 0}, {20, 20}, {40, 20}, {60, 0}}));
+  PointArray line{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {9, 0}};
+  CompleteBezierChain(line);
+  EXPECT_EQ(line, (PointArray{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 3}, {9, 0}, {9, 0}}));
+}
+
+// Red lines on green, or an image, as a device sees them.
+class PatternFill : public CFillAttr {
+ public:
+  explicit PatternFill(const CImageHolder* image = nullptr)
+      : CFillAttr(image ? FillType::Image : FillType::Hatch, FillMode::Alternate), image_(image) {}
+  std::unique_ptr<CFillAttr> Clone() const override { return std::make_unique<PatternFill>(*this); }
+  HatchStyle GetCommonHatchStyle() const override { return HatchStyle::Vertical; }
+  ColorRecord GetForeColor() const override { return EngineColorRed; }
+  ColorRecord GetBackColor() const override { return EngineColorGreen; }
+  const CImageHolder* GetImage() const override { return image_; }
+
+ private:
+  const CImageHolder* image_;
+};
+
+CShapeRecord PolygonOf(const PointArray& points, bool closed = true) {
+  CShapeRecord record;
+  record.SetPolyline(points, closed);
+  return record;
+}
+
+CShapeRecord BoxOf(ShapeKind kind, const CRect& box) {
+  CShapeRecord record;
+  record.InitRect(kind, box);
+  return record;
+}
+
+CPath PathOf(const std::vector<CRect>& boxes) {
+  CPath path(PathFlag::CloseFirstGroup | PathFlag::SeparateClosedShapes);
+  for (const CRect& box : boxes) {
+    path.AddShapes(CSingleShapeList(BoxOf(ShapeKind::Rectangle, box)), nullptr);
+  }
+  return path;
+}
+
+class GdiDevice : public testing::Test {
+ protected:
+  GdiDevice() {
+    device_.state().fill = &red_;
+    device_.state().pen = &blue_;
+    device_.SetDriver(driver_);
+  }
+  void Become(DeviceTechnology technology, Flags<DeviceCap> flags = {}) {
+    DeviceCaps caps;
+    caps.technology = technology;
+    caps.flags = flags;
+    device_.SetCaps(caps);
+  }
+  void Draw(const CShapeRecord& record) { device_.FillPolygons(CSingleShapeList(record)); }
+  CRect PaintEverything(COutputDevice& device) {
+    canvas_.Clear();
+    device.state().fill = &red_;
+    device.FillRect({0, 0, 99, 99});
+    return canvas_.InkBounds();
+  }
+
+  const CSolidFill red_{EngineColorRed};
+  const CColorPen blue_{kSolidLineStyle, EngineColorBlue};
+  FakeDriver driver_;
+  Canvas canvas_{100, 100};
+  CGdiDevice device_{canvas_.dc()};
+};
+
+TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
+  const PointArray star{{50, 5}, {80, 90}, {5, 35}, {95, 35}, {20, 90}};
+  const auto arc = [](bool closed, bool clockwise, bool pie) {
+    CShapeRecord record;
+    record.InitArc({10, 20, 80, 70}, {90, 10}, {0, 45}, closed, clockwise, pie);
+    return record;
+  };
+  CShapeRecord rounded, curve;
+  rounded.InitRoundRect({10, 20, 80, 70}, {30, 20});
+  curve.SetBezier(PointSpan(star).first(4), false);
+  const std::pair<CShapeRecord, std::function<void(HDC)>> cases[] = {
+      {BoxOf(ShapeKind::Rectangle, {10, 20, 80, 70}), [](HDC dc) { Rectangle(dc, 10, 20, 81, 71); }},
+      {BoxOf(ShapeKind::Rectangle, {10, 20, 10, 70}), [](HDC dc) { Rectangle(dc, 10, 20, 12, 71); }},
+      {BoxOf(ShapeKind::Ellipse, {10, 20, 80, 70}), [](HDC dc) { Ellipse(dc, 10, 20, 81, 71); }},
+      {rounded, [](HDC dc) { RoundRect(dc, 10, 20, 81, 71, 30, 20); }},
+      {arc(false, false, false), [](HDC dc) { Arc(dc, 10, 20, 81, 71, 90, 10, 0, 45); }},
+      {arc(true, true, false), [](HDC dc) { Chord(dc, 10, 20, 81, 71, 0, 45, 90, 10); }},
+      {arc(true, false, true), [](HDC dc) { Pie(dc, 10, 20, 81, 71, 90, 10, 0, 45); }},
+      {PolygonOf(star), [&](HDC dc) { Polygon(dc, AsGdiPoints(star), 5); }},
+      {PolygonOf(star, false), [&](HDC dc) { Polyline(dc, AsGdiPoints(star), 5); }},
+      {curve, [&](HDC dc) { PolyBezier(dc, AsGdiPoints(star), 4); }},
+  };
+  Become(DeviceTechnology::RasterPrinter);
+  const ScopedValue beziers(GetEngineSettings().enable_poly_bezier, true);
+  device_.state().fill_mode = FillMode::Winding;
+  Canvas expected(100, 100);
+  const UniqueBrush brush(::CreateSolidBrush(kRed));
+  const UniquePen pen(::CreatePen(PS_SOLID, 0, kBlue));
+  const ScopedSelect with_brush(expected.dc(), brush.get()), with_pen(expected.dc(), pen.get());
+  ::SetPolyFillMode(expected.dc(), WINDING);
+  for (const auto& each : cases) {
+    canvas_.Clear();
+    expected.Clear();
+    Draw(each.first);
+    each.second(expected.dc());
+    EXPECT_GT(expected.InkCount(), 40);
+    EXPECT_EQ(canvas_.Differences(expected), 0) << &each - cases;
+  }
+}
+
+TEST_F(GdiDevice, FarFiguresStillCoverWhatTheyShould) {
+  // The first has a corner beyond that of the window, and edges that pass on either side of it.
+  for (const CShapeRecord& record :
+       {PolygonOf({{-20000, -20000}, {90000, -2000}, {90000, 90000}, {-2000, 90000}}),
+        BoxOf(ShapeKind::Ellipse, {-2000000, -2000000, 2000000, 2000000}),
+        BoxOf(ShapeKind::Rectangle, kOpenRect)}) {
+    canvas_.Clear();
+    Draw(record);
+    EXPECT_EQ(canvas_.Count(kRed), 100 * 100);
+  }
+}
+
+TEST_F(GdiDevice, SeveralRecordsAreOneFigureWithHoles) {
+  CShapeList shapes;
+  shapes.Add(BoxOf(ShapeKind::Rectangle, {10, 10, 60, 60}));
+  shapes.Add(BoxOf(ShapeKind::Ellipse, {20, 20, 50, 50}));
+  shapes.Add(PolygonOf({{70, 80}, {90, 80}}));
+  for (const int extra_polygons : {0, 150}) {  // So many are thinned, and go through a path.
+    PointArray outside(200);
+    for (int i = 0; i < 200; ++i) outside[i] = {200 + i, i * i % 7};
+    for (int i = 0; i < extra_polygons; ++i) shapes.Add(PolygonOf(outside));
+    canvas_.Clear();
+    device_.FillPolygons(shapes);
+    EXPECT_EQ(canvas_.At(15, 15), kRed);
+    EXPECT_EQ(canvas_.At(35, 35), kWhite);
+    EXPECT_EQ(canvas_.At(10, 35), kBlue);
+    EXPECT_EQ(canvas_.At(80, 80), kBlue);
+  }
+}
+
+TEST_F(GdiDevice, ADashedOutlineLeavesAHatchItsBackground) {
+  const PatternFill hatch;
+  const CColorPen dashed(PS_DASH, EngineColorBlue);
+  device_.state().fill = &hatch;
+  device_.state().pen = &dashed;
+  Draw(BoxOf(ShapeKind::Rectangle, {0, 0, 81, 81}));
+  EXPECT_GE(canvas_.Count(kRed), 10 * 80);
+  EXPECT_GE(canvas_.Count(kGreen), 70 * 80);
+  int gaps = 0;  // The fill does not reach the bottom edge.
+  for (int x = 0; x <= 81; ++x) gaps += canvas_.At(x, 81) == kWhite;
+  EXPECT_NEAR(gaps, 20, 6);
+}
+
+TEST_F(GdiDevice, RealisesOnlyWhatGdiCanPaint) {
+  const PatternFill clear_hatch;
+  const CColorPen long_dashes(5), red_pen(kSolidLineStyle, EngineColorRed);
+  EXPECT_FALSE(device_.RealizeAttributes(&clear_hatch, &long_dashes, false).Any());
+  EXPECT_TRUE(device_.RealizeAttributes(&red_, &blue_, false).Both());
+  EXPECT_FALSE(device_.RealizeAttributes(&red_, &blue_, true).Any());
+  EXPECT_TRUE(device_.RealizeAttributes(&red_, &red_pen, true).Both());
+  Become(DeviceTechnology::Metafile);
+  EXPECT_TRUE(device_.RealizeAttributes(&clear_hatch, &blue_, false).Both());
+  Become(DeviceTechnology::Plotter);
+  EXPECT_FALSE(device_.RealizeAttributes(&red_, &blue_, false).pen);
+}
+
+TEST_F(GdiDevice, RegionsNestAndACloneOwnsItsOwn) {
+  const int objects = CountGdiObjects();
+  ASSERT_TRUE(device_.SetClipPath(PathOf({{10, 10, 60, 60}})));
+  ASSERT_TRUE(device_.SetClipPath(PathOf({{40, 40, 90, 90}})));
+  EXPECT_FALSE(device_.SetClipPath(PathOf({{0, 0, 5, 5}, {7, 7, 9, 9}})));
+  EXPECT_EQ(device_.GetClipBox(), (CRect{40, 40, 60, 60}));
+  EXPECT_EQ(PaintEverything(device_), (CRect{40, 40, 59, 59}));
+  auto clone = CloneOf(device_);
+  device_.ResetClip();
+  EXPECT_EQ(PaintEverything(device_), (CRect{10, 10, 59, 59}));
+  EXPECT_EQ(PaintEverything(*clone), (CRect{40, 40, 59, 59}));
+  clone.Release();
+  EXPECT_EQ(PaintEverything(device_), (CRect{10, 10, 59, 59}));
+
+  for (const auto technology : {DeviceTechnology::RasterPrinter, DeviceTechnology::Metafile}) {
+    Become(technology);
+    EXPECT_FALSE(device_.SetClipPath(PathOf({{0, 0, 5, 5}})));
+  }
+  device_.UnbindDC();
+  EXPECT_EQ(CountGdiObjects(), objects);
+}
+
+TEST_F(GdiDevice, PrintersGetPathsClipsAndBeziersByEscape) {
+  using enum DriverEscape;
+  using Calls = std::vector<FakeDriver::Call>;
+  const auto end_path = [](int rendering, int pen, COLORREF pen_color, int brush, COLORREF color) {
+    const Bytes modes = Bytes().U32(rendering).U8(ALTERNATE).U8(OPAQUE).U16(0);
+    return FakeDriver::Call{EndPath, Bytes(modes).U32(pen).Point({pen == PS_NULL, 0}).U32(pen_color)
+                                         .U32(brush).U32(color).U32(0).U32(kWhite)};
+  };
+  const FakeDriver::Call begin{BeginPath, {}};
+  Become(DeviceTechnology::RasterPrinter,
+         DeviceCap::PrinterPaths | DeviceCap::ClipToPath | DeviceCap::PolyMode);
+  driver_.answers = {{ClipToPath, {}}, {SetPolyMode, {}}};
+
+  device_.state().pen = &EngineInvisiblePen();
+  device_.FillPath(PathOf({{0, 0, 9, 9}, {20, 20, 29, 29}}));
+  const auto filled = end_path(2, PS_NULL, 0, BS_SOLID, kRed);
+  EXPECT_EQ(std::exchange(driver_.calls, {}), (Calls{begin, begin, filled, begin, filled, filled}));
+  EXPECT_EQ(canvas_.At(20, 20), kBlack);  // The driver is sent the lines all the same.
+
+  EXPECT_TRUE(device_.SetClipPath(PathOf({{0, 0, 9, 9}})));
+  device_.ResetClip();
+  const auto unseen = end_path(0, PS_SOLID, kBlack, BS_NULL, 0);
+  const Calls clip{{ClipToPath, Bytes().U32(0)},       begin,  begin, unseen, unseen,
+                   {ClipToPath, Bytes().U32(0x10002)}, {ClipToPath, Bytes().U32(1)}};
+  EXPECT_EQ(std::exchange(driver_.calls, {}), clip);
+  driver_.answers.erase(ClipToPath);  // A refused clip is restored at once.
+  EXPECT_FALSE(device_.SetClipPath(PathOf({{0, 0, 9, 9}})));
+  EXPECT_EQ(std::exchange(driver_.calls, {}), clip);
+
+  CShapeRecord curve;
+  curve.SetBezier(PointArray{{50, 50}, {90, 50}, {90, 90}, {50, 90}}, true);
+  Draw(curve);
+  EXPECT_EQ(driver_.calls, (Calls{{SetPolyMode, Bytes().U32(2)}, {SetPolyMode, Bytes().U32(1)}}));
+  EXPECT_EQ(canvas_.At(90, 90), kBlack);  // The controls went out as they are.
+}
+
+COLORREF GradedColor(int x, int y) { return RGB(x % 256, y, 7); }
+
+CDibImage GradedImage(int32_t width, int32_t height) {
+  CDibImage image({.width = width, .height = height, .bit_count = 24});
+  image.SetPixels();
+  for (int y = 0; y < height; ++y) {
+    const auto row = image.MutablePixels().subspan((height - 1 - y) * image.GetRowSize());
+    for (int x = 0; x < width; ++x) std::ranges::copy(Bytes().U8(7).U8(y).U8(x), &row[3 * x]);
+  }
+  return image;
+}
+
+TEST_F(GdiDevice, ImagesArriveWithEveryRowAndColumn) {
+  const CDibImage image = GradedImage(500, 60);  // Three bands.
+  const DibInfo info = image.MakeBitmapInfo();
+  UniqueBitmap bitmap(::CreateCompatibleBitmap(canvas_.dc(), 500, 60));
+  ::SetDIBits(canvas_.dc(), bitmap.get(), 0, 60, image.pixels().data(), info.get(), DIB_RGB_COLORS);
+  const CImageHolder frame{CFrameImage(image)};
+  const auto check = [&](const CImageHolder& holder) {
+    SCOPED_TRACE(static_cast<int>(holder.GetKind()));
+    canvas_.Clear();
+    EXPECT_TRUE(device_.DrawDib({10, 20, 40, 70}, SRCCOPY, holder, {100, 5}));
+    EXPECT_EQ(canvas_.InkBounds(), (CRect{10, 20, 39, 69}));
+    for (int y = 0; y < 50; ++y) ASSERT_EQ(canvas_.At(39, 20 + y), GradedColor(129, 5 + y));
+
+    canvas_.Clear();
+    EXPECT_TRUE(device_.StretchDib({0, 0, 39, 59}, SRCCOPY, holder, {480, 30, 499, 59}));
+    EXPECT_EQ(canvas_.InkBounds(), (CRect{0, 0, 39, 59}));
+    EXPECT_EQ(canvas_.At(0, 0), GradedColor(480, 30));
+    EXPECT_EQ(canvas_.At(39, 59), GradedColor(499, 59));
+  };
+  check(CImageHolder(image));
+  check(CImageHolder(CDeviceBitmap(std::move(bitmap))));
+  check(frame);
+  Become(DeviceTechnology::Metafile);
+  check(frame);
+  EXPECT_FALSE(device_.StretchDib({0, 0, 9, 9}, SRCCOPY, CImageHolder(), {}));
+}
+
+TEST_F(GdiDevice, OneBitImagesServeAsBrushesAndAsStencils) {
+  constexpr uint32_t kStripes = 10;
+  CDibImage stripes;
+  stripes.MakeHatchPattern(kStripes, EngineColorGreen, EngineColorBlue);
+  const CImageHolder pattern(stripes);
+  const PatternFill fill(&pattern);
+  device_.state().fill = &fill;
+  device_.FillRect({0, 0, 15, 9});
+  EXPECT_EQ(canvas_.Count(kGreen), 80);
+  EXPECT_EQ(canvas_.Count(kBlue), 80);
+
+  PaintEverything(device_);
+  stripes.SetTransparent(true);
+  EXPECT_TRUE(device_.StretchDib({0, 0, 15, 15}, SRCCOPY, CImageHolder(stripes), {0, 0, 7, 7}));
+  EXPECT_EQ(canvas_.Count(kGreen), 128);
+  EXPECT_EQ(canvas_.Count(kRed), 100 * 100 - 128);
+}
+
+TEST_F(GdiDevice, AMetafileIsFittedAndLeavesNoStateBehind) {
+  const HDC recorder = ::CreateMetaFileA(nullptr);
+  ::PatBlt(recorder, 100, 100, 50, 100, BLACKNESS);
+  ::SetROP2(recorder, R2_NOP);
+  const UniqueMetafile metafile(::CloseMetaFile(recorder));
+  device_.PlayMetafile(metafile.get(), {10, 10, 30, 30}, CRect{100, 100, 200, 200});
+  EXPECT_EQ(canvas_.InkBounds(), (CRect{10, 10, 19, 29}));
+  Draw(BoxOf(ShapeKind::Rectangle, {50, 50, 60, 60}));
+  EXPECT_EQ(device_.GetPixel({55, 55}), EngineColorRed);
+}
+
+}  // namespace
+}  // namespace tvn::test

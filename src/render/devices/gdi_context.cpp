@@ -30,6 +30,7 @@ CGdiContext::CGdiContext(HDC dc) : dc_(dc) {
   if (technology == DeviceTechnology::Display) {
     caps_ = EngineScreenCaps();
     palette_ = EnginePalette();
+    can_recolor_ = !palette_ && ::GetObjectType(dc) != OBJ_ENHMETADC;
   } else {
     caps_ = ProbeDeviceCaps(dc, technology);
   }
@@ -52,6 +53,8 @@ void CGdiContext::ResetState() {
   pens_.ForgetSelection();
   brushes_.ForgetSelection();
   fonts_.ForgetSelection();
+  solid_pen_.ForgetSelection();
+  solid_brush_.ForgetSelection();
 }
 
 void CGdiContext::ReadState() {
@@ -65,6 +68,8 @@ void CGdiContext::ReadState() {
 }
 
 void CGdiContext::ReleaseObjects() {
+  solid_pen_.Restore(dc_);
+  solid_brush_.Restore(dc_);
   brushes_.Purge(dc_);
   pens_.Purge(dc_);
   fonts_.Purge(dc_);
@@ -87,13 +92,33 @@ void CGdiContext::ApplyClip(HRGN region) {
 }
 
 bool CGdiContext::SelectPen(GdiPenKey key) {
+  solid_pen_.ForgetSelection();
   key.color = ForPalette(key.color);
   return pens_.Select(dc_, key);
 }
 
 bool CGdiContext::SelectBrush(const GdiBrushKey& key) {
+  solid_brush_.ForgetSelection();
   if (key.style != BS_HATCHED) return brushes_.Select(dc_, key);
   return brushes_.Select(dc_, {ForPalette(key.color), key.style, key.extra});
+}
+
+void CGdiContext::SelectSolidPen(COLORREF color) {
+  if (can_recolor_) {
+    pens_.ForgetSelection();
+    solid_pen_.Select(dc_, color);
+  } else {
+    SelectPen({PS_SOLID, color});
+  }
+}
+
+void CGdiContext::SelectSolidBrush(COLORREF color) {
+  if (can_recolor_) {
+    brushes_.ForgetSelection();
+    solid_brush_.Select(dc_, color);
+  } else {
+    SelectBrush({color, BS_SOLID, reinterpret_cast<uintptr_t>(palette_)});
+  }
 }
 
 bool CGdiContext::SelectFont(const LOGFONTA& font) {

@@ -49,6 +49,9 @@ class CGdiContext : Pinned {
   bool SelectPen(GdiPenKey key);
   bool SelectBrush(const GdiBrushKey& key);
   bool SelectFont(const LOGFONTA& font);
+  // The cheapest way to one colour. On a palette display the brush is dithered.
+  void SelectSolidPen(COLORREF color);
+  void SelectSolidBrush(COLORREF color);
 
  private:
   template <class Setter>
@@ -76,6 +79,10 @@ class CGdiContext : Pinned {
   CPenCache pens_;
   CBrushCache brushes_;
   CFontCache fonts_;
+  // Recorders and printer drivers are given real objects.
+  bool can_recolor_ = false;
+  RecolorableObject<PenKind> solid_pen_;
+  RecolorableObject<BrushKind> solid_brush_;
 };
 
 // Gives up one use of a context of the process-wide table; the last one destroys it.

@@ -120,7 +120,11 @@ void CGdiDevice::SelectFill(const CFillAttr* fill) {
 }
 
 void CGdiDevice::SelectSolidBrush(COLORREF color) {
-  gdi_->SelectBrush({color, BS_SOLID, reinterpret_cast<uintptr_t>(gdi_->palette())});
+  if (caps().IsDisplay()) {
+    gdi_->SelectSolidBrush(color);
+  } else {
+    gdi_->SelectBrush({color});
+  }
 }
 
 void CGdiDevice::SelectImageBrush(const CImageHolder& image) {
@@ -150,6 +154,7 @@ void CGdiDevice::SelectPen(const CPenAttr* pen) {
     key.style = PS_NULL;
   } else if (pen->type() == PenType::Color) {
     key = {pen->GetDashStyle(), ForeColorOf(*pen)};
+    if (key.style == PS_SOLID && caps().IsDisplay()) return gdi_->SelectSolidPen(key.color);
     if (key.style != PS_SOLID) gdi_->SetBkMode(TRANSPARENT);
   }
   gdi_->SelectPen(key);
@@ -173,11 +178,15 @@ ColorRecord CGdiDevice::GetPixel(CPoint point) {
 
 void CGdiDevice::SetPixel(CPoint point, const ColorRecord& color) {
   PrepareDC();
-  COLORREF shown = ColorRecordToColorRef(color);
-  if (gdi_->palette() && !Screen16Colours()) {
-    shown = PALETTEINDEX(HalftoneIndex(shown, point.x, point.y));
+  const COLORREF wanted = ColorRecordToColorRef(color);
+  if (!gdi_->palette()) {
+    SelectSolidBrush(wanted);
+  } else if (Screen16Colours()) {
+    gdi_->SelectBrush({wanted});
+  } else {
+    gdi_->SelectBrush({PALETTEINDEX(HalftoneIndex(wanted, point.x, point.y))});
   }
-  if (gdi_->SelectBrush({shown})) ::PatBlt(dc_, point.x, point.y, 1, 1, PATCOPY);
+  ::PatBlt(dc_, point.x, point.y, 1, 1, PATCOPY);
 }
 
 UniqueBitmap CGdiDevice::CreateCompatibleBitmap(const CRenderContext& like, CSize size) {

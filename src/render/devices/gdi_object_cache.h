@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct PenKind {
   using Object = UniquePen;
   static constexpr size_t kCapacity = 20;
   static constexpr int kStockObject = BLACK_PEN;
+  static constexpr int kRecolorable = DC_PEN;
+  static COLORREF Recolor(HDC dc, COLORREF color) { return ::SetDCPenColor(dc, color); }
   static HGDIOBJ Handle(const Object& pen) { return pen.get(); }
   static Object Create(HDC dc, const Key& key);
   static void Delete(const Key&, Object) {}
@@ -73,6 +76,8 @@ struct BrushKind {
   using Object = OwnedBrush;
   static constexpr size_t kCapacity = 20;
   static constexpr int kStockObject = WHITE_BRUSH;
+  static constexpr int kRecolorable = DC_BRUSH;
+  static COLORREF Recolor(HDC dc, COLORREF color) { return ::SetDCBrushColor(dc, color); }
   static HGDIOBJ Handle(const Object& brush) { return brush.brush.get(); }
   Object Create(HDC dc, const Key& key);
   void Delete(const Key& key, Object brush);
@@ -147,6 +152,38 @@ class CGdiObjectCache {
   size_t size_ = 0;
   Entry* selected_ = nullptr;
   uint64_t clock_ = 0;
+};
+
+// The solid pen or brush that every device context has of its own. Giving it another colour costs
+// a fraction of making an object, which counts when each of many small shapes has its own colours.
+template <class Kind>
+class RecolorableObject {
+ public:
+  void Select(HDC dc, COLORREF color) {
+    if (!std::exchange(selected_, true)) ::SelectObject(dc, ::GetStockObject(Kind::kRecolorable));
+    if (color_ == color) return;
+    const COLORREF previous = Kind::Recolor(dc, color);
+    color_ = color;
+    if (!first_color_) first_color_ = previous;
+  }
+
+  void ForgetSelection() {
+    selected_ = false;
+    color_.reset();
+  }
+
+  // If it was used: gives it its colour back, and selects the stock object.
+  void Restore(HDC dc) {
+    if (!first_color_) return;
+    Kind::Recolor(dc, *first_color_);
+    ::SelectObject(dc, ::GetStockObject(Kind::kStockObject));
+    *this = {};
+  }
+
+ private:
+  bool selected_ = false;
+  std::optional<COLORREF> color_;
+  std::optional<COLORREF> first_color_;
 };
 
 using CPenCache = CGdiObjectCache<PenKind>;

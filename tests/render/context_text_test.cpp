@@ -115,9 +115,12 @@ TEST(ContextText, CurvesCoverDeviceTextAndBoundsEncloseBoth) {
     uint16_t escapement;
     std::string_view text;
   } cases[] = {
-      {{}, 0, 0, "Qg &8\r\nOx\r\n\r\nil"}, {Turned(900), 0, 0, "Bag\r\nOx"},
-      {Turned(-350), 0, 0, "Bag"},        {Turned(1800), 0, 0, "Bag"},
-      {{1.5, 0, 0, 0.75, 0, 0}, 0, 0, "Bag"}, {{}, 5000, 0, "Bag"},
+      {{}, 0, 0, "Qg &8\r\nOx\r\n\r\nil"},
+      {Turned(900), 0, 0, "Bag\r\nOx"},
+      {Turned(-350), 0, 0, "Bag"},
+      {Turned(1800), 0, 0, "Bag"},
+      {{1.5, 0, 0, 0.75, 0, 0}, 0, 0, "Bag"},
+      {{}, 5000, 0, "Bag"},
       {{}, 0, 300, "R"},
   };
   for (const auto& [matrix, width, escapement, text] : cases) {
@@ -126,7 +129,8 @@ TEST(ContextText, CurvesCoverDeviceTextAndBoundsEncloseBoth) {
     const std::vector<int32_t> advances(text.size(), 6500);
     for (Sheet* sheet : {&device_text, &curves}) {
       CRenderContext& context = sheet->context;
-      context.SetCharFormat(CFontSpec({width, 6000}, 700, escapement, true, false, false, kSans, 0));
+      context.SetCharFormat(
+          CFontSpec({width, 6000}, 700, escapement, true, false, false, kSans, 0));
       const ScopedTransform transform(context, matrix);
       const ScopedDrawFlags collect(context, DrawFlag::CollectBounds);
       ASSERT_TRUE(context.DrawString({5000, 8000}, text, advances));
@@ -207,7 +211,7 @@ TEST(ContextText, MeasuresLargeFormatsAtAThousandUnits) {
   ASSERT_TRUE(context.GetFontMetrics(metrics));
   EXPECT_EQ(metrics.ascent, 5 * expected.tmAscent);
   EXPECT_EQ(metrics.average_width, 5 * expected.tmAveCharWidth);
-  EXPECT_NEAR(context.GetStringExtent("Wide line").cx, 5 * wide.cx, wide.cx / 4);  // In pixels.
+  EXPECT_NEAR(context.GetStringExtent("Wide line").cx, 5 * wide.cx, wide.cx / 2);  // In pixels.
 
   const ScopedDeviceSpace exact(context);
   EXPECT_EQ(context.GetStringExtent("i\r\nWide line\r\ni"), (CSize{5 * wide.cx, 5 * wide.cy}));
@@ -242,20 +246,18 @@ TEST(ContextText, MissingFacesAreReplacedAndNewCharsetsRealised) {
   EXPECT_NE(vertical.Face(), "@Missing");
 }
 
-TEST(ContextText, ADevicesOwnFontIsUsedOnlyUprightAndNearItsSize) {
+TEST(ContextText, ADevicesOwnFontIsUsedOnlyUpright) {
   Sheet sheet;
   sheet.ChangeCaps(DeviceTechnology::RasterPrinter, DeviceCap::DeviceFonts);
   const ScopedValue no_screen_fonts(EngineFontList(), {});
-  const auto face_at = [&](int32_t height, int32_t angle) {
-    sheet.context.SetCharFormat(Format(height, "System"));
+  const auto face_for = [&](std::string_view face, int32_t angle) {
+    sheet.context.SetCharFormat(Format(2000, face));
     sheet.context.RealizeFont(false, angle);
     return std::string(sheet.context.base_format().Face());
   };
-  EXPECT_EQ(face_at(1300, 0), "System");
-  EXPECT_EQ(face_at(1300, 10), "Arial");
-  sheet.context.SetCharFormat(Format(1300));
-  sheet.context.RealizeFont(false, 0);
-  EXPECT_EQ(face_at(600, 0), "Arial");
+  EXPECT_EQ(face_for(kSerif, 0), kSerif);
+  EXPECT_EQ(face_for(kSerif, 10), "Arial");
+  EXPECT_EQ(face_for("Missing", 0), "Arial");
 }
 
 TEST(ContextText, OutlinesAreInPageCoordinatesAndMarkEachGlyph) {

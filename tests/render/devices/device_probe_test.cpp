@@ -17,8 +17,8 @@ uint32_t FlagsOf(DeviceTechnology technology, const FakeDriver& driver) {
 
 TEST(DeviceProbe, ReadsAPostScriptPrinter) {
   FakeDriver driver;
-  driver.capabilities = {{HORZRES, 2400},         {VERTRES, 3150},        {LOGPIXELSY, 300},
-                         {CURVECAPS, CC_CHORD},   {LINECAPS, LC_POLYLINE}, {NUMFONTS, 35},
+  driver.capabilities = {{HORZRES, 2400},        {VERTRES, 3150},         {LOGPIXELSY, 300},
+                         {CURVECAPS, CC_CHORD},  {LINECAPS, LC_POLYLINE}, {NUMFONTS, 35},
                          {RASTERCAPS, RC_BITBLT}};
   driver.answers = {{GetTechnology, Bytes().Text("PostScript")},
                     {GetPhysicalPageSize, Bytes().Point({2550, 3300})},

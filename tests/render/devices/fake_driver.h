@@ -29,7 +29,8 @@ class FakeDriver : public DeviceDriver {
       std::memcpy(&escape, input.data(), sizeof escape);
       return answers.contains(escape);
     }
-    calls.push_back({escape, Bytes(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()))});
+    calls.push_back(
+        {escape, Bytes(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()))});
     if (!answers.contains(escape)) return 0;
     const auto answer = std::as_bytes(std::span(answers.at(escape)));
     std::ranges::copy(answer.first(std::min(answer.size(), output.size())), output.begin());

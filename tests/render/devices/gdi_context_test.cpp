@@ -54,6 +54,26 @@ TEST(GdiContext, EvictsThePenUsedLongestAgo) {
   EXPECT_EQ(pen(1), first);
 }
 
+TEST(GdiContext, SolidColoursAlternateWithCachedBrushesAndAreUndone) {
+  Canvas canvas(1, 1);
+  const COLORREF own_color = ::GetDCBrushColor(canvas.dc());
+  {
+    CGdiContext context(canvas.dc());
+    const auto painted = [&] {
+      ::PatBlt(canvas.dc(), 0, 0, 1, 1, PATCOPY);
+      return canvas.At(0, 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+      context.SelectBrush({kBlue});
+      EXPECT_EQ(painted(), kBlue);
+      context.SelectSolidBrush(kRed);
+      EXPECT_EQ(painted(), kRed);
+    }
+  }
+  EXPECT_EQ(::GetDCBrushColor(canvas.dc()), own_color);
+  EXPECT_EQ(::GetCurrentObject(canvas.dc(), OBJ_BRUSH), ::GetStockObject(WHITE_BRUSH));
+}
+
 TEST(GdiContext, PatternBrushesFollowTheBitsAndSpareTheBitmap) {
   Canvas canvas(8, 8);
   std::array<uint16_t, 8> rows{};

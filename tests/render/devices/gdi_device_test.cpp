@@ -114,8 +114,10 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
   rounded.InitRoundRect({10, 20, 80, 70}, {30, 20});
   curve.SetBezier(PointSpan(star).first(4), false);
   const std::pair<CShapeRecord, std::function<void(HDC)>> cases[] = {
-      {BoxOf(ShapeKind::Rectangle, {10, 20, 80, 70}), [](HDC dc) { Rectangle(dc, 10, 20, 81, 71); }},
-      {BoxOf(ShapeKind::Rectangle, {10, 20, 10, 70}), [](HDC dc) { Rectangle(dc, 10, 20, 12, 71); }},
+      {BoxOf(ShapeKind::Rectangle, {10, 20, 80, 70}),
+       [](HDC dc) { Rectangle(dc, 10, 20, 81, 71); }},
+      {BoxOf(ShapeKind::Rectangle, {10, 20, 10, 70}),
+       [](HDC dc) { Rectangle(dc, 10, 20, 12, 71); }},
       {BoxOf(ShapeKind::Ellipse, {10, 20, 80, 70}), [](HDC dc) { Ellipse(dc, 10, 20, 81, 71); }},
       {rounded, [](HDC dc) { RoundRect(dc, 10, 20, 81, 71, 30, 20); }},
       {arc(false, false, false), [](HDC dc) { Arc(dc, 10, 20, 81, 71, 90, 10, 0, 45); }},
@@ -226,8 +228,14 @@ TEST_F(GdiDevice, PrintersGetPathsClipsAndBeziersByEscape) {
   using Calls = std::vector<FakeDriver::Call>;
   const auto end_path = [](int rendering, int pen, COLORREF pen_color, int brush, COLORREF color) {
     const Bytes modes = Bytes().U32(rendering).U8(ALTERNATE).U8(OPAQUE).U16(0);
-    return FakeDriver::Call{EndPath, Bytes(modes).U32(pen).Point({pen == PS_NULL, 0}).U32(pen_color)
-                                         .U32(brush).U32(color).U32(0).U32(kWhite)};
+    return FakeDriver::Call{EndPath, Bytes(modes)
+                                         .U32(pen)
+                                         .Point({pen == PS_NULL, 0})
+                                         .U32(pen_color)
+                                         .U32(brush)
+                                         .U32(color)
+                                         .U32(0)
+                                         .U32(kWhite)};
   };
   const FakeDriver::Call begin{BeginPath, {}};
   Become(DeviceTechnology::RasterPrinter,
@@ -243,8 +251,13 @@ TEST_F(GdiDevice, PrintersGetPathsClipsAndBeziersByEscape) {
   EXPECT_TRUE(device_.SetClipPath(PathOf({{0, 0, 9, 9}})));
   device_.ResetClip();
   const auto unseen = end_path(0, PS_SOLID, kBlack, BS_NULL, 0);
-  const Calls clip{{ClipToPath, Bytes().U32(0)},       begin,  begin, unseen, unseen,
-                   {ClipToPath, Bytes().U32(0x10002)}, {ClipToPath, Bytes().U32(1)}};
+  const Calls clip{{ClipToPath, Bytes().U32(0)},
+                   begin,
+                   begin,
+                   unseen,
+                   unseen,
+                   {ClipToPath, Bytes().U32(0x10002)},
+                   {ClipToPath, Bytes().U32(1)}};
   EXPECT_EQ(std::exchange(driver_.calls, {}), clip);
   driver_.answers.erase(ClipToPath);  // A refused clip is restored at once.
   EXPECT_FALSE(device_.SetClipPath(PathOf({{0, 0, 9, 9}})));

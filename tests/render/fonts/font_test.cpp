@@ -81,8 +81,8 @@ TEST(LineBreaks, NeverEatACharacterOrPassTheEnd) {
     std::string_view text;
     LineBreak expected;
   } cases[] = {
-      {"A\r\nB", {1, 3}}, {"A\rB", {3, 3}}, {"A\r\r\nB", {1, 4}}, {"A\r\rB", {1, 3}},
-      {"A\r\r", {1, 3}},  {"A\r", {2, 2}},  {"A\0B"sv, {1, 3}},   {"\x81\r\nB", {4, 4}},
+      {"A\r\nB", {1, 3}}, {"A\rB", {3, 3}},      {"A\r\r\nB", {1, 4}}, {"A\r\rB", {1, 3}},
+      {"A\r\r", {1, 3}},  {"A\r", {2, 2}},       {"A\0B"sv, {1, 3}},   {"\x81\r\nB", {4, 4}},
       {"A\x81", {2, 2}},  {"\x81\0B"sv, {1, 3}},
   };
   for (const auto& [text, expected] : cases) {
@@ -110,7 +110,8 @@ TEST(FontList, SortsIntoGroupsAndSkipsVerticalFaces) {
   add("T2", TRUETYPE_FONTTYPE);
 
   std::string order;
-  for (size_t i = 0; i <= list.Total(); ++i) order += list.GetFontListEntry(i)->record.format.Face();
+  for (size_t i = 0; i <= list.Total(); ++i)
+    order += list.GetFontListEntry(i)->record.format.Face();
   EXPECT_EQ(order, "T1T2A1O1R1R2R2");
   EXPECT_EQ(list.FindGroup("a1"), FontGroup::Atm);
   EXPECT_EQ(list.FindGroup("@T"), std::nullopt);

@@ -14,10 +14,7 @@ namespace {
 class TypeManager : public testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(module_, nullptr); }
-  void TearDown() override {
-    BindAtm(nullptr);
-    ClearGlyphOutlineCache();
-  }
+  void TearDown() override { BindAtm(nullptr); }
   void SetRunning(bool on) { FindEntryPoint<void WINAPI(int)>(module_.get(), "SetRunning")(on); }
   static int OutlineResult() { return AtmGetOutline(nullptr, 'A', {}, {}, nullptr); }
 
@@ -48,8 +45,16 @@ TEST_F(TypeManager, OutlinesAreRoundedTurnedDownwardAndClosed) {
   DeviceTextMetrics metrics;
   metrics.height = 1000;
   metrics.descent = 200;
-  const PolygonList expected{{{-1, 801}, {-1, 801}, {401, 800}, {401, 800}, {500, 600},
-                              {300, 200}, {0, 200}, {0, 200}, {-1, 801}, {-1, 801}}};
+  const PolygonList expected{{{-1, 801},
+                              {-1, 801},
+                              {401, 800},
+                              {401, 800},
+                              {500, 600},
+                              {300, 200},
+                              {0, 200},
+                              {0, 200},
+                              {-1, 801},
+                              {-1, 801}}};
   EXPECT_EQ(GetAtmGlyphOutline(screen.get(), 'A', metrics, true), expected);
 
   const auto flat = GetAtmGlyphOutline(screen.get(), 'A', metrics, false);
@@ -59,7 +64,24 @@ TEST_F(TypeManager, OutlinesAreRoundedTurnedDownwardAndClosed) {
   EXPECT_EQ(GetAtmGlyphOutline(screen.get(), 0xe9, metrics, true), std::nullopt);
 }
 
+TEST_F(TypeManager, ClaimsOnlyItsOwnFacesAndNeverTrueType) {
+  ASSERT_TRUE(BindAtm(module_.get()));
+  const auto claimed = [](std::string_view face, BYTE kind) {
+    LOGFONTA font{};
+    SetFaceOf(font, face);
+    TEXTMETRICA metrics{};
+    metrics.tmPitchAndFamily = kind;
+    return ConvertTextMetrics(metrics, font).flags.Has(MetricsFlag::Atm);
+  };
+  EXPECT_TRUE(claimed("System", TMPF_DEVICE));
+  EXPECT_FALSE(claimed("System", TMPF_TRUETYPE));
+  EXPECT_FALSE(claimed("Other", TMPF_DEVICE));
+}
+
 TEST_F(TypeManager, ItsFacesAreListedAndTracedByIt) {
+  constexpr char kRasterFont[] = "Z:/usr/share/wine/fonts/vgasys.fon";
+  if (!::AddFontResourceA(kRasterFont)) GTEST_SKIP() << "needs a font that is not TrueType";
+  const ScopeExit remove([&] { ::RemoveFontResourceA(kRasterFont); });
   ASSERT_TRUE(BindAtm(module_.get()));
   CWindowRenderContext context(nullptr);
   const ScopedValue saved_list(EngineFontList());

@@ -293,6 +293,7 @@ TEST(ContextText, OutlinesAreInPageCoordinatesAndMarkEachGlyph) {
 TEST(ContextText, AMetafileGetsTheScreensMeasures) {
   Sheet direct;
   CMetafileRenderContext recorder;
+  ::SetWindowExtEx(recorder.dc(), 400, 400, nullptr);
   recorder.SetDeviceMatrix(direct.context.device_matrix());
   recorder.SetFill(&EngineBlackFill());
   recorder.SetCharFormat(Format(6000));
@@ -301,13 +302,7 @@ TEST(ContextText, AMetafileGetsTheScreensMeasures) {
   }
   const UniqueMetafile metafile = recorder.Detach();
   Canvas played(400, 400);
-  ::EnumMetaFile(
-      played.dc(), metafile.get(),
-      [](HDC dc, HANDLETABLE* table, METARECORD* record, int handles, LPARAM) WINAPI -> int {
-        if (record->rdFunction != META_SETMAPMODE) ::PlayMetaFileRecord(dc, table, record, handles);
-        return 1;
-      },
-      0);
+  CGdiDevice(played.dc()).PlayMetafile(metafile.get(), {0, 0, 400, 400}, std::nullopt);
   EXPECT_GT(played.InkCount(), 1000);
   EXPECT_EQ(played.Differences(direct.canvas), 0);
 }

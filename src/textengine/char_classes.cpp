@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "base/win32.h"
 
@@ -121,7 +122,7 @@ bool TeIsHalfwidthStop(uint16_t code) {
 bool TeIsBracketClass(uint16_t code) { return TeClassOf(code).Has(Bracket); }
 bool TeIsPlainAscii(uint16_t code) { return code <= INT8_MAX && !TeIsBracketClass(code); }
 bool TeIsSlash(uint16_t code) { return code == '/'; }
-bool TeIsValueSpaceCode(uint16_t code) { return code == 23 || code == 24; }
+bool TeIsValueSpaceCode(uint16_t code) { return code == kTeFixedSpace || code == kTeScaledSpace; }
 
 bool TeIsCharAlpha(uint16_t code) { return IsCharAlphaA(static_cast<char>(code)); }
 bool TeIsCharLower(uint16_t code) { return IsCharLowerA(static_cast<char>(code)); }
@@ -141,6 +142,22 @@ uint16_t TeSwapLatin1Case(uint16_t code) {
   const bool paired = lower != kDivisionSign && lower != kYDiaeresis;
   const Flags<TeCharClass> classes = TeClassOf(code);
   return paired && classes.Has(Letter) && !classes.Has(Text) ? code ^ kCaseDistance : code;
+}
+
+void TeChangeCellsCase(TeCellArray& cells, int32_t from, int32_t to, TeCaseMode mode) {
+  uint16_t previous = from > 0 ? cells[from - 1].code : kTeSpace;
+  for (int32_t i = from; i < to; ++i) {
+    uint16_t& code = cells[i].code;
+    const bool in_word = TeIsCharAlpha(std::exchange(previous, code));
+    if (code < kTeSpace || TeIsDoubleByte(code)) continue;
+    if (mode == TeCaseMode::Lower || (mode == TeCaseMode::Title && in_word)) {
+      code = TeCharToLower(code);
+    } else if (mode == TeCaseMode::Upper || mode == TeCaseMode::Title) {
+      code = TeCharToUpper(code);
+    } else if (mode == TeCaseMode::Toggle) {
+      code = TeToggleCase(code);
+    }
+  }
 }
 
 }  // namespace tvn

@@ -125,6 +125,8 @@ class TeHost {
   virtual std::optional<TeTabStop> HostTabStop(TeStyle style, int32_t index) = 0;
   // Nothing when the style has no drop capital.
   virtual std::optional<TeInitialMetrics> HostInitialMetrics(TeStyle style, uint16_t code) = 0;
+  // kTeHangAtStart and kTeHangAtEnd, to be added to the alignment word.
+  virtual uint16_t HostHanging(TeStyle) { return 0; }
   virtual uint16_t TeHostDecimalChar(TeStyle) { return '.'; }
 
   // Editing. `style` itself when its paragraph format equals that of `model`; otherwise a new

@@ -12,6 +12,9 @@ inline constexpr int32_t kTeUnitsPerEm = 1000;
 // Scales and ratios that come as whole numbers are in these parts of one.
 inline constexpr int32_t kTeFullScale = 10000;
 
+// The engine's usual rounding: it adds a half and truncates, so negative values round upward.
+constexpr int32_t TeRound(double value) { return TruncToInt(value + 0.5); }
+
 // With the normal letter spacing, unless the character has no width.
 int32_t TeCharAdvance(TextEngineContext& context, uint16_t code);
 // The bare advance of a single-byte character, and half of it; 0 for a double-byte one.
@@ -27,6 +30,10 @@ CRect TeRunExtents(TextEngineContext& context);
 
 // Whole thousandths of the em only.
 int32_t TeEmFraction(int32_t em_size, int32_t thousandths);
+
+// How far the cell at `index` moves the pen on a line with this letter spacing.
+int32_t TeCellWidth(TeHost& host, const TeParagraph& paragraph, int32_t index,
+                    int32_t letter_spacing);
 
 struct TeEffect {
   int32_t shift = 0;  // of the baseline, in thousandths of the em

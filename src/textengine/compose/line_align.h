@@ -3,9 +3,29 @@
 
 #include <cstdint>
 
+#include "textengine/compose/line_state.h"
 #include "textengine/context.h"
 
 namespace tvn {
+
+// A broken line that waits for its place.
+struct TeLineFit {
+  const TeLineState& state;
+  int64_t available = 0;  // the width between the indents
+  bool bounded = true;    // false where the block's width follows its text
+  uint16_t alignment = 0;
+};
+
+struct TeAlignedLine {
+  int64_t shift = 0;  // from the indent to the first character
+  int64_t width = 0;
+};
+
+// Places a centred, left or right aligned line, and gives its fill spaces the free width.
+TeAlignedLine TeAlignLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit);
+// Makes the line as wide as its area: sets the advances of its word spaces and returns its letter
+// spacing.
+int32_t TeJustifyLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit);
 
 // Widens the word spaces of [start, end) so that the range is `target` wide. Returns whether an
 // advance changed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/numeric.h"
@@ -14,6 +15,11 @@ inline constexpr int32_t kTeNoRoom = kInt32Min;
 inline constexpr int32_t kTeBlockTop = kInt32Min + 1;
 // The width of a line area that follows its text.
 inline constexpr int32_t kTeUnboundedWidth = 0x7fffef8b;
+
+// A baseline moved across the lines; it never becomes one of the values above.
+constexpr int32_t TeMoveBaseline(int32_t y, int64_t distance) {
+  return std::max(Saturate(y + distance), kTeBlockTop + 1);
+}
 
 // Why a line ended.
 enum class TeBreakKind : uint8_t {

@@ -11,8 +11,8 @@ namespace tvn {
 // These add the blocks that changed to the report under way; while composition is suspended they
 // only mark the block.
 
-// Composes the marked paragraphs from this one on. The block, which may be null, is one of the
-// flow that has the text.
+// Composes the marked paragraphs of the text that holds this one. The block, which may be null, is
+// one of the flow that has the text.
 TeStatus TeReflow(TextEngineContext& context, TeTextBlock* block, TeParagraph* paragraph);
 // Also composes what the block and later ones show when they are marked TeFlag::ComposeFlow.
 TeStatus TeComposeFlow(TextEngineContext& context, TeTextBlock& block);
@@ -32,7 +32,7 @@ void TeSuspendComposition(TextEngineContext& context);
 TeStatus TeResumeComposition(TextEngineContext& context);
 
 // What must follow when the formats behind a style have changed.
-enum class TeStyleChange : uint32_t { Measure = 1, Compose = 2, Redraw = 4 };
+enum class TeStyleChange : uint32_t { Measure = 1, Compose = 2, DropWidths = 4 };
 TVN_FLAG_ENUM(TeStyleChange)
 TeStatus TeStyleValueChanged(TextEngineContext& context, TeStyle style,
                              Flags<TeStyleChange> change);

@@ -13,6 +13,8 @@ namespace tvn {
 TeStatus TeSetCurrentStyle(TextEngineContext& context, TeStyle style);
 // The next TeSetCurrentStyle of this style asks the host again.
 void TeForgetRunFormat(TextEngineContext& context, TeStyle style);
+// Tells the context and the host in which direction text is measured from now on.
+void TeSetComposeFlow(TextEngineContext& context, TeFlowCodes codes);
 
 // From the previous paragraph's last baseline to the first of this one.
 int32_t TeStyleSpaceBefore(TeHost& host, TeStyle style);

@@ -1,6 +1,7 @@
 #include "attributes/hatch_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,8 +10,8 @@
 #include "geometry/rects.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
-#include "render/attributes/visible_box.h"
 #include "render/context_guards.h"
+#include "render/devices/visible_box.h"
 
 namespace tvn {
 namespace {
@@ -18,10 +19,11 @@ namespace {
 constexpr int64_t kPercent = 100;
 
 // Lines that lie closer together than these fractions add nothing to each other.
-constexpr double kMostLinesPerPixel = 8;
-constexpr double kMostLinesPerLineWidth = 16;
-// A last resort, for mappings that leave no way to tell which lines are visible.
-constexpr int64_t kMostLinesPerSet = 1 << 16;
+constexpr double kMostLinesPerPixel = 4;
+constexpr double kMostLinesPerLineWidth = 4;
+// Shared among the sets. A last resort, for countless sets and for mappings that leave no way to
+// tell which lines are visible.
+constexpr int64_t kMostLinesPerFill = 1 << 16;
 // For rounding, in pixels.
 constexpr int32_t kVisibleMargin = 2;
 
@@ -100,12 +102,14 @@ class HatchPainter {
   }
 
   bool DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    context_.DrawLine({Saturate(x0), Saturate(y0)}, {Saturate(x1), Saturate(y1)});
-    return context_.CheckContinue();
+    return context_.DrawLine({Saturate(x0), Saturate(y0)}, {Saturate(x1), Saturate(y1)}) &&
+           context_.CheckContinue();
   }
 
   bool PaintSet(const HatchLineSet& set) {
     if (set.style == HatchStyle::Custom) return PaintCustomSet(set);
+    const auto style = static_cast<size_t>(set.style);
+    if (style >= painted_styles_.size() || std::exchange(painted_styles_[style], true)) return true;
     const CColorPen hairline(kSolidLineStyle, pattern_.line_color);
     const ScopedPen pen(context_, hairline);
     switch (set.style) {
@@ -119,10 +123,8 @@ class HatchPainter {
         return PaintSlanted(-1);
       case HatchStyle::Cross:
         return PaintRows() && PaintSlanted(0);
-      case HatchStyle::DiagonalCross:
-        return PaintSlanted(1) && PaintSlanted(-1);
       default:
-        return true;
+        return PaintSlanted(1) && PaintSlanted(-1);
     }
   }
 
@@ -206,7 +208,7 @@ class HatchPainter {
     const double least_spacing =
         std::max(units_per_pixel / kMostLinesPerPixel, lines.width / kMostLinesPerLineWidth);
     return std::max<int64_t>(TruncToInt(least_spacing / static_cast<double>(lines.spacing)),
-                             CeilDiv(count, kMostLinesPerSet));
+                             CeilDiv(count * std::ssize(pattern_.line_sets), kMostLinesPerFill));
   }
 
   bool PaintLines(const ParallelLines& lines) {
@@ -238,6 +240,8 @@ class HatchPainter {
   CRect area_;
   CRect layout_box_;
   bool runs_on_;
+  // A standard style that comes twice would only draw the same pixels again.
+  std::array<bool, static_cast<size_t>(HatchStyle::Custom)> painted_styles_{};
 };
 
 CRect GetPageBounds(const CRenderContext& context, CShapeList shapes) {

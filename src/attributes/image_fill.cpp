@@ -3,8 +3,8 @@
 #include "archive/doc_archive.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
-#include "render/attributes/visible_box.h"
 #include "render/context_guards.h"
+#include "render/devices/visible_box.h"
 #include "render/engine_settings.h"
 
 namespace tvn {

@@ -2,8 +2,8 @@
 
 #include "archive/doc_archive.h"
 #include "attributes/attribute_factories.h"
-#include "render/attributes/visible_box.h"
 #include "render/context_guards.h"
+#include "render/devices/visible_box.h"
 
 namespace tvn {
 namespace {

@@ -69,7 +69,6 @@ void InitRenderEngine() {
 
 void TermRenderEngine() {
   EngineState& state = State();
-  FreeSpotPalettePlugins();
   ClearGlyphOutlineCache();
   FreeSpotPalettePlugins();
   state.fonts.FreeFontList();

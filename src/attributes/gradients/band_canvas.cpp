@@ -13,6 +13,37 @@ constexpr uint32_t kShapesPerPoll = 8;
 // Rings are not limited in number, but the table shown to the hook is.
 constexpr int64_t kLongestAnnouncedTable = 1 << 16;
 
+// A device spends time on every row of a polygon, visible or not. But cutting one moves its edges
+// by a fraction of a pixel, so it is done only this far from the visible area.
+constexpr int32_t kUncutReach = 1024;
+
+// The part of a polygon in which `side` times the coordinate `u` is at most `side` times `limit`.
+PointArray CutAtLine(PointSpan points, int32_t CPoint::*u, int32_t CPoint::*v, int32_t limit,
+                     int64_t side) {
+  const auto kept = [&](CPoint point) { return side * (point.*u) <= side * limit; };
+  PointArray part;
+  for (size_t i = 0; i < points.size(); ++i) {
+    CPoint from = points[i];
+    CPoint to = points[(i + 1) % points.size()];
+    if (kept(from)) part.push_back(from);
+    if (kept(from) == kept(to)) continue;
+    // Neighbouring bands run along their common edge in opposite ways, and must cut it alike.
+    if (kept(to)) std::swap(from, to);
+    const double share = (double(limit) - from.*u) / (double(to.*u) - from.*u);
+    CPoint& crossing = part.emplace_back();
+    crossing.*u = limit;
+    crossing.*v = RoundToInt(from.*v + share * (double(to.*v) - from.*v));
+  }
+  return part;
+}
+
+PointArray CutPolygon(PointSpan points, const CRect& window) {
+  PointArray part = CutAtLine(points, &CPoint::x, &CPoint::y, window.left, -1);
+  part = CutAtLine(part, &CPoint::x, &CPoint::y, window.right, 1);
+  part = CutAtLine(part, &CPoint::y, &CPoint::x, window.top, -1);
+  return CutAtLine(part, &CPoint::y, &CPoint::x, window.bottom, 1);
+}
+
 int32_t PlaceBetween(int32_t low, int32_t high, int64_t percent) {
   return Saturate(low + ((int64_t{high} - low) * percent + 50) / 100);
 }
@@ -64,7 +95,13 @@ void BandCanvas::AnnounceColors(const GradientDescriptor& gradient, int64_t coun
   }
 }
 
-bool BandCanvas::FillPolygon(std::span<const CPoint> points, const ColorRecord& color) {
+bool BandCanvas::FillPolygon(PointSpan points, const CRect& area, const ColorRecord& color) {
+  const CRect window = InflatedRect(area, kUncutReach, kUncutReach);
+  PointArray cut;
+  if (!std::ranges::all_of(points, [&](CPoint point) { return window.Contains(point); })) {
+    cut = CutPolygon(points, window);
+    points = cut;
+  }
   fill_.SetForeColor(color);
   return target_.DrawPolyline(points, /*closed=*/true) && CountPiece(kShapesPerPoll);
 }

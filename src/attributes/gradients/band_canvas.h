@@ -47,7 +47,8 @@ class BandCanvas : Pinned {
   bool Overpaints() const;
   void AnnounceColors(const GradientDescriptor& gradient, int64_t count) const;
 
-  bool FillPolygon(std::span<const CPoint> points, const ColorRecord& color);
+  // Only what lies in `area` matters.
+  bool FillPolygon(PointSpan points, const CRect& area, const ColorRecord& color);
   bool FillEllipse(const CRect& box, const ColorRecord& color);
   // All four edges are painted. The caller counts the piece.
   void FillRect(const CRect& rect, const ColorRecord& color);

@@ -39,7 +39,7 @@ class LinearBands {
       const Edge& bottom = canvas_.Overpaints() ? edges_.back() : edges_[band + 1];
       const std::array corners{top[0], top[1], bottom[1], bottom[0]};
       if (!RectsOverlap(BoundsOfPoints(corners), job_.area)) continue;
-      if (!canvas_.FillPolygon(corners, colors_[band])) return false;
+      if (!canvas_.FillPolygon(corners, job_.area, colors_[band])) return false;
     }
     return true;
   }

@@ -41,7 +41,7 @@ class SquareRings {
                              inner[0], inner[3], inner[2], inner[1], inner[0]};
       const bool whole = ring == 0 || canvas_.Overpaints();
       const std::span points(frame.data(), whole ? frame.size() / 2 : frame.size());
-      if (!canvas_.FillPolygon(points, GetColor(ring))) return false;
+      if (!canvas_.FillPolygon(points, job_.area, GetColor(ring))) return false;
     }
     return true;
   }

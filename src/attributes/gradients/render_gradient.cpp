@@ -5,7 +5,7 @@
 #include "attributes/gradients/gradient_painters.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
-#include "render/attributes/visible_box.h"
+#include "render/devices/visible_box.h"
 #include "render/engine_settings.h"
 #include "render/offscreen_context.h"
 

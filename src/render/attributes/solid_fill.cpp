@@ -2,7 +2,7 @@
 
 #include "geometry/rects.h"
 #include "geometry/span_sink.h"
-#include "render/attributes/visible_box.h"
+#include "render/devices/visible_box.h"
 #include "render/render_context.h"
 
 namespace tvn {

@@ -121,7 +121,15 @@ bool CGdiDevice::ResetClip() {
 CRect CGdiDevice::GetClipBox() {
   if (caps().IsMetafile()) return kOpenRect;
   RECT box;
-  const int kind = clip_region() ? ::GetRgnBox(clip_region(), &box) : ::GetClipBox(dc_, &box);
+  int kind = ERROR;
+  if (::GetObjectType(dc_) != OBJ_ENHMETADC) {
+    // A region may be far larger than the surface, whose edges only the device context knows.
+    if (clip_region()) gdi_->SelectClipRgn(clip_region());
+    kind = ::GetClipBox(dc_, &box);
+  } else if (clip_region()) {
+    // An enhanced metafile reports its reference device's edges, but records beyond them too.
+    kind = ::GetRgnBox(clip_region(), &box);
+  }
   return kind == ERROR ? kOpenRect : CRect{box.left, box.top, box.right, box.bottom};
 }
 

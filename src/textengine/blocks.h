@@ -100,6 +100,11 @@ TeStatus TeDrawBlockInRect(TextEngineContext& context, TeTextBlock* block, const
                            TeDrawArgument argument);
 TeStatus TeDrawBlockLines(TextEngineContext& context, TeTextBlock* block, const TeLineRange& lines,
                           TeDrawArgument argument);
+
+// Marks the block and composes its flow, adding to the report under way.
+TeStatus TeMarkAndCompose(TextEngineContext& context, TeTextBlock& block);
+// Makes a chain that no block shows the text of the block's flow, or appends it to that.
+TeStatus TeAppendToFlow(TextEngineContext& context, TeTextBlock& block, TeParagraph& chain);
 // Joins the lines to the range's area, and stretches that across the block.
 void TeLineRangeRedrawArea(const TeTextBlock& block, TeLineRange& lines);
 

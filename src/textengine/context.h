@@ -16,7 +16,6 @@
 #include "textengine/objects/paragraph.h"
 #include "textengine/objects/position.h"
 #include "textengine/status.h"
-#include "textengine/text_record.h"
 #include "textengine/updates.h"
 
 namespace tvn {
@@ -93,7 +92,7 @@ struct TextEngineContext : Pinned {
   TeTextBlock* current_block = nullptr;
   TeFlowCodes flow_codes;
   TeStyleMeasures style;
-  std::array<int32_t, kTeFirstDoubleByte> advance_cache;
+  std::array<int32_t, kTeFirstDoubleByte> advance_cache{};
   std::vector<TeLine> line_snapshot;  // of the block being composed or aligned
 
   // Selections. Every one that is listed here forgets the objects that are destroyed.

@@ -8,6 +8,7 @@ namespace tvn {
 enum TeStatus : int16_t {
   TE_OK = 0,
   TE_NOTHING_DONE = 1,      // not an error: there was nothing to act on
+  TE_STOPPED = 2,           // not an error: the host ended a pass over the words
   TE_ERR_NOT_FOUND = -1,    // out of ids; no block shows the text; the block still has a successor
   TE_ERR_STREAM = -2,       // short transfer or damaged record
   TE_ERR_NO_MEMORY = -3,    // a size limit was passed; real exhaustion throws std::bad_alloc

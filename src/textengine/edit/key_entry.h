@@ -29,7 +29,8 @@ struct TeKeyEntry {
   TePositionInfo position;
 };
 
-// The first key that is not a caret key replaces the selection. The selection ends as a caret.
+// Unless the first key is a caret key, it replaces the selected text; backspace and delete just
+// remove it. The selection ends as a caret.
 TeStatus TeApplyKeyEntries(TextEngineContext& context, TeSelection* selection,
                            std::span<TeKeyEntry> entries);
 

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/scope_guard.h"
 #include "textengine/host.h"
@@ -62,14 +63,15 @@ struct TeLineHit {
 };
 TeLineHit TeFindLineOfPosition(TextEngineContext& context, const TeParagraph& paragraph,
                                int32_t position, bool at_line_end);
-// Finds the position's line and x again; false when no line shows it or it could not move.
+// Finds the position's line and x again; false when no line shows it.
 bool TeResolvePosition(TextEngineContext& context, TeTextPosition& position);
 // Takes the offset and x nearest to goal_x on the line.
 void TeHitLineAtGoal(TextEngineContext& context, TeTextPosition& position, TeLine& line);
 // Resolves both ends where they are.
 bool TeResolveSelection(TextEngineContext& context, TeSelection& selection);
 // Moves both ends by `delta` characters, or a line for kTeBeforeStart and kTeAfterEnd. With `soft`,
-// a step of one also stops on each side of a soft line break.
+// a step of one also stops on each side of a soft line break. False when an end could not move
+// or is not shown.
 bool TeMovePositions(TextEngineContext& context, TeSelection& selection, int32_t delta, bool soft);
 
 // By paragraph and offset.
@@ -80,6 +82,11 @@ bool TeSameSelection(const TeSelection& a, const TeSelection& b);
 bool TeIsCollapsed(const TeSelection& selection);
 // Nothing without a start; a missing end is put behind the text's last line.
 std::optional<TeSelection> TeCheckSelection(const TeSelection& selection);
+
+// From the start of the paragraph to the end of its text; not resolved.
+TeSelection TeSelectionFrom(TeParagraph& first);
+// What an ordered selection covers of each paragraph; nothing when an end is unset.
+std::vector<TeTextPiece> TeSelectedPieces(const TeSelection& ordered);
 
 // Widen the selection around its start.
 void TeSelectWordAt(TextEngineContext& context, TeSelection& selection);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textengine/context.h"
+#include "textengine/edit/selection.h"
 
 namespace tvn {
 
@@ -24,6 +25,10 @@ TeStatus TePasteParagraphs(TextEngineContext& context, TeSelection* selection,
 // The same, all in one style.
 TeStatus TePasteText(TextEngineContext& context, TeSelection* selection, const TeParagraph* chain,
                      TeStyle style);
+
+// Removes the text of an ordered selection, without composing,
+// and makes the selection a caret.
+void TeRemoveSelectedText(TextEngineContext& context, TeTrackedSelection& ordered);
 
 enum class TeWordAnswer : int16_t { Replace = 0, Keep = 1, ReplaceAndStop = 2 };
 // Is offered every word of two or more characters.

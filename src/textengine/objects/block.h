@@ -9,13 +9,11 @@
 #include "textengine/flow_codes.h"
 #include "textengine/host.h"
 #include "textengine/objects/object.h"
+#include "textengine/objects/paragraph.h"
 #include "textengine/style_value.h"
 #include "textengine/te_rect.h"
 
 namespace tvn {
-
-struct TeLine;
-struct TeParagraph;
 
 enum class TeSizeMode : uint32_t {
   Fixed = 0,
@@ -85,6 +83,9 @@ TeRect TeTextBoundsOf(const TeTextBlock& block);
 TeRect TeBoundsOf(const TeTextBlock& block);
 // Whether text goes on beyond the block.
 bool TeTextOverflows(const TeTextBlock& block);
+
+// What the block's lines show of each paragraph.
+std::vector<TeTextPiece> TeShownPieces(const TeTextBlock& block);
 
 // Gives every block of the flow this text.
 void TeSetFlowText(TeTextBlock& member, TeParagraph* text);

@@ -40,12 +40,13 @@ struct TeLine : TeChained<TeLine> {
   int32_t top = 0;  // y + ascent and y + descent; in vertical flow x - ascent and x - descent
   int32_t bottom = 0;
   int32_t letter_spacing = 0;
-  // After an edit and until the next composition, these may lie beyond the paragraph's end.
+  // Always within the paragraph, but out of date between an edit and the next composition.
   int32_t start = 0;
   int32_t end = 0;
   int32_t line_index = 0;                 // in its paragraph
   uint16_t alignment = kTeNoRealignment;  // applied once the block's final width is known
   TeFlowCodes flow_codes;
+  size_t slot = 0;  // in the paragraph's `lines`
 };
 
 // What the composer found for a line, in the flow's own coordinates.
@@ -71,7 +72,8 @@ TeLine* TeNextLine(const TeLine& line);
 struct TeLineFrame;
 // Gives the line its place, turned for vertical flow. Returns whether more than its range changed.
 bool TeStoreLine(TeLine& line, const TeLineLayout& layout, const TeLineFrame& frame);
-// Fits lines of a block whose width follows its text to the final width. Indents play no part.
+// Aligns lines that were composed without a limit in their final `width`, which in vertical flow is
+// the block's height. Indents play no part.
 void TeRealignLine(TeLine& line, int32_t width);
 void TeRealignBlockLines(TeTextBlock& block);
 

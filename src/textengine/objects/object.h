@@ -48,7 +48,9 @@ class TeObjectPool {
     return object;
   }
   void Free(const T& object) { objects_.erase(&object); }
-  void Clear() { objects_.clear(); }
+  void ClearIds() {
+    for (auto& [address, object] : objects_) object->id = 0;
+  }
   bool Contains(const T* object) const { return objects_.contains(object); }
   size_t size() const { return objects_.size(); }
 
@@ -128,13 +130,18 @@ void TeSetChainFlags(T* first, TeFlags flags) {
   for (; first; first = first->next) first->flags |= flags;
 }
 
+// Numbers a paragraph or block and those behind it, following on from the one before.
+template <class T>
+void TeNumberFrom(T* object) {
+  for (; object; object = object->next) {
+    object->index = object->previous ? object->previous->index + 1 : 0;
+  }
+}
+
 // Numbers the whole chain of paragraphs or blocks from 0.
 template <class T>
 void TeNumberChain(T* member) {
-  int32_t index = 0;
-  for (T* object = TeGetFirstInChain(member); object; object = object->next) {
-    object->index = index++;
-  }
+  TeNumberFrom(TeGetFirstInChain(member));
 }
 
 }  // namespace tvn

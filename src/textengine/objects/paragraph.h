@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "base/numeric.h"
 #include "textengine/objects/cells.h"
@@ -22,6 +24,8 @@ inline constexpr int32_t kTeAfterEnd = kInt32Max;
 
 struct TeParagraph : TeChained<TeParagraph> {
   TeLine* first_line = nullptr;
+  // Every line that points here, in no order, whether or not `first_line` leads to it.
+  std::vector<TeLine*> lines;
   RunList runs;
   TeCellArray cells;
   std::array<uint32_t, 2> reserved{};  // only carried from load to save
@@ -29,6 +33,11 @@ struct TeParagraph : TeChained<TeParagraph> {
   int32_t index = 0;                   // in its chain
 
   int32_t length() const { return cells.size(); }
+};
+
+struct TeTextPiece {
+  TeParagraph* paragraph = nullptr;
+  TeRange range;
 };
 
 // An empty paragraph, linked behind `previous` when that is given.
@@ -45,9 +54,15 @@ TeParagraph& TeCopyParagraph(TextEngineContext& context, const TeParagraph& sour
 TeParagraph& TeCopyParagraphRange(TextEngineContext& context, const TeParagraph& source,
                                   int32_t from, int32_t to);
 TeParagraph& TeCopyChain(TextEngineContext& context, const TeParagraph& first);
+// A paragraph for each piece; null without any.
+TeParagraph* TeCopyPieces(TextEngineContext& context, std::span<const TeTextPiece> pieces);
 
 // Links `first` and its followers behind the last paragraph of `chain`, and numbers them.
 void TeAppendParagraphs(TeParagraph& chain, TeParagraph& first);
+// Removes every line that shows it.
+void TeReleaseLines(TeParagraph& paragraph);
+// Keeps its lines' ranges within a text that became shorter.
+void TeClampLines(TeParagraph& paragraph);
 // Removes its lines and takes it out of its chain; blocks whose text it began get the next one.
 void TeUnlinkParagraph(TextEngineContext& context, TeParagraph& paragraph);
 

@@ -12,13 +12,12 @@ struct TeParagraph;
 struct TeTextBlock;
 
 struct TeTextPosition {
-  TeTextBlock* block = nullptr;  // null, like the line, while the position is not shown
+  TeTextBlock* block = nullptr;
   TeParagraph* paragraph = nullptr;
-  TeLine* line = nullptr;
+  TeLine* line = nullptr;  // null while the position is not shown
   int32_t block_index = 0;
   int32_t paragraph_index = 0;
   int32_t line_index = 0;
-  // Until it is resolved, kTeBeforeStart stands for the previous line and kTeAfterEnd for the next.
   int32_t offset = 0;
   int32_t x = 0;       // along the line
   int32_t goal_x = 0;  // kept across moves to other lines

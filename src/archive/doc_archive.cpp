@@ -5,6 +5,11 @@ namespace {
 
 constexpr uint32_t kReadsPerPoll = 1024;
 
+// A few groups that each name the one before twice would take for ever to draw. A thousand copies
+// of a group of a thousand still load.
+constexpr uint64_t kExpansionAllowance = 1 << 15;
+constexpr uint64_t kExpansionPerRecord = 1 << 10;
+
 }  // namespace
 
 CDocArchive::CDocArchive(uint16_t version, bool polls_abort)
@@ -62,13 +67,30 @@ bool CDocArchive::BeginRecord(uint32_t&) { return false; }
 bool CDocArchive::EndRecord(uint32_t) { return false; }
 
 void CDocArchive::AddObject(int32_t id, CRefPtr<CRefObject> object) {
-  if (id > 0) read_objects_[id] = std::move(object);
+  if (id <= 0) return;
+  read_objects_[id] = {std::move(object), /*open=*/nesting_ > 0};
+  if (nesting_ > 0) open_ids_.push_back(id);
 }
 
-CRefObject* CDocArchive::ObjectOf(int32_t reference) const {
+const CDocArchive::ReadObject* CDocArchive::EntryOf(int32_t reference) const {
   if (reference >= 0 || reference == kInt32Min) return nullptr;
   const auto entry = read_objects_.find(-reference);
-  return entry == read_objects_.end() ? nullptr : entry->second.GetPtr();
+  return entry == read_objects_.end() ? nullptr : &entry->second;
+}
+
+CRefObject* CDocArchive::ShareObject(int32_t reference) {
+  const ReadObject* entry = EntryOf(reference);
+  if (!entry || entry->open) return nullptr;
+  const int depth = nesting_ + entry->depth;
+  const uint64_t expanded = expanded_records_ + entry->expanded_records;
+  if (depth > ScopedNesting::kLimit ||
+      expanded > kExpansionAllowance + kExpansionPerRecord * records_) {
+    ReportStatus(LoadStatus::TransferFailed);
+    return nullptr;
+  }
+  deepest_ = std::max(deepest_, depth);
+  expanded_records_ = expanded;
+  return entry->object.GetPtr();
 }
 
 int32_t CDocArchive::FindObject(const CRefObject* object) const {
@@ -88,6 +110,28 @@ int32_t CDocArchive::FindOrAddObject(const CRefObject* object) {
 void CDocArchive::ResetObjects() {
   read_objects_.clear();
   written_objects_.clear();
+}
+
+ScopedNesting::ScopedNesting(CDocArchive& archive)
+    : archive_(archive),
+      outer_deepest_(archive.deepest_),
+      expanded_before_(archive.expanded_records_++),
+      open_before_(archive.open_ids_.size()) {
+  ++archive.records_;
+  archive.deepest_ = ++archive.nesting_;
+  if (!*this) archive.ReportStatus(LoadStatus::TransferFailed);
+}
+
+ScopedNesting::~ScopedNesting() {
+  for (auto& ids = archive_.open_ids_; ids.size() > open_before_; ids.pop_back()) {
+    const auto entry = archive_.read_objects_.find(ids.back());
+    if (entry == archive_.read_objects_.end()) continue;
+    entry->second.open = false;
+    entry->second.depth = archive_.deepest_ - archive_.nesting_;
+    entry->second.expanded_records = archive_.expanded_records_ - expanded_before_;
+  }
+  --archive_.nesting_;
+  archive_.deepest_ = std::max(archive_.deepest_, outer_deepest_);
 }
 
 }  // namespace tvn

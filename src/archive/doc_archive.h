@@ -162,13 +162,25 @@ class CDocArchive : Pinned {
 
   // ---- Shared objects. A positive id comes with an object's record; minus that id refers to it.
 
-  // The table holds a reference until ResetObjects. A null object withdraws the id.
+  // The table holds a reference until ResetObjects. A null object withdraws the id. The object
+  // counts as still being read until the innermost ScopedNesting ends.
   void AddObject(int32_t id, CRefPtr<CRefObject> object);
-  // Null for an unknown reference, and for an object that is not a T.
+  // An object to become part of the one being read. Null for an unknown reference, for an object
+  // that is not a T, and for one still being read, which would come to contain itself. Also null,
+  // with an error, when sharing it would make the drawing too deep or too large to walk.
   template <class T>
-  CRefPtr<T> GetObject(int32_t reference) const {
-    return CRefPtr<T>(dynamic_cast<T*>(ObjectOf(reference)));
+  CRefPtr<T> GetObject(int32_t reference) {
+    return CRefPtr<T>(dynamic_cast<T*>(ShareObject(reference)));
   }
+  // An object that is only pointed at, never walked; it may still be being read.
+  template <class T>
+  CRefPtr<T> GetLinkedObject(int32_t reference) const {
+    const ReadObject* entry = EntryOf(reference);
+    return CRefPtr<T>(entry ? dynamic_cast<T*>(entry->object.GetPtr()) : nullptr);
+  }
+  // The objects that point at others so, and may keep each other alive. Their owner takes them.
+  std::vector<CRefPtr<CRefObject>> linking_objects;
+
   // For writers: minus the id of an object that was written before, else 0.
   int32_t FindObject(const CRefObject* object) const;
   // The same, but a new object gets the next id, which is returned.
@@ -209,7 +221,16 @@ class CDocArchive : Pinned {
   bool PollAbort();
   // Drops the bytes when `bytes` is null.
   bool ReadAcrossWindows(uint8_t* bytes, uint64_t count);
-  CRefObject* ObjectOf(int32_t reference) const;
+
+  struct ReadObject {
+    CRefPtr<CRefObject> object;
+    bool open = false;
+    // With everything that it shares counted each time.
+    int depth = 0;
+    uint64_t expanded_records = 1;
+  };
+  const ReadObject* EntryOf(int32_t reference) const;
+  CRefObject* ShareObject(int32_t reference);
 
   template <class Container>
   bool ReadGrowing(Container& items, uint64_t count) {
@@ -240,32 +261,35 @@ class CDocArchive : Pinned {
   bool aborted_ = false;
   uint16_t version_;
   int nesting_ = 0;
+  int deepest_ = 0;  // Within the innermost nesting.
+  uint64_t records_ = 0;
+  uint64_t expanded_records_ = 0;
+  std::vector<int32_t> open_ids_;
   LoadStatus status_ = LoadStatus::None;
-  std::unordered_map<int32_t, CRefPtr<CRefObject>> read_objects_;
+  std::unordered_map<int32_t, ReadObject> read_objects_;
   std::unordered_map<const CRefObject*, WrittenObject> written_objects_;
   std::function<bool()> abort_hook_;
   std::function<void(LoadStatus)> status_hook_;
   std::function<void(uint32_t)> progress_hook_;
 };
 
-// Held by each reader that can come to call itself, so that a file cannot exhaust the stack:
+// Held while reading a record that can hold others, so that a file cannot exhaust the stack:
 //
 //   const ScopedNesting nesting(in);
 //   if (!nesting) return false;
 class [[nodiscard]] ScopedNesting : Pinned {
  public:
-  static constexpr int kLimit = 128;
+  static constexpr int kLimit = 256;
 
-  explicit ScopedNesting(CDocArchive& archive)
-      : archive_(archive), ok_(++archive.nesting_ <= kLimit) {
-    if (!ok_) archive.ReportStatus(LoadStatus::TransferFailed);
-  }
-  ~ScopedNesting() { --archive_.nesting_; }
-  explicit operator bool() const { return ok_; }
+  explicit ScopedNesting(CDocArchive& archive);
+  ~ScopedNesting();
+  explicit operator bool() const { return archive_.nesting_ <= kLimit; }
 
  private:
   CDocArchive& archive_;
-  bool ok_;
+  int outer_deepest_;
+  uint64_t expanded_before_;
+  size_t open_before_;
 };
 
 }  // namespace tvn

@@ -37,9 +37,12 @@ class FieldTag {
 
   // Of a group's begin tag.
   constexpr uint32_t EndTag() const { return value_ | kEndBit; }
-  constexpr bool IsEndedBy(FieldTag end) const {
+  constexpr uint32_t WrittenEndTag() const {
     const bool later_dimension = value_ == kSecondDimensionBegin || value_ == kThirdDimensionBegin;
-    return end.value_ == EndTag() || (later_dimension && end.value_ == kDimensionEnd);
+    return later_dimension ? kDimensionEnd : EndTag();
+  }
+  constexpr bool IsEndedBy(FieldTag end) const {
+    return end.value_ == EndTag() || end.value_ == WrittenEndTag();
   }
 
  private:

@@ -1,0 +1,183 @@
+#include "model/symbol.h"
+
+#include "base/object_lock.h"
+#include "model/attribute_installation.h"
+#include "model/measuring_context.h"
+#include "model/symbol_list.h"
+
+namespace tvn {
+namespace {
+
+uint64_t edit_count = 0;  // Under the object lock.
+
+// Angles beyond a half turn count backward. The factor is a little short of pi / 1800, and
+// drawings have been made with it.
+double RadiansOf(int16_t tenths) {
+  constexpr double kRadiansPerTenth = 0.0017453292520882224;
+  return (tenths > 1800 ? tenths - 3600 : tenths) * kRadiansPerTenth;
+}
+
+}  // namespace
+
+CSymbol::CSymbol(SymbolKind kind) : kind_(kind) {}
+
+CSymbol::CSymbol(const CSymbol& other)
+    : CRefObject(other),
+      CStyleOwner(other),
+      kind_(other.kind_),
+      transform_(other.transform_),
+      origin_(other.origin_),
+      geometric_bounds_(other.geometric_bounds_),
+      visual_bounds_(other.visual_bounds_),
+      links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr) {}
+
+CSymbol::~CSymbol() = default;
+
+CRefPtr<CRefObject> CSymbol::Clone() const {
+  return GetLinkCount() > 0 ? CRefPtr(const_cast<CSymbol*>(this)) : Copy();
+}
+
+// ---- Drawing and bounds
+
+bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
+  if (!IsShown(flags)) return true;
+  const ScopedObjectLock lock;
+  if (!context.IsRecordingPath())
+    context.SetSymbolTag(properties().GetNumber(kSymbolTagProperty).value_or(0));
+  const ScopedTransform transform(context, transform_);
+  const AttrSaveBlock attributes = PushSymbolAttributes(*this, context, flags);
+  return DrawContents(context, attributes.mask());
+}
+
+CRect CSymbol::GetBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags) {
+  const ScopedObjectLock lock;
+  const ScopedTransform transform(context, transform_);
+  const AttrSaveBlock attributes = PushSymbolAttributes(*this, context, flags);
+  return CalcBounds(context, mode, attributes.mask());
+}
+
+CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags) {
+  const ScopedObjectLock lock;
+  CatchUpWithEdits();
+  if (!cache) cache = GetBoundsOn(*ScopedMeasuringContext(), mode, flags);
+  return *cache;
+}
+
+void CSymbol::InvalidateBounds() {
+  geometric_bounds_.reset();
+  visual_bounds_.reset();
+}
+
+void CSymbol::NoteEdited() {
+  const ScopedObjectLock lock;
+  last_edit_ = ++edit_count;
+}
+
+uint64_t CSymbol::LatestEditAnywhere() { return edit_count; }
+
+// ---- Transforms
+
+void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
+  if (transform.Warps()) return InvalidateBounds();
+  if (!geometric_bounds_ && !visual_bounds_) return;
+  const MatrixClass matrix_class = transform.matrix.Classify();
+  if (matrix_class == MatrixClass::General) return InvalidateBounds();
+  if (matrix_class == MatrixClass::Identity) return;
+  const CAffineMatrix matrix = inverse ? transform.matrix.Inverse() : transform.matrix;
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
+    if (*cache && (*cache)->IsValid()) matrix.TransformRect(**cache);
+  }
+}
+
+void CSymbol::MoveCaches(CPoint vector) {
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
+    if (!*cache || !(*cache)->IsValid()) continue;
+    const CPoint top_left = (*cache)->TopLeft() + vector;
+    const CPoint bottom_right = (*cache)->BottomRight() + vector;
+    *cache = CRect{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  }
+}
+
+void CSymbol::SetTransform(const CTransform& transform) {
+  const ScopedObjectLock lock;
+  transform_ = transform;
+  InvalidateBounds();
+}
+
+void CSymbol::ConcatTransform(const CTransform& transform) {
+  const ScopedObjectLock lock;
+  MapCaches(transform, /*inverse=*/false);
+  transform_.Concat(transform);
+}
+
+void CSymbol::BakeTransform() {
+  const ScopedObjectLock lock;
+  MapCaches(transform_, /*inverse=*/true);
+  transform_ = {};
+}
+
+void CSymbol::BakeTransformKeepBounds() {
+  const ScopedObjectLock lock;
+  const BoundsCache visual = visual_bounds_;
+  const bool had_geometric = geometric_bounds_.has_value();
+  BakeTransform();
+  if (!visual) return;
+  visual_bounds_ = visual;
+  if (had_geometric) geometric_bounds_ = visual;
+}
+
+void CSymbol::Rotate(DoublePoint center, int16_t angle) {
+  const ScopedObjectLock lock;
+  transform_.matrix.RotateAbout(center, RadiansOf(angle));
+  InvalidateBounds();
+}
+
+void CSymbol::Scale(DoublePoint center, double sx, double sy) {
+  CTransform scaling;
+  scaling.matrix.ScaleAbout(center, sx, sy);
+  ConcatTransform(scaling);
+}
+
+void CSymbol::Shear(DoublePoint center, int16_t angle, bool vertical) {
+  const ScopedObjectLock lock;
+  transform_.matrix.SkewAbout(center, RadiansOf(angle), vertical);
+  InvalidateBounds();
+}
+
+void CSymbol::MoveTo(DoublePoint position) {
+  const ScopedObjectLock lock;
+  CAffineMatrix& matrix = transform_.matrix;
+  MoveCaches({TruncToInt(position.x - matrix.tx), TruncToInt(position.y - matrix.ty)});
+  matrix = CAffineMatrix(matrix.Linear(), position.x, position.y);
+}
+
+void CSymbol::MoveTo(CPoint position) {
+  const ScopedObjectLock lock;
+  CAffineMatrix& matrix = transform_.matrix;
+  MoveCaches(position - CPoint{TruncToInt(matrix.tx), TruncToInt(matrix.ty)});
+  matrix = CAffineMatrix(matrix.Linear(), position.x, position.y);
+}
+
+void CSymbol::Offset(DoublePoint vector) {
+  const ScopedObjectLock lock;
+  MatrixTranslate(transform_.matrix, vector);
+  MoveCaches({TruncToInt(vector.x), TruncToInt(vector.y)});
+}
+
+// ---- Links
+
+size_t CSymbol::GetLinkCount() const { return links_ ? links_->size() : 0; }
+
+bool CSymbol::FindLink(const CSymbol* symbol) const {
+  return links_ && links_->Find(symbol) != links_->end();
+}
+
+void CSymbol::AddLink(CRefPtr<CSymbol> symbol) {
+  if (!symbol || FindLink(symbol.GetPtr())) return;
+  if (!links_) links_ = std::make_unique<CSymbolList>();
+  links_->AddTail(std::move(symbol));
+}
+
+void CSymbol::RemoveLinks() { links_.reset(); }
+
+}  // namespace tvn

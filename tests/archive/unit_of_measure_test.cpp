@@ -4,7 +4,7 @@
 
 #include "archive/measurement_format.h"
 #include "support/archives.h"
-#include "support/system_settings.h"
+#include "support/comma_locale.h"
 
 namespace tvn {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bounded_format.h"
-#include "support/system_settings.h"
+#include "support/comma_locale.h"
 
 namespace tvn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/system_settings.h"
+#include "support/scratch_registry.h"
 
 namespace tvn {
 namespace {
@@ -27,10 +27,11 @@ TEST(Settings, TypedReadersCheckTheTypeAndQueriesSurviveOddValues) {
   EXPECT_EQ(GetSettingInt("Trial", "number", 7), 7u);
   EXPECT_FALSE(OpenSettingsKey("Trial"));
 
-  TemporaryKey section(HKEY_CURRENT_USER, "Software\\Torvanique\\Vellumin\\6.0\\Trial");
-  section.SetNumber("number", 300);
-  section.SetText("text", "a long text");
-  section.Set("short", REG_BINARY, {'h', 'i'});
+  const ScratchRegistry registry(HKEY_CURRENT_USER);
+  const std::string section = "Software\\Torvanique\\Vellumin\\6.0\\Trial";
+  registry.Set(section, "number", 300);
+  registry.Set(section, "text", "a long text");
+  registry.Store(section, "short", REG_BINARY, "hi", 2);
   EXPECT_EQ(GetSettingInt("Trial", "number", 7), 300u);
   EXPECT_EQ(GetSettingInt("Trial", "short", 7), 7u);
   EXPECT_EQ(GetSettingString("Trial", "text", "none"), "a long text");

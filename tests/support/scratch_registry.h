@@ -28,6 +28,11 @@ class ScratchRegistry : Pinned {
   void Set(const std::string& path, const char* name, const std::string& text) const {
     Store(path, name, REG_SZ, text.c_str(), text.size() + 1);
   }
+  void Store(const std::string& path, const char* name, DWORD type, const void* data,
+             size_t size) const {
+    RegSetValueExA(Create(key_.get(), path).get(), name, 0, type, static_cast<const BYTE*>(data),
+                   size);
+  }
 
  private:
   static UniqueKey Create(HKEY parent, const std::string& path) {
@@ -35,11 +40,6 @@ class ScratchRegistry : Pinned {
     RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
                     &key, nullptr);
     return UniqueKey(key);
-  }
-  void Store(const std::string& path, const char* name, DWORD type, const void* data,
-             size_t size) const {
-    RegSetValueExA(Create(key_.get(), path).get(), name, 0, type, static_cast<const BYTE*>(data),
-                   size);
   }
 
   HKEY root_;

@@ -19,11 +19,13 @@ namespace {
 constexpr int64_t kPercent = 100;
 
 // Lines that lie closer together than these fractions add nothing to each other.
-constexpr double kMostLinesPerPixel = 4;
+constexpr int64_t kMostLinesPerPixel = 4;
 constexpr double kMostLinesPerLineWidth = 4;
 // Shared among the sets. A last resort, for countless sets and for mappings that leave no way to
 // tell which lines are visible.
 constexpr int64_t kMostLinesPerFill = 1 << 16;
+// Wide lines that touch the visible area from outside it.
+constexpr int64_t kSpareLines = 64;
 // For rounding, in pixels.
 constexpr int32_t kVisibleMargin = 2;
 
@@ -207,8 +209,13 @@ class HatchPainter {
     const double units_per_pixel = length_scale / std::abs(m.a * m.d - m.b * m.c);
     const double least_spacing =
         std::max(units_per_pixel / kMostLinesPerPixel, lines.width / kMostLinesPerLineWidth);
+    int64_t most = std::max<int64_t>(1, kMostLinesPerFill / std::ssize(pattern_.line_sets));
+    // A lopsided mapping gives a nib that reaches the area from countless lines away.
+    if (!context_.IsWarping()) {
+      most = std::min(most, kSpareLines + 2 * kMostLinesPerPixel * (area_.Width() + area_.Height()));
+    }
     return std::max<int64_t>(TruncToInt(least_spacing / static_cast<double>(lines.spacing)),
-                             CeilDiv(count * std::ssize(pattern_.line_sets), kMostLinesPerFill));
+                             CeilDiv(count, most));
   }
 
   bool PaintLines(const ParallelLines& lines) {

@@ -212,7 +212,8 @@ class HatchPainter {
     int64_t most = std::max<int64_t>(1, kMostLinesPerFill / std::ssize(pattern_.line_sets));
     // A lopsided mapping gives a nib that reaches the area from countless lines away.
     if (!context_.IsWarping()) {
-      most = std::min(most, kSpareLines + 2 * kMostLinesPerPixel * (area_.Width() + area_.Height()));
+      most =
+          std::min(most, kSpareLines + 2 * kMostLinesPerPixel * (area_.Width() + area_.Height()));
     }
     return std::max<int64_t>(TruncToInt(least_spacing / static_cast<double>(lines.spacing)),
                              CeilDiv(count, most));

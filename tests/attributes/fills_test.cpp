@@ -5,6 +5,7 @@
 #include "attributes/wide_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/engine_settings.h"
+#include "render/metafile_context.h"
 #include "support/recording_device.h"
 
 namespace tvn::test {
@@ -242,6 +243,18 @@ TEST(ImageFill, FramesAreLaidOutByTheirResolution) {
     Paint(context, fill, Rectangles({{0, 0, 60, 10}}));
     EXPECT_EQ(device.CallsOf(DeviceOp::StretchDib).at(1).rect, (CRect{step, 0, 2 * step, step}));
   }
+}
+
+TEST(ImageFill, PlaysBackFromAMetafile) {
+  CMetafileRenderContext recorder;
+  DeviceCaps caps = recorder.caps();
+  caps.pixels_per_inch = {96, 96};
+  recorder.device()->SetCaps(caps);
+  Paint(recorder, Tiles(500), Rectangles({{0, 0, 20, 20}}));
+  Canvas canvas(20, 20);
+  ::PlayMetaFile(canvas.dc(), recorder.Detach().get());
+  EXPECT_EQ(canvas.Count(kRed), 100);
+  EXPECT_EQ(canvas.Count(kBlue), 300);
 }
 
 TEST(ImageFill, CanBeGreyInMetafiles) {

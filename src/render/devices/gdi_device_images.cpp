@@ -24,6 +24,14 @@ CRect RectAt(CPoint corner, CSize size) {
 
 CRect WholeOf(const CDibImage& image) { return RectAt({}, {image.GetWidth(), image.GetHeight()}); }
 
+// A zero means "all of them" in both counts, but Wine's metafiles then record none.
+DibInfo MakeExplicitInfo(const CDibImage& image) {
+  DibInfo info = image.MakeBitmapInfo();
+  info.header.biClrUsed = static_cast<DWORD>(image.GetPaletteSize());
+  info.header.biSizeImage = static_cast<DWORD>(image.pixels().size());
+  return info;
+}
+
 bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, const CRect& destination,
                    const CRect& source, uint32_t rop) {
   const int32_t height = image.GetHeight();
@@ -40,7 +48,7 @@ bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, const CR
 bool StretchImage(HDC dc, const CDibImage& image, const CRect& destination, const CRect& source,
                   uint32_t rop) {
   if (image.pixels().empty()) return false;
-  DibInfo info = image.MakeBitmapInfo();
+  DibInfo info = MakeExplicitInfo(image);
   if (image.GetBitCount() != 1 || !image.IsTransparent()) {
     return StretchPixels(dc, image, info, destination, source, rop);
   }
@@ -63,7 +71,7 @@ bool CopyImageInBands(HDC dc, const CDibImage& image, CPoint corner, const CRect
   if (!IntersectRects(part, source, WholeOf(image))) return true;
   const size_t row_size = image.GetRowSize();
   const auto band_rows = static_cast<int32_t>(std::max<size_t>(1, kBandBytes / row_size));
-  DibInfo info = image.MakeBitmapInfo();
+  DibInfo info = MakeExplicitInfo(image);
   for (int32_t bottom = part.bottom; bottom >= part.top; bottom -= band_rows) {
     const int32_t rows = std::min(band_rows, bottom - part.top + 1);
     const auto band = image.pixels().subspan((image.GetHeight() - 1 - bottom) * row_size);

@@ -1,0 +1,180 @@
+#include "fake_host.h"
+
+namespace tvn::test {
+namespace {
+
+// Three linked blocks of two lines, one word a line.
+class Flows : public EngineTest {
+ protected:
+  Flows() {
+    TeLinkBlocks(context, a, c);
+    TeLinkBlocks(context, a, b);
+  }
+
+  std::vector<TeTextBlock*> Reported() const {
+    std::vector<TeTextBlock*> blocks;
+    for (const TeBlockUpdate& update : TeGetUpdates(context)) blocks.push_back(update.block);
+    return blocks;
+  }
+
+  TeTextBlock* a = NewBlock(500, 2500, "aaa bbb ccc|ddd|eee");
+  TeTextBlock* b = NewBlock(500, 2500);
+  TeTextBlock* c = NewBlock(500, 2500);
+};
+
+TEST_F(Flows, TextRunsThroughLinkedBlocks) {
+  EXPECT_EQ(LinesOf(*a), (Strings{"aaa ", "bbb "}));
+  EXPECT_EQ(LinesOf(*b), (Strings{"ccc", "ddd"}));
+  EXPECT_EQ(LinesOf(*c), Strings{"eee"});
+  EXPECT_EQ(Reported(), (std::vector{b, c}));
+  EXPECT_TRUE(TeGetUpdates(context)[0].overflow);
+  EXPECT_FALSE(TeGetUpdates(context)[1].overflow);
+}
+
+TEST_F(Flows, WrongArgumentsChangeNothing) {
+  TeTextBlock* alone = NewBlock(500, 500, "x");
+  TeTextBlock foreign;
+  TeTextBlock* made = nullptr;
+  std::optional<BandRegion> region;
+  EXPECT_EQ(TeCreateBlock(context, nullptr, made, -1, 0), TE_ERR_BAD_ARG);
+  EXPECT_EQ(TeLinkBlocks(context, a, &foreign), TE_ERR_NOT_OBJECT);
+  EXPECT_EQ(TeLinkBlocks(context, c, a), TE_ERR_LINK);
+  EXPECT_EQ(TeLinkBlocks(context, alone, b), TE_ERR_LINK);
+  EXPECT_EQ(TeUnlinkBlocks(context, a, c), TE_ERR_LINK);
+  EXPECT_EQ(TeRemoveBlock(context, alone), TE_ERR_LINK);
+  EXPECT_EQ(TeDestroyObject(context, b), TE_ERR_NOT_FOUND);
+  EXPECT_EQ(TeAttachParagraphs(context, alone, a->text), TE_ERR_LINK);
+  EXPECT_EQ(TeSplitText(context, a->text, alone->text), TE_ERR_NO_POSITION);
+  EXPECT_EQ(TeGetBlockRegion(context, a, region), TE_ERR_LINK);
+  EXPECT_EQ(TextOf(c->text), "aaa bbb ccc|ddd|eee");
+  EXPECT_EQ(context.blocks.size(), 4u);
+}
+
+TEST_F(Flows, UnlinkingSplitsTheTextAndLinkingJoinsIt) {
+  ASSERT_EQ(TeUnlinkBlocks(context, b, c), TE_OK);
+  ASSERT_EQ(TeUnlinkBlocks(context, a, b), TE_OK);
+  EXPECT_EQ(TextOf(a->text), "aaa bbb ");
+  EXPECT_EQ(TextOf(b->text), "ccc|ddd");
+  EXPECT_EQ(LinesOf(*c), Strings{"eee"});
+  EXPECT_EQ(c->text->index, 0);
+
+  ASSERT_EQ(TeLinkBlocks(context, b, c), TE_OK);
+  ASSERT_EQ(TeLinkBlocksMergeText(context, a, b), TE_OK);
+  EXPECT_EQ(TextOf(c->text), "aaa bbb ccc|ddd|eee");
+  EXPECT_EQ(LinesOf(*b), (Strings{"ccc", "ddd"}));
+}
+
+TEST_F(Flows, AFirstBlockThatShowsNothingKeepsNoTextWhenUnlinked) {
+  TeSetBlockSize(context, a, 500, 10);
+  ASSERT_EQ(TeUnlinkBlocks(context, a, b), TE_OK);
+  EXPECT_EQ(a->text, nullptr);
+  EXPECT_EQ(LinesOf(*b), (Strings{"aaa ", "bbb "}));
+}
+
+TEST_F(Flows, ARemovedOrDetachedBlockLeavesItsText) {
+  ASSERT_EQ(TeRemoveBlock(context, a), TE_OK);
+  EXPECT_EQ(LinesOf(*b), (Strings{"aaa ", "bbb "}));
+  EXPECT_EQ(LinesOf(*c), (Strings{"ccc", "ddd"}));
+  ASSERT_EQ(TeDetachBlock(context, c), TE_OK);
+  EXPECT_EQ(Reported().back(), c);
+  EXPECT_FALSE(TeGetUpdates(context).back().vacated_area.IsEmpty());
+  EXPECT_EQ(c->text, nullptr);
+  EXPECT_TRUE(TeTextOverflows(*b));
+}
+
+TEST_F(Flows, ADeletedOrDuplicatedBlockTakesWhatItShows) {
+  ASSERT_EQ(TeReplaceWithDuplicate(context, b), TE_OK);
+  EXPECT_EQ(TextOf(b->text), "ccc|ddd");
+  EXPECT_EQ(TextOf(a->text), "aaa bbb ||eee");
+  EXPECT_EQ(a->next, c);
+
+  ASSERT_EQ(TeDeleteBlock(context, b), TE_OK);
+  EXPECT_EQ(context.paragraph_pool.size(), 3u);
+}
+
+TEST_F(Flows, SharedTextGoesWithItsLastBlock) {
+  for (TeTextBlock* block : {c, b}) ASSERT_EQ(TeDestroyObject(context, block), TE_OK);
+  EXPECT_EQ(TextOf(a->text), "aaa bbb ccc|ddd|eee");
+  ASSERT_EQ(TeDestroyObject(context, a), TE_OK);
+  EXPECT_EQ(context.paragraph_pool.size() + context.line_pool.size(), 0u);
+}
+
+TEST_F(Flows, TextCanBeDetachedSplitAndAttachedElsewhere) {
+  TeParagraph* text = a->text;
+  ASSERT_EQ(TeDetachText(context, text), TE_OK);
+  EXPECT_EQ(Reported(), (std::vector{a, b, c}));
+  EXPECT_EQ(context.line_pool.size(), 0u);
+  EXPECT_EQ(TeDetachText(context, text), TE_ERR_LINK);
+
+  TeParagraph* rest = text->next;
+  ASSERT_EQ(TeSplitText(context, text, rest), TE_OK);
+  ASSERT_EQ(TeAttachParagraphs(context, b, rest), TE_OK);
+  ASSERT_EQ(TeAttachParagraphs(context, c, text), TE_OK);
+  EXPECT_EQ(LinesOf(*a), (Strings{"ddd", "eee"}));
+  EXPECT_EQ(LinesOf(*c), Strings{"ccc"});
+}
+
+using Blocks = EngineTest;
+
+TEST_F(Blocks, AutomaticSizesFollowTheText) {
+  TeTextBlock* block = NewBlock(500, 10);
+  TeRect bounds;
+  TeSetAutoHeight(context, block);
+  TeGetBlockBounds(context, block, bounds);
+  EXPECT_EQ(bounds, (TeRect{0, 0, 500, 0}));
+
+  TeAppendText(context, block, RecordOf("aaa bbb|c", host.AddStyle({.paragraph_code = 2})));
+  TeSetBlockSize(context, block, 600, 77);
+  ASSERT_EQ(TeGetUpdates(context).size(), 1u);
+  EXPECT_EQ(TeGetUpdates(context)[0].height, 3600);
+
+  TeSetAutoWidth(context, block);
+  TeGetBlockBounds(context, block, bounds);
+  EXPECT_EQ(bounds, (TeRect{0, 0, 700, 2400}));
+  EXPECT_EQ(block->first_line->next->x, 600);
+
+  // Columns are aligned along their length, and stay side by side.
+  TeSetBlockFlowCodes(context, block, kTeVerticalFlow);
+  const TeLine& second = *block->first_line->next;
+  EXPECT_EQ(second.y, 600);
+  EXPECT_EQ(second.x, block->first_line->x - 1200);
+}
+
+TEST_F(Blocks, AShapeStaysUntilItIsTakenAway) {
+  TeTextBlock* block = NewBlock(9000, 9000, "aaaaaaaaaa bbbbbbbbbb");
+  BandRegion region;
+  region.SetRect({0, 0, 1500, 6000});
+  ASSERT_EQ(TeSetBlockRegion(context, block, &region), TE_OK);
+  TeSetBlockSize(context, block, 8000, 8000);
+  EXPECT_TRUE(TeGetUpdates(context).empty());
+  EXPECT_EQ(LinesOf(*block).size(), 2u);
+
+  TeTextBlock *like = nullptr, *duplicate = nullptr;
+  TeCreateBlockLike(context, block, nullptr, like);
+  TeDuplicateBlock(context, block, nullptr, duplicate);
+  EXPECT_EQ(like->region, region);
+  EXPECT_EQ(duplicate->size_mode, TeSizeMode::Fixed);
+
+  std::optional<BandRegion> taken;
+  ASSERT_EQ(TeTakeBlockRegion(context, block, taken), TE_OK);
+  EXPECT_EQ(taken, region);
+  EXPECT_EQ(LinesOf(*block).size(), 1u);
+}
+
+TEST_F(Blocks, DrawsTheLinesAskedFor) {
+  TeTextBlock* block = NewBlock(500, 9000, "a|b|c|d");
+  const auto take_drawn = [&] {
+    std::string text;
+    for (const DrawnRun& run : std::exchange(host.drawn, {})) text += run.Text();
+    return text;
+  };
+  TeDrawBlockLines(context, block, {2, 3}, nullptr);
+  EXPECT_EQ(take_drawn(), "bc");
+  TeDrawBlockInRect(context, block, {0, 3000, 50, 800}, nullptr);
+  EXPECT_EQ(take_drawn(), "cd");
+  TeDrawBlock(context, block, nullptr);
+  EXPECT_EQ(take_drawn(), "abcd");
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -78,11 +78,6 @@ void TeRemeasureAround(TextEngineContext& context, TeParagraph& paragraph, int32
   TeMeasureCells(context, paragraph, from, to);
 }
 
-void TeRemeasureEdges(TextEngineContext& context, TeParagraph& paragraph, TeRange range) {
-  if (range.to != range.from) TeRemeasureAround(context, paragraph, range.to);
-  TeRemeasureAround(context, paragraph, range.from);
-}
-
 void TeMeasureRange(TextEngineContext& context, TeParagraph& paragraph, TeRange range,
                     TeStyle only_style) {
   TeMeasureCells(context, paragraph, range.from, range.to, only_style);

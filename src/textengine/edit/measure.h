@@ -12,7 +12,6 @@ void TeMeasureCells(TextEngineContext& context, TeParagraph& paragraph, int32_t 
                     TeStyle only_style = {});
 // The words that touch the position.
 void TeRemeasureAround(TextEngineContext& context, TeParagraph& paragraph, int32_t position);
-void TeRemeasureEdges(TextEngineContext& context, TeParagraph& paragraph, TeRange range);
 // The range and the words at its ends.
 void TeMeasureRange(TextEngineContext& context, TeParagraph& paragraph, TeRange range,
                     TeStyle only_style = {});

@@ -173,8 +173,6 @@ bool TeLineEndsAtBreak(const TeLine& line) {
   return last.flags.Has(TeCellFlag::Hyphenated) || last.code == kTeHyphen;
 }
 
-TeStyle TeLineStartStyle(const TeLine& line) { return TeGetStyleAt(*line.paragraph, line.start); }
-
 bool TeSameLineGeometry(const TeLine& a, const TeLine& b) {
   return a.offset == b.offset && Geometry(a) == Geometry(b);
 }

@@ -89,7 +89,6 @@ TeRect TeGetLineArea(const TeLine& line);
 
 // Whether the line ends at a hyphenation point or a hyphen.
 bool TeLineEndsAtBreak(const TeLine& line);
-TeStyle TeLineStartStyle(const TeLine& line);
 bool TeSameLineGeometry(const TeLine& a, const TeLine& b);
 
 }  // namespace tvn

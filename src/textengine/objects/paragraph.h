@@ -68,16 +68,12 @@ void TeUnlinkParagraph(TextEngineContext& context, TeParagraph& paragraph);
 
 // The two ends in order and within the paragraph.
 TeRange TeClampRange(const TeParagraph& paragraph, int32_t a, int32_t b);
-// The code of the cell before the position; of the first cell for position 0.
-uint16_t TeCharBefore(const TeParagraph& paragraph, int32_t position);
 // The style of the character before the position; of the first for position 0.
 TeStyle TeGetStyleAt(const TeParagraph& paragraph, int32_t position);
 TeStyle TeFirstStyleOf(const TeParagraph& paragraph);
 TeStyle TeLastStyleOf(const TeParagraph& paragraph);
 bool TeParagraphUsesStyle(const TeParagraph& paragraph, TeStyle style);
 
-// The first line of the first block with lines from `block` on, when it shows the paragraph.
-TeLine* TeFirstLineFrom(const TeParagraph& paragraph, const TeTextBlock* block);
 // The next line of the same paragraph, in this block or a later one.
 TeLine* TeNextLineOfParagraph(const TeLine& line);
 // The first line with start <= position <= end.
@@ -88,8 +84,6 @@ TeLine* TeLastLineOfParagraph(const TeParagraph& paragraph);
 TeLine* TeFinalLine(const TeParagraph& paragraph);
 // From this paragraph on, the last before the first without lines; null when it has none itself.
 TeParagraph* TeLastComposedParagraph(TeParagraph& paragraph);
-// The nearest paragraph back, this one included, that has lines.
-TeParagraph* TePrevComposedParagraph(TeParagraph& paragraph);
 void TeMarkLinesInRange(const TeParagraph& paragraph, int32_t from, int32_t to);
 // Removes the paragraph's lines after `line` (all of them without one) that lie in `block` or a
 // later block (anywhere without one). Behind a text's last paragraph the rest of the block goes

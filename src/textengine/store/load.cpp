@@ -216,14 +216,11 @@ TeStatus TeResolveLoadedLinks(TextEngineContext& context, TeParagraph* chain) {
 TeStatus TeEndLoad(TextEngineContext& context) {
   FinishLoad(context);
   TeBeginReport(context);
-  if (!context.composition_allowed) return TE_OK;
   TeStatus result = TE_OK;
   for (auto block = context.blocks.rbegin(); block != context.blocks.rend(); ++block) {
     if (!(*block)->flags.Has(TeFlag::ComposeFlow)) continue;
-    TeTextBlock* flow = TeGetFirstInChain(*block);
-    const TeStatus status = TeComposeFlow(context, *flow);
+    const TeStatus status = TeComposeFlow(context, *TeGetFirstInChain(*block));
     if (result == TE_OK) result = status;
-    for (; flow; flow = flow->next) flow->flags.Clear(TeFlag::ComposeFlow);
   }
   return result;
 }

@@ -186,8 +186,10 @@ TEST_F(Editing, StyleRunsGoOutAndComeBack) {
   std::vector<TeStyleRunEntry> entries;
   ASSERT_EQ(TeGetSelectionStyleRuns(context, Select(block, 2, 9), entries), TE_OK);
   std::vector<std::tuple<int32_t, int32_t, TeStyle>> got;
-  for (const auto& entry : entries) got.emplace_back(entry.paragraph_index, entry.start, entry.style);
-  EXPECT_EQ(got, (decltype(got){{0, 2, plain}, {0, 3, wide}, {0, 6, {}}, {2, 0, plain}, {2, 1, {}}}));
+  for (const auto& entry : entries)
+    got.emplace_back(entry.paragraph_index, entry.start, entry.style);
+  EXPECT_EQ(got,
+            (decltype(got){{0, 2, plain}, {0, 3, wide}, {0, 6, {}}, {2, 0, plain}, {2, 1, {}}}));
 
   entries[0].style = entries[3].style = wide;
   entries[1].style = plain;
@@ -225,7 +227,9 @@ TEST_F(Editing, WordsAreReplacedUntilTheHostStops) {
   EXPECT_EQ(StylesOf(block->text), ".....****.....|......");
   EXPECT_EQ(Selected(), (TeRange{0, 16}));
 
-  const auto once = [](std::u16string_view, std::u16string&) { return TeWordAnswer::ReplaceAndStop; };
+  const auto once = [](std::u16string_view, std::u16string&) {
+    return TeWordAnswer::ReplaceAndStop;
+  };
   EXPECT_EQ(TeReplaceTextWords(context, block->text, once), TE_STOPPED);
   EXPECT_EQ(TextOf(block->text), "a L,  abab|L last");
 }
@@ -246,8 +250,8 @@ class RandomEditing : public Editing {
   static auto Layout(const TeTextBlock* block) {
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> lines;
     for (const TeLine* line = TeFirstLineInFlow(block); line; line = TeNextLine(*line)) {
-      lines.emplace_back(line->block->index, line->paragraph->index, line->start, line->end, line->y,
-                         line->width);
+      lines.emplace_back(line->block->index, line->paragraph->index, line->start, line->end,
+                         line->y, line->width);
     }
     return lines;
   }
@@ -290,6 +294,28 @@ class RandomEditing : public Editing {
     }
   }
 
+  using Places = std::vector<std::pair<const TeTextBlock*, TeRect>>;
+  static Places PlacesOf(const TeTextBlock* flow) {
+    Places places;
+    for (const TeLine* line = TeFirstLineInFlow(flow); line; line = TeNextLine(*line)) {
+      places.emplace_back(line->block, TeGetLineArea(*line));
+    }
+    return places;
+  }
+
+  // Each of `places` that is not among `others` lies in an area that was reported.
+  void ExpectReported(const Places& places, const Places& others) const {
+    for (const auto& place : places) {
+      if (std::ranges::count(others, place)) continue;
+      TeRect area;
+      for (const TeBlockUpdate& update : TeGetUpdates(context)) {
+        if (update.block != place.first) continue;
+        area = TeRectUnion(area, TeRectUnion(update.redraw_area, update.vacated_area));
+      }
+      EXPECT_EQ(TeRectUnion(area, place.second), area);
+    }
+  }
+
   void ExpectFreshLayout(TeTextBlock* flow) {
     TeTextBlock* fresh = NewFlow(widths_);
     TeParagraph* copy = nullptr;
@@ -314,12 +340,16 @@ TEST_F(RandomEditing, MatchesAStringModelAndAFreshComposition) {
     TeAppendText(context, flow, RecordOf("", plain));
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+      for (TeTextBlock* block = flow; block; block = block->next) block->damage = {};
+      const Places before = PlacesOf(flow);
       const bool suspended = Below(8) == 0;
       if (suspended) TeSuspendComposition(context);
       for (int edits = suspended ? 3 : 1; edits > 0; --edits) Edit(flow);
       if (suspended) TeResumeComposition(context);
       ASSERT_EQ(TextOf(flow->text), text_);
       ASSERT_EQ(StylesOf(flow->text), styles_);
+      ExpectReported(before, PlacesOf(flow));
+      ExpectReported(PlacesOf(flow), before);
       ExpectFreshLayout(flow);
       ASSERT_FALSE(HasFailure()) << "suspended " << suspended;
     }

@@ -81,7 +81,8 @@ class Storage : public EngineTest {
     loaded.assign(count, nullptr);
     TeStatus status = TE_OK;
     TeBeginLoad(context);
-    for (auto& block : loaded) status = status ? status : TeReadBlock(context, nullptr, block, read);
+    for (auto& block : loaded)
+      status = status ? status : TeReadBlock(context, nullptr, block, read);
     for (auto& block : loaded) status = status ? status : TeResolveLoadedLinks(context, block);
     const TeStatus composed = TeEndLoad(context);
     return status ? status : composed;
@@ -172,7 +173,7 @@ TEST_F(Storage, OddStreamsAreRepaired) {
       Block({.text = 65535}).Add(Paragraph({65535})),
       Block({.flags = 0x40100}).Add(Paragraph({2}, 1, 3, 0x40000)),
       Block({.mode = 1}).Add(Paragraph()),
-      Block().Add(Paragraph({2}, 99)),   // an unknown style
+      Block().Add(Paragraph({2}, 99)),  // an unknown style
       Block().Add(Paragraph({2, 50})),  // a successor that was not stored
       Block().Add(Paragraph()).Add(Paragraph({3})),
   };
@@ -231,7 +232,8 @@ TEST_F(Storage, MutatedStreamsFailOrGiveAUsableFlow) {
   constexpr size_t kSpans = 132 + 56, kSpansKept = 4;
   stream[kSpans - 5] = kSpansKept;
   stream.erase(stream.begin() + kSpans + kSpansKept * 12, stream.begin() + kSpans + 64 * 12);
-  constexpr uint8_t kTellingBytes[] = {0, 1, 2, 3, 4, 7, 9, 11, 16, 22, 24, 25, 32, 48, 127, 128, 255};
+  constexpr uint8_t kTellingBytes[] = {0,  1,  2,  3,  4,  7,   9,   11, 16,
+                                       22, 24, 25, 32, 48, 127, 128, 255};
   std::mt19937 random(4);
   int usable = 0;
   for (int round = 0; round < 1500; ++round) {

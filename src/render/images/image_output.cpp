@@ -87,15 +87,17 @@ class RowSource {
 
 bool IsDisplay(HDC dc) { return ::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY; }
 
+BandOutputMode OutputModeFor(HDC dc) {
+  // A new bitmap for each band would give the same pixels in three times the time.
+  if (IsDisplay(dc)) return IsMemoryDC(dc) ? BandOutputMode::ReusedBitmap : BandOutputMode::Direct;
+  return GetEngineSettings().use_alternate_blt ? BandOutputMode::NewBitmap : BandOutputMode::Direct;
+}
+
 // Banded outputs side by side, for rows that are too wide for one.
 class Strips {
  public:
   bool Begin(HDC dc, ColorMatcher& matcher, const CRect& rect, PixelKind input) {
-    const bool through_bitmaps =
-        IsDisplay(dc) ? IsMemoryDC(dc) : GetEngineSettings().use_alternate_blt;
-    const BandOptions options{
-        .mode = through_bitmaps ? BandOutputMode::NewBitmap : BandOutputMode::Direct,
-        .row_limit = kRowsPerBand};
+    const BandOptions options{.mode = OutputModeFor(dc), .row_limit = kRowsPerBand};
     const int32_t width = MaxBandWidth(matcher);
     strip_bytes_ = width * BytesPerPixel(input);
     for (int64_t left = rect.left; left <= rect.right; left += width) {

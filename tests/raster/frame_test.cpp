@@ -134,7 +134,11 @@ TEST(FrameTypeConvert, ConvertsThroughColorMapsAndSurvivesTheExportedMembers) {
   EXPECT_EQ(Bytes(row).First(2), (Bytes{1, 0}));
 
   ASSERT_TRUE(converter.Init(FrameSetTypeInfo(Indexed, map), FrameSetTypeInfo(Rgb)));
-  auto* copies = new CFrameTypeConvert[2];
+  // An array as Visual C++ lays it out.
+  auto* length = static_cast<size_t*>(operator new[](sizeof(size_t) + 2 * sizeof converter));
+  *length = 2;
+  auto* copies = reinterpret_cast<CFrameTypeConvert*>(length + 1);
+  std::uninitialized_default_construct_n(copies, 2);
   EXPECT_EQ(TvnFrameTypeConvertAssign(&copies[1], &converter), &copies[1]);
   ASSERT_TRUE(copies[1].ConvertData(Bytes{1, 9}, row, 2));
   EXPECT_EQ(Bytes(row), (Bytes{0, 0, 255, 0, 0, 0}));

@@ -32,8 +32,44 @@ DibInfo MakeExplicitInfo(const CDibImage& image) {
   return info;
 }
 
-bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, const CRect& destination,
-                   const CRect& source, uint32_t rop) {
+// GDI may step through every row and column of a stretch, seen or not. Cuts one direction of a huge
+// destination down to the source pixels that a device can show; false when there are none.
+bool CutHugeStretch(int32_t& first, int32_t& last, int32_t& source_first, int32_t& source_last) {
+  constexpr int64_t kReach = 32768;  // To either side of the origin.
+  constexpr int64_t kWindow = 2 * kReach + 1;
+  const int64_t origin = first;
+  const int64_t extent = last - origin + 1;
+  const int64_t count = Saturate(int64_t{source_last} - source_first + 1);
+  if (extent <= 2 * kWindow || count <= 0) return true;
+  const int64_t low = std::max(origin, -kReach);
+  const int64_t high = std::min<int64_t>(last, kReach);
+  if (low > high) return false;
+
+  const int64_t first_seen = (low - origin) * count / extent;
+  const int64_t last_seen = (high - origin) * count / extent;
+  const auto start_of = [&](int64_t pixel) { return origin + pixel * extent / count; };
+  source_last = Saturate(source_first + last_seen);
+  source_first = Saturate(source_first + first_seen);
+  if (first_seen == last_seen) {
+    first = Saturate(low);
+    last = Saturate(high);
+  } else if (extent / count > kWindow) {
+    // Two pixels: only the edge between them matters.
+    first = Saturate(start_of(last_seen) - kWindow);
+    last = Saturate(start_of(last_seen) + kWindow - 1);
+  } else {
+    first = Saturate(start_of(first_seen));
+    last = Saturate(start_of(last_seen + 1) - 1);
+  }
+  return true;
+}
+
+bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, CRect destination,
+                   CRect source, uint32_t rop) {
+  if (!CutHugeStretch(destination.left, destination.right, source.left, source.right) ||
+      !CutHugeStretch(destination.top, destination.bottom, source.top, source.bottom)) {
+    return true;
+  }
   const int32_t height = image.GetHeight();
   const bool bottom_inside = source.bottom >= 0 && source.bottom < height;
   const int32_t rows_below = bottom_inside ? height - 1 - source.bottom : 0;

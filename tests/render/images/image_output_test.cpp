@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "raster/frame_dib.h"
 #include "render/images/image_holder.h"
 #include "render/render_context.h"
 #include "support/canvas.h"
@@ -88,6 +89,18 @@ TEST(ImageOutput, VeryWideImagesAreCutNotSqueezed) {
   EXPECT_EQ(target.InkBounds(), (CRect{0, 0, 16283, 1}));
   for (int x : {0, 10815, 10816, 16283}) EXPECT_EQ(target.At(x, 1), ColorAt(*frame, x + 100, 1));
   EXPECT_TRUE(target.Draw(*frame, {kInt32Min, 0, kInt32Max, 1}));
+}
+
+TEST(ImageOutput, AHugelyEnlargedDibShowsTheRightPixelsAtOnce) {
+  const auto frame = NoiseFrame(FRMDATATYPE::Rgb, 100, 2);
+  const CImageHolder dib(*CDibImage::FromPackedDib(FrameToDIB(*frame)));
+  Target target(20, 20);
+  // Column 30 begins at x = 10, and row 1 at y = 10.
+  const CRect destination{10 - 300000, 10 - 1000000000, 9 + 700000, 9 + 1000000000};
+  ASSERT_TRUE(target.context.DrawImage(destination, SRCCOPY, dib));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(target.At(8 + i % 2 * 3, 8 + i / 2 * 3), ColorAt(*frame, 29 + i % 2, i / 2));
+  }
 }
 
 TEST(ImageOutput, PollsEvery81RowsAndKeepsTheHostsClip) {

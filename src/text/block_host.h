@@ -1,0 +1,69 @@
+// The host's side of a frame's text block: its rectangles, its area, and what was drawn of it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "geometry/shape_list.h"
+#include "geometry/transform.h"
+#include "text/engine_doc.h"
+#include "text/format_holder.h"
+
+namespace tvn {
+
+// Its address is the block's host data in the engine.
+struct TextBlockHostRecord {
+  uint32_t host_word0 = 0;  // Both are only carried from load to save.
+  uint32_t host_word1 = 0;
+  TeTextBlock* block = nullptr;
+  CRect frame_rect;
+  CRect text_rect;
+  TeRect text_bounds;  // Relative to the frame's top left corner.
+  int32_t width = 0;   // The block's size.
+  int32_t height = 0;
+};
+
+inline constexpr uint32_t kBlockHostTag = 0x80000084;
+
+// The engine's block belongs to the document, and does not go with the host. Where an operation
+// takes `status`, it may be null.
+class CTextBlockHost : Pinned {
+ public:
+  // Without a block, for the readers.
+  CTextBlockHost() = default;
+  // With a new block whose area is the shapes'.
+  CTextBlockHost(CTextEngineDoc& doc, CShapeList shapes, const CTransform& transform,
+                 TeStatus* status);
+  // With a new block like that of another document's frame; see CopyBlock.
+  CTextBlockHost(CTextEngineDoc& doc, CTextFrame& source, bool copy_text, TeStatus* status);
+
+  const CRect& GetFrameRect() const { return record.frame_rect; }
+  // 1 to 5; 2 without a block or with any other code.
+  int32_t GetAlignment() const;
+  // The horizontal codes without a block.
+  TeFlowCodes GetFlowCodes(CTextEngineDoc& doc) const;
+  bool SetFlowCodes(CTextEngineDoc& doc, TeFlowCodes codes);
+  bool HasOverflow(CTextEngineDoc& doc) const;
+
+  bool SetFrameRect(CTextEngineDoc& doc, const CRect& rect, TeStatus* status, bool flow_now);
+  bool LayoutIntoShapes(CTextEngineDoc& doc, const CShapeList& shapes, const CTransform& transform,
+                        TeStatus* status, bool flow_now,
+                        std::optional<TeFlowCodes> codes = std::nullopt);
+
+  // Gives the holder the record's drop capital; false, and none, when that is higher than the
+  // frame.
+  bool ApplyAttrExtension(CTextFormatHolder& holder, const TextAttrRecord& attr) const;
+
+  // The readers come after kBlockHostTag, or before the record's length; the writer writes the
+  // whole group.
+  bool ReadRiff(CDocArchive& in);
+  bool ReadStream(CDocArchive& in);
+  bool WriteRiff(CDocArchive& out) const;
+
+  TextBlockHostRecord record;
+  std::optional<BandRegion> region;  // The block has its own copy.
+  bool collect_bounds = false;
+  CRect drawn_bounds;  // Of the text drawn last while bounds were collected.
+};
+
+}  // namespace tvn

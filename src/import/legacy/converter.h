@@ -1,0 +1,18 @@
+// From legacy records to symbols.
+#pragma once
+
+#include "import/legacy/file_parser.h"
+#include "import/legacy/record.h"
+#include "model/symbol_list.h"
+
+namespace tvn {
+
+// Appends what the record becomes, in drawing units: one symbol, none, or for a shape with both a
+// fill and tiles, two.
+void ConvertLegacyRecord(CLegacyFileParser& parser, CSymbolList& symbols,
+                         const LegacyRecord& record);
+
+// The same for a top-level record, which goes onto the pages of the parser's import target.
+void ConvertLegacyRecord(CLegacyFileParser& parser, const LegacyRecord& record);
+
+}  // namespace tvn

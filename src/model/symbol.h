@@ -46,7 +46,11 @@ class CSymbol : public CRefObject, public CStyleOwner {
   virtual CShapeGeometry* GetShapeGeometry() const { return nullptr; }
   virtual Capabilities GetCapabilities() const { return {}; }
   virtual int32_t GetPrimitiveCount() const { return 1; }
-  virtual void SetVisible(bool visible) { properties().SetVisible(visible); }
+  // False when the class refuses.
+  virtual bool SetVisible(bool visible) {
+    properties().SetVisible(visible);
+    return true;
+  }
 
   virtual CRefPtr<CSymbol> Copy() const = 0;
   // A copy; but a symbol with links answers with itself, so that copy-on-write never parts them.

@@ -68,6 +68,9 @@ class CShapeGeometry : public CRefObject {
   GeometryKind kind_;
 };
 
+// A service that supplies a class: it returns a new geometry, which then reads itself, or null.
+using GeometryFactory = CRefPtr<CShapeGeometry>(CDocArchive& in);
+
 // Both succeed with a null geometry when the record refers to nothing that may stand there.
 
 // After kGeometryRecordTag, which the caller has consumed.

@@ -66,7 +66,7 @@ class CPathTextLayout {
   void LayoutForward(std::span<CAffineMatrix> placements, std::span<const int32_t> advances) const;
   void LayoutBackward(std::span<CAffineMatrix> placements, std::span<const int32_t> advances) const;
   void LayoutFitted(std::span<CAffineMatrix> placements) const;
-  Place PointForward(Place from, double distance) const;
+  Place PointForward(Place from, double distance, size_t last_segment) const;
   Place PointBackward(Place from, double distance) const;
   Place PointAtArcLength(size_t segment, double& length_before, double target) const;
   CAffineMatrix Orient(CPoint from, CPoint& to) const;

@@ -12,10 +12,10 @@ class CLineEndPair final : public CLineEndAttrBase {
  public:
   explicit CLineEndPair(MarkerKind start = MarkerKind::None, MarkerKind end = MarkerKind::None);
 
-  const LineMarker& start() const { return start_; }
-  LineMarker& start() { return start_; }
-  const LineMarker& end() const { return end_; }
-  LineMarker& end() { return end_; }
+  const LineMarker& start() const { return markers_.start; }
+  LineMarker& start() { return markers_.start; }
+  const LineMarker& end() const { return markers_.end; }
+  LineMarker& end() { return markers_.end; }
   void SetSizes(uint32_t hairline_size, uint32_t size_factor);
 
   // The thickness that the size factor multiplies.
@@ -36,10 +36,7 @@ class CLineEndPair final : public CLineEndAttrBase {
   static void DrawArrowhead(CRenderContext& context, MarkerKind kind, const CPenAttr& pen,
                             bool use_pen);
 
-  LineMarker start_;
-  LineMarker end_;
-  uint32_t hairline_size_ = kDefaultHairlineMarkerSize;
-  uint32_t size_factor_ = kDefaultMarkerSizeFactor;
+  LineMarkers markers_;
 };
 
 }  // namespace tvn

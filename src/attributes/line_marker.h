@@ -7,6 +7,7 @@
 
 #include "base/flags.h"
 #include "base/rect.h"
+#include "geometry/matrix.h"
 #include "render/attributes/fill_attr.h"
 #include "render/attributes/pen_attr.h"
 
@@ -55,9 +56,50 @@ inline constexpr uint32_t kDefaultHairlineMarkerSize = 3175;
 // The size of markers in pen thicknesses.
 inline constexpr uint32_t kDefaultMarkerSizeFactor = 4;
 
+// The markers of both ends, and how large they are.
+struct LineMarkers {
+  static constexpr uint32_t kRiffSize = 18 * sizeof(uint16_t);
+
+  LineMarker start{};
+  LineMarker end{};
+  uint32_t hairline_size = kDefaultHairlineMarkerSize;
+  uint32_t size_factor = kDefaultMarkerSizeFactor;
+
+  friend bool operator==(const LineMarkers&, const LineMarkers&) = default;
+
+  // The thickness that a hairline counts as.
+  double GetHairlineBaseSize() const {
+    return size_factor == 0 ? 0 : static_cast<double>(hairline_size) / size_factor;
+  }
+
+  // Every field is stored in 16 bits.
+  bool ReadRiff(CDocArchive& in);
+  bool WriteRiff(CDocArchive& out) const;
+  // `flags` receives the first byte, of which bits 0 and 1 are the markers' `use_pen`.
+  bool ReadStream(CDocArchive& in, uint8_t& flags);
+};
+
 // Markers are given in a frame with the line's end at the origin and x pointing away from the line,
 // and are sized as if they filled this box.
 inline constexpr CRect kMarkerUnitBox{-100, -100, 100, 100};
+
+// One end of a path.
+struct PathEnd {
+  CPoint point;
+  int angle;
+  // The start's frame is mirrored, so that both markers lean to the same side of the path.
+  bool is_start;
+};
+
+struct MarkerFit {
+  CRect box = kMarkerUnitBox;  // What the marker fills of its frame.
+  double scale = 1;            // Of the frame, at 100 percent.
+  double outward_shift = 0;
+  bool turned = true;  // With the line, and by the marker's own angle.
+};
+
+// Maps the marker frame onto a path's end.
+CAffineMatrix PlaceMarker(const LineMarker& marker, const PathEnd& end, const MarkerFit& fit);
 
 struct MarkerFigure {
   enum class Form { OpenLine, ClosedLine, CircleOnDiameter };

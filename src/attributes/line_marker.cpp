@@ -80,8 +80,8 @@ bool LineMarkers::ReadStream(CDocArchive& in, uint8_t& flags) {
   end.use_pen = flags >> 1 & 1;
   start.mirror = Flags<MarkerMirror>::FromBits(start_mirror);
   end.mirror = Flags<MarkerMirror>::FromBits(end_mirror);
-  return ReadPlacement(in, start) && ReadPlacement(in, end) &&
-         in.ReadAs<uint16_t>(hairline_size) && in.ReadAs<uint16_t>(size_factor);
+  return ReadPlacement(in, start) && ReadPlacement(in, end) && in.ReadAs<uint16_t>(hairline_size) &&
+         in.ReadAs<uint16_t>(size_factor);
 }
 
 CAffineMatrix PlaceMarker(const LineMarker& marker, const PathEnd& end, const MarkerFit& fit) {

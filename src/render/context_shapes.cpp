@@ -44,6 +44,7 @@ bool MayPaintPattern(const CFillAttr& fill, const CPenAttr& pen) {
 }  // namespace
 
 bool CRenderContext::DrawShape(CShapeList& shapes) {
+  if (work_meter_.window) CountWork(shapes);
   if (path_) return AddShapesToPath(shapes);
 
   const ScopedValue depth(shape_depth_, shape_depth_ + 1);
@@ -58,6 +59,13 @@ bool CRenderContext::DrawShape(CShapeList& shapes) {
   CollectShapeBounds(shapes, ends);
   const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
   return OutputShapes(shapes, ends);
+}
+
+void CRenderContext::CountWork(const CShapeList& shapes) {
+  for (const CShapeRecord& shape : shapes) {
+    const CRect box = shape.IsBoxKind() ? NormalizedRect(shape.box) : BoundsOfPoints(shape.points);
+    work_meter_.Count(shape.points.size(), IsObjectSpace() ? ObjectToDeviceRect(box) : box);
+  }
 }
 
 bool CRenderContext::OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends) {

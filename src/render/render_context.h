@@ -25,6 +25,7 @@
 #include "render/engine_defaults.h"
 #include "render/fonts/font_spec.h"
 #include "render/held_attribute.h"
+#include "render/work_meter.h"
 
 namespace tvn {
 
@@ -167,6 +168,8 @@ class CRenderContext : Pinned {
   bool pull_back_lines() const { return pull_back_lines_; }
   void SetPullBackLines(bool on) { pull_back_lines_ = on; }
 
+  WorkMeter& work_meter() { return work_meter_; }
+
   bool CheckContinue() { return !continue_hook_ || continue_hook_(*this); }
   ContinueHook GetContinueHook() const { return continue_hook_; }
   void SetContinueHook(ContinueHook hook) { continue_hook_ = hook; }
@@ -302,6 +305,7 @@ class CRenderContext : Pinned {
   bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
 
   // context_shapes.cpp
+  void CountWork(const CShapeList& shapes);
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   void CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends);
@@ -382,6 +386,7 @@ class CRenderContext : Pinned {
   int raster_op_ = R2_COPYPEN;
   uint8_t gradient_bands_ = 0;
   bool pull_back_lines_ = true;
+  WorkMeter work_meter_;
   ContinueHook continue_hook_ = nullptr;
   ColorTableHook color_table_hook_ = nullptr;
 

@@ -32,6 +32,7 @@ bool CRenderContext::DrawImage(const CRect& destination, uint32_t rop, const CIm
                                const std::optional<CRect>& source) {
   const std::optional<CRect> pixels = PlaceImage(*this, destination);
   if (!pixels) return true;
+  work_meter_.Count(0, *pixels);
   const CRect part = ClampedToImage(source.value_or(kOpenRect), image);
   device_->state().render_context = this;
   device_->state().raster_op = raster_op_;

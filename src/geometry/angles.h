@@ -18,6 +18,13 @@ inline constexpr int32_t kTrigOne = 16384;
 
 constexpr double TenthsToRadians(double tenths) { return tenths * std::numbers::pi / kHalfTurn; }
 
+// The radians that symbols are turned by. Angles beyond a half turn count backward. The factor is a
+// little short of pi / 1800, and drawings have been made with it.
+constexpr double SymbolRadians(int tenths) {
+  constexpr double kRadiansPerTenth = 0.0017453292520882224;
+  return (tenths > kHalfTurn ? tenths - kFullTurn : tenths) * kRadiansPerTenth;
+}
+
 // The sum, reduced to 0..3599.
 constexpr int AddAnglesTenths(int a, int b) {
   return static_cast<int>(FloorMod(int64_t{a} + b, kFullTurn));

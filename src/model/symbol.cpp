@@ -1,6 +1,7 @@
 #include "model/symbol.h"
 
 #include "base/object_lock.h"
+#include "geometry/angles.h"
 #include "model/attribute_installation.h"
 #include "model/measuring_context.h"
 #include "model/symbol_list.h"
@@ -9,13 +10,6 @@ namespace tvn {
 namespace {
 
 uint64_t edit_count = 0;  // Under the object lock.
-
-// Angles beyond a half turn count backward. The factor is a little short of pi / 1800, and
-// drawings have been made with it.
-double RadiansOf(int16_t tenths) {
-  constexpr double kRadiansPerTenth = 0.0017453292520882224;
-  return (tenths > 1800 ? tenths - 3600 : tenths) * kRadiansPerTenth;
-}
 
 }  // namespace
 
@@ -128,7 +122,7 @@ void CSymbol::BakeTransformKeepBounds() {
 
 void CSymbol::Rotate(DoublePoint center, int16_t angle) {
   const ScopedObjectLock lock;
-  transform_.matrix.RotateAbout(center, RadiansOf(angle));
+  transform_.matrix.RotateAbout(center, SymbolRadians(angle));
   InvalidateBounds();
 }
 
@@ -140,7 +134,7 @@ void CSymbol::Scale(DoublePoint center, double sx, double sy) {
 
 void CSymbol::Shear(DoublePoint center, int16_t angle, bool vertical) {
   const ScopedObjectLock lock;
-  transform_.matrix.SkewAbout(center, RadiansOf(angle), vertical);
+  transform_.matrix.SkewAbout(center, SymbolRadians(angle), vertical);
   InvalidateBounds();
 }
 

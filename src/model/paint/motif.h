@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utility>
+#include <cstdint>
 
 #include "model/symbols/group_symbol.h"
 
@@ -18,6 +18,12 @@ class Motif {
   explicit operator bool() const { return static_cast<bool>(group_); }
   CGroupSymbol* get() const { return group_.GetPtr(); }
   CGroupSymbol* operator->() const { return get(); }
+  // Known without a walk through the group.
+  uint64_t primitive_count() const { return primitive_count_; }
+  Capabilities capabilities() const { return capabilities_; }
+  // Not valid for a group with nothing in it. A side of no length gets `least_side`.
+  CRect GetBox(int32_t least_side) const;
+
   // Before a change that other holders must not see.
   void MakeUnique();
 
@@ -35,9 +41,11 @@ class Motif {
   bool WriteRiff(CDocArchive& out) const;
 
  private:
-  void Adopt(CDocArchive& in, CRefPtr<CSymbol> symbol);
+  void Adopt(CDocArchive& in, const CRefPtr<CSymbol>& symbol);
 
   CRefPtr<CGroupSymbol> group_;
+  uint64_t primitive_count_ = 0;
+  Capabilities capabilities_;
 };
 
 }  // namespace tvn

@@ -53,8 +53,8 @@ class CTileFill final : public CFillAttr {
 
  private:
   void ApplyRecolor() const;
-  bool PaintTiles(CRenderContext& context, const CRect& visible, const CRect& reference_box,
-                  const CShapeList& shapes) const;
+  // `visible` is the device's pixels that can show something of the shapes.
+  bool PaintTiles(CRenderContext& context, const CShapeList& shapes, const CRect& visible) const;
   bool ReadSettingsRiff(CDocArchive& in);
   bool ReadColorsRiff(CDocArchive& in);
 

@@ -78,7 +78,7 @@ class RiffEncoder : Encoder {
   void Put(const CastShadow& shadow);
   template <class... Kinds>
   void Put(const std::variant<Kinds...>& value) {
-    std::visit([this](const auto& kind) { Put(kind); }, value);
+    std::visit([&](const auto& kind) { Put(kind); }, value);
   }
 
   // riff_text.cpp

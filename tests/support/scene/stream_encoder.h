@@ -73,7 +73,7 @@ class StreamEncoder : Encoder {
   // A fill, a pen or a shadow.
   template <class... Kinds>
   void PutAttribute(const std::variant<Kinds...>& value) {
-    PutRecord([&] { std::visit([this](const auto& kind) { Put(kind); }, value); });
+    PutRecord([&] { std::visit([&](const auto& kind) { Put(kind); }, value); });
   }
 
   // stream_text.cpp

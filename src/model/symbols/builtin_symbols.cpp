@@ -1,6 +1,9 @@
 #include "model/symbols/builtin_symbols.h"
 
+#include "model/symbols/bitmap_symbol.h"
+#include "model/symbols/embedded_symbol.h"
 #include "model/symbols/group_symbol.h"
+#include "model/symbols/placeholder_symbols.h"
 #include "model/symbols/shape_symbol.h"
 
 namespace tvn {
@@ -13,6 +16,8 @@ CRefPtr<CSymbol> Make() {
 
 constexpr SymbolClass kClasses[] = {
     {kShapeSymbolTag, 1, Make<CShapeSymbol>},
+    {kBitmapSymbolTag, 3, Make<CBitmapSymbol>},
+    {kEmbeddedSymbolTag, 4, Make<CEmbeddedSymbol>},
     {kGroupSymbolTag, 5, Make<CGroupSymbol>},
     {kClipGroupSymbolTag, 101, Make<CClipGroupSymbol>},
     {kClipShapeSymbolTag, 102, Make<CClipShapeSymbol>},
@@ -21,5 +26,11 @@ constexpr SymbolClass kClasses[] = {
 }  // namespace
 
 std::span<const SymbolClass> BuiltInSymbolClasses() { return kClasses; }
+
+CRefPtr<CSymbol> MakeUnknownSymbol() { return MakeRef<CUnknownSymbol>(); }
+
+CRefPtr<CSymbol> MakeUnknownStreamSymbol(uint8_t type_code, uint32_t body_size) {
+  return MakeRef<CUnknownStreamSymbol>(type_code, body_size);
+}
 
 }  // namespace tvn

@@ -60,7 +60,7 @@ class CLegacyFileParser : Pinned {
   bool Close();
   LegacyInputState& input() { return *input_; }
   // Whether the import can still succeed.
-  bool ok() const { return ok_; }
+  bool ok() const { return ok_ && symbol_allowance_ >= 0; }
 
   // ---- What the converter works with
 
@@ -100,7 +100,9 @@ class CLegacyFileParser : Pinned {
   bool HandleRecord(LegacyOpcode opcode);
   bool ReadSetting(LegacyOpcode opcode);
   bool ReadText(LegacyOpcode opcode);
-  void ApplyDocumentSetting(LegacyOpcode opcode, ByteReader& body);
+  void ApplyPageSetting(LegacyOpcode opcode, ByteReader body);
+  void ApplyParserSetting(LegacyOpcode opcode, ByteReader body);
+  template <class Number>
   void SetListNumbers(uint16_t first_id, ByteReader& body);
   void SetResolution(uint16_t units, bool metric);
   void ReadFont(ByteReader& body);

@@ -84,6 +84,10 @@ inline constexpr uint8_t kLegacyHatchFill = 0xc0;
 inline constexpr uint8_t kLegacyFillClassMask = 0xc0;
 inline constexpr uint8_t kLegacyFillIndexMask = 0x3f;
 
+constexpr ColorRecord LegacyColor(uint32_t color) {
+  return ColorRecord::Rgb(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff);
+}
+
 // Files may hold a 3 as well.
 enum class LegacyAlign : uint8_t { Near = 0, Center = 1, Far = 2 };
 

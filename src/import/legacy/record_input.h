@@ -5,7 +5,6 @@
 // standing for n times b, and the length is that of the unpacked body.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +61,11 @@ enum class LegacyOpcode : uint8_t {
   Header = 0xff,
 };
 
+// Whether no record follows.
+constexpr bool EndsStream(LegacyOpcode opcode) {
+  return opcode == LegacyOpcode::End || opcode == LegacyOpcode::None;
+}
+
 // Records of this level need no normalisation.
 inline constexpr int kCurrentLegacyLevel = 5;
 
@@ -76,7 +80,7 @@ class LegacyInputState {
   static std::unique_ptr<LegacyInputState> OpenMemory(HGLOBAL block);
 
   // The stream is the bytes [begin, end) of the source. Use the openers.
-  LegacyInputState(std::unique_ptr<ByteSource> source, uint64_t begin, uint64_t end, bool is_file);
+  LegacyInputState(std::unique_ptr<ByteSource> source, uint64_t begin, uint64_t end);
 
   // The end of the input reads as End.
   LegacyOpcode PeekOpcode();
@@ -95,16 +99,18 @@ class LegacyInputState {
   int level() const { return level_; }
   void SetLevel(int level);
 
+  // Whether the source could not be read; its mere end is no failure.
   bool failed() const { return failed_; }
 
  private:
   static constexpr size_t kBufferSize = 32767;
 
   static std::unique_ptr<LegacyInputState> OpenInput(std::unique_ptr<ByteSource> source,
-                                                     uint64_t begin, uint64_t end, bool is_file);
+                                                     uint64_t begin, uint64_t end);
   LegacyOpcode ReadRecordHeader();
   bool IsBodyPacked() const;
   void FinishRecord();
+  void ReportProgress();
 
   bool Refill();
   bool ReadByte(uint8_t& byte);
@@ -115,7 +121,6 @@ class LegacyInputState {
   std::unique_ptr<ByteSource> source_;
   uint64_t next_fetch_;  // Where the bytes after the buffer's lie in the source.
   uint64_t end_;
-  bool is_file_;
   std::vector<uint8_t> buffer_;
   size_t index_ = 0;
 

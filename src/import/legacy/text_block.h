@@ -12,6 +12,8 @@
 
 namespace tvn {
 
+class LegacyInputState;
+
 // Stored as u8 slot, u8 style, i16 width (unused), i16 height.
 struct LegacyFontDescriptor {
   static LegacyFontDescriptor Read(ByteReader& in);
@@ -79,5 +81,9 @@ struct LegacyTextItem {
 
 // Nothing at the end of the data, and for an item that does not lie within it.
 std::optional<LegacyTextItem> TakeTextItem(ByteReader& data);
+
+// From the pending TextBlock record, with the run data and the extension that follow it, but not
+// yet the objects. Nothing when they do not fit together.
+std::optional<LegacyTextBlock> ReadLegacyTextBlock(LegacyInputState& input);
 
 }  // namespace tvn

@@ -12,7 +12,10 @@ namespace tvn {
 void ConvertLegacyRecord(CLegacyFileParser& parser, CSymbolList& symbols,
                          const LegacyRecord& record);
 
-// The same for a top-level record, which goes onto the pages of the parser's import target.
+// All of them, in order.
+CSymbolList ConvertLegacyRing(CLegacyFileParser& parser, const LegacyRing& ring);
+
+// A top-level record goes onto the pages of the parser's import target.
 void ConvertLegacyRecord(CLegacyFileParser& parser, const LegacyRecord& record);
 
 }  // namespace tvn

@@ -24,9 +24,10 @@ constexpr uint16_t kFourValuesProperty = 207;
 
 constexpr double kCentimetersPerInch = 2.54;
 
-// How many symbols a file may ask for.
+// How many symbols a file may ask for, beyond one for each of its objects.
 constexpr int64_t kBaseSymbolAllowance = 16384;
-constexpr int64_t kSymbolAllowancePerObject = 64;
+constexpr int64_t kRepeatsPerObject = 256;
+constexpr int64_t kMaxRepeats = 1 << 20;
 
 // The body length of a record that holds a setting; 0 for all other records.
 size_t SettingLength(LegacyOpcode opcode) {
@@ -144,7 +145,7 @@ void CLegacyFileParser::ApplyPageSetting(LegacyOpcode opcode, ByteReader body) {
       target_->page_color = body.Get<uint32_t>();
       break;
     case LegacyOpcode::PageGeometry:
-      target_->geometry = {{body.Get<int16_t>(), body.Get<int16_t>()}, GetShortRect(body)};
+      target_->SetGeometry({{body.Get<int16_t>(), body.Get<int16_t>()}, GetShortRect(body)});
       break;
     case LegacyOpcode::PageCurrentLayer:
       target_->current_layer = body.Get<uint16_t>();
@@ -250,7 +251,10 @@ void CLegacyFileParser::ReadObjectAndConvert() {
   const std::optional<LegacyRecord> record = reader.ReadLegacyObjectRecord();
   ok_ = record.has_value();
   if (!record) return;
-  symbol_allowance_ += kSymbolAllowancePerObject * reader.object_count();
+  const int64_t repeats =
+      std::min(kRepeatsPerObject * reader.object_count(), kMaxRepeats - repeats_granted_);
+  repeats_granted_ += repeats;
+  symbol_allowance_ += reader.object_count() + repeats;
   ConvertLegacyRecord(*this, *record);
 }
 
@@ -271,7 +275,7 @@ void CLegacyFileParser::ReadEmbeddedObject() {
   const auto factory = GetService(LegacyEmbeddedObjectFactory);
   const CRefPtr<CSymbol> symbol = factory ? factory(data, *document_) : nullptr;
   if (!symbol) return;
-  const CRect bounds = symbol->GetBounds();
+  const CRect bounds = symbol->GetBounds(kFillMask);
   const auto unscaled = [this](int32_t edge) { return TruncToInt(edge / scale_); };
   target_->PlaceLegacySymbol(symbol, {unscaled(bounds.left), unscaled(bounds.top),
                                       unscaled(bounds.right), unscaled(bounds.bottom)});

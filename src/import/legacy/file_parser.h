@@ -76,6 +76,9 @@ class CLegacyFileParser : Pinned {
     return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.right), Scaled(rect.bottom)};
   }
 
+  // Without truncation.
+  DoublePoint ScaledVector(CPoint vector) const { return {vector.x * scale_, vector.y * scale_}; }
+
   LegacyFontTable& fonts() { return fonts_; }
   const LegacyFontTable& fonts() const { return fonts_; }
   const LegacyGradient& gradient(size_t index) const { return gradients_[index]; }
@@ -126,6 +129,7 @@ class CLegacyFileParser : Pinned {
   std::array<LegacyPattern, kFillTableSize> patterns_{};  // The built-in ones' entries are unused.
   uint16_t next_text_property_;
   int64_t symbol_allowance_ = INT64_MAX;
+  int64_t repeats_granted_ = 0;
 };
 
 }  // namespace tvn

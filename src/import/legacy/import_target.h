@@ -50,6 +50,11 @@ class LegacyImportTarget : Pinned {
 
   CPageList& page_list() { return page_list_; }
 
+  // One that gives no grid of pages counts as none.
+  void SetGeometry(const LegacyPageGeometry& geometry);
+  // From the sheet's origin to that of a page, in drawing units.
+  DoublePoint MarginOffset() const;
+
   // The layer for the symbols that follow; the last one for an index that is out of range.
   void SelectLayer(int32_t index);
   // Of the selected layer.
@@ -61,7 +66,6 @@ class LegacyImportTarget : Pinned {
   // Hands the pages to the page list, with their formats and their layers' attributes.
   void FinishLegacyPages();
 
-  LegacyPageGeometry geometry;
   uint32_t page_color = UINT32_MAX;
   uint16_t current_layer = 0;  // Of every page.
 
@@ -76,6 +80,7 @@ class LegacyImportTarget : Pinned {
 
   CLegacyFileParser& parser_;
   CPageList& page_list_;
+  LegacyPageGeometry geometry_;
   std::map<Cell, std::unique_ptr<CPage>> pages_;
   size_t layer_index_ = 0;
   std::array<std::optional<LegacyLayerInfo>, kLayerCount> layers_;

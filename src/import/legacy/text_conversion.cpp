@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "import/legacy/shapes.h"
 #include "render/attributes/solid_fill.h"
 #include "render/engine_defaults.h"
 #include "render/fonts/charset.h"
@@ -60,21 +59,6 @@ CRefPtr<CTextFrame> ConvertLegacyText(const CLegacyFileParser& parser, const Leg
   frame->AppendText(lines && text.size() > 1 ? *lines : text, &fill, nullptr);
   frame->FlushPendingText();
   if (lines) frame->SetFrameLayout({}, paragraph.paragraph_code, kAlignTop);
-  return frame;
-}
-
-CRefPtr<CTextFrame> ConvertLegacyTextBlock(CLegacyFileParser& parser, const LegacyRecord& record) {
-  // Anchored at the start of the path, each character turned with it.
-  constexpr uint32_t kPathPlacement = 16;
-  const LegacyBlockText* part = record.Get<LegacyBlockText>();
-  if (!part || !part->block) return nullptr;
-  CRefPtr<CTextFrame> frame = parser.BuildTextBlockFrame(record);
-  if (!frame || part->path_points.empty()) return frame;
-
-  frame->state.path_direction = PathDirection::AsGiven;
-  frame->SetShape(BuildPolyFromPoints(parser, part->path_points, kBezierControl, /*closed=*/false),
-                  {.placement = kPathPlacement, .side = kPathSideAbove, .flip = 1, .start_index = kNoPathStartIndex},
-                  nullptr);
   return frame;
 }
 

@@ -30,8 +30,11 @@ bool ImportLegacyBlock(CSymbolList& symbols, HGLOBAL block) {
   const auto importer = IsLegacyBlock(block) ? GetService(LegacyBlockImportHook) : nullptr;
   const std::unique_ptr<CPageList> imported = importer ? importer(block) : nullptr;
   if (!imported) return false;
+  // The page list keeps the symbols too, so that it cuts the cycles among their links when it ends.
   for (const auto& page : imported->pages) {
-    for (const auto& layer : page->layers) symbols.splice(symbols.end(), layer->symbols);
+    for (const auto& layer : page->layers) {
+      symbols.insert(symbols.end(), layer->symbols.begin(), layer->symbols.end());
+    }
   }
   return true;
 }

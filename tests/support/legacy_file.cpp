@@ -249,14 +249,18 @@ void AddSettings(LegacyFile& file) {
 void AddOutlines(LegacyFile& file) {
   file.Add(Object::Box(10, Cell(0, 0)).Fill(0x40, kInkRed).Name("square").Then(20, {1, 2}));
   file.Add(Object::Box(11, Cell(1, 0), 120).Fill(0x40, kInkYellow).Pen(kInkBlue, 30));
-  file.Add(Object::Box(3, Cell(2, 0)).With(&Object::flags, 0x40).With(&Object::name_number, 77).Pen(0, 0, 1));
+  file.Add(Object::Box(3, Cell(2, 0))
+               .With(&Object::flags, 0x40)
+               .With(&Object::name_number, 77)
+               .Pen(0, 0, 1));
   int column = 3;
   for (const uint8_t type : {0, 14, 9, 13}) {
     const CRect cell = Cell(column++, 0);
     file.Add(Object::Arc(type, cell, {cell.right, cell.Center().y}, {cell.Center().x, cell.top})
                  .Fill(0x40, kInkGreen));
   }
-  file.Add(Object::Box(10, {4400, 60, 4740, 400}).With(&Object::rotation, -300).Fill(0x40, kInkBlue));
+  file.Add(
+      Object::Box(10, {4400, 60, 4740, 400}).With(&Object::rotation, -300).Fill(0x40, kInkBlue));
 
   column = 0;
   for (const uint8_t type : {1, 8, 16, 19, 24, 23}) {
@@ -278,7 +282,8 @@ void AddFills(LegacyFile& file) {
     const CPoint center = cell.Center();
     return Object::Parent(type, cell, {Object::Box(3, cell)})
         .Fill(fill, kInkYellow)
-        .Then(Object::Box(3, {center.x - 50, center.y - 50, center.x + 50, center.y + 50}).Fill(0x40, kInkRed));
+        .Then(Object::Box(3, {center.x - 50, center.y - 50, center.x + 50, center.y + 50})
+                  .Fill(0x40, kInkRed));
   };
   file.Add(tiled(27, Cell(6, 2), 0xc4)).Add(tiled(28, Cell(7, 2), 0x40));
 }
@@ -300,7 +305,8 @@ void AddGroupsAndImages(LegacyFile& file) {
   std::vector<uint32_t> sixteen = colors;
   sixteen.resize(16);
   file.Add(Object::Image(Cell(6, 3), {2, 2}, 4, 1, {0x01, 0x23}, sixteen));
-  file.Add(Object::Image(Cell(7, 3), {2, 2}, 24, 1, {208, 0, 0, 0, 160, 0, 0, 0, 208, 255, 224, 64}));
+  file.Add(
+      Object::Image(Cell(7, 3), {2, 2}, 24, 1, {208, 0, 0, 0, 160, 0, 0, 0, 208, 255, 224, 64}));
   file.Add(Object{.type = 30, .bounds = Cell(0, 0)});
 }
 
@@ -324,25 +330,29 @@ void AddTextBlocks(LegacyFile& file) {
   const auto bounds = [](int left) { return CRect{left, 3060, left + 900, 3540}; };
   const CRect line{0, 0, 900, 140};
   const CRect second_line{0, 140, 900, 280};
-  file.Add(Object::TextBlock(bounds(60), {.runs = {{line, LegacyTextItemBytes("One frame")}}, .font = font, .layout = 0x10}));
+  file.Add(Object::TextBlock(
+      bounds(60),
+      {.runs = {{line, LegacyTextItemBytes("One frame")}}, .font = font, .layout = 0x10}));
 
   Bytes styled = LegacyItem(1, LegacyFontBytes(2, 3, 120)).Add(LegacyItem(6, Bytes().U32(kInkRed)));
   styled.Add(LegacyItem(7, Bytes().U32(kInkYellow))).Add(LegacyItem(16, Bytes().I16(4).I16(8)));
   styled.Add(LegacyTextItemBytes("Styled ")).Add(LegacyItem(8)).Add(LegacyItem(9));
   styled.Add(LegacyItem(10)).Add(LegacyItem(17)).Add(LegacyTextItemBytes("plain"));
-  const LegacyBlockData paragraphs{
-      .runs = {{line, styled.Add(LegacyItem(3, Bytes().Repeat(9)))},
-               {second_line, LegacyTextItemBytes("Right"), 2}},
-      .font = font,
-      .extended = true};
+  const LegacyBlockData paragraphs{.runs = {{line, styled.Add(LegacyItem(3, Bytes().Repeat(9)))},
+                                            {second_line, LegacyTextItemBytes("Right"), 2}},
+                                   .font = font,
+                                   .extended = true};
   file.Add(Object::TextBlock(bounds(1000), paragraphs));
   file.Add(Object::TextBlock(bounds(1950), paragraphs).With(&Object::flags, 1));
 
   Bytes bulleted = LegacyItem(13, Bytes().I16(1).U32(0xbad));
   bulleted.Add(LegacyItem(12, Bytes().I16(0).I16(0).U8(5).I16(0).I16(0)));
-  file.Add(Object::TextBlock(bounds(2950), {.runs = {{line, bulleted.Add(LegacyTextItemBytes("Bullet"))}}, .font = font})
+  file.Add(Object::TextBlock(
+               bounds(2950),
+               {.runs = {{line, bulleted.Add(LegacyTextItemBytes("Bullet"))}}, .font = font})
                .Then(Object::Box(3, {0, 0, 60, 60}).Fill(0x40, kInkRed)));
-  file.Add(Object::TextBlock(bounds(3800), {.runs = {{line, LegacyTextItemBytes("Along a path")}}, .font = font},
+  file.Add(Object::TextBlock(bounds(3800),
+                             {.runs = {{line, LegacyTextItemBytes("Along a path")}}, .font = font},
                              {{0, 400}, {200, 0}, {600, 0}, {800, 400}}));
 }
 

@@ -11,7 +11,10 @@ CRefPtr<CTextFrame> ConvertLegacyTextBlock(CLegacyFileParser& parser, const Lega
 
   frame->state.path_direction = PathDirection::AsGiven;
   frame->SetShape(BuildPolyFromPoints(parser, part->path_points, kBezierControl, /*closed=*/false),
-                  {.placement = static_cast<uint32_t>(PathOrientation::Rotated), .side = kPathSideAbove, .flip = 1, .start_index = kNoPathStartIndex},
+                  {.placement = static_cast<uint32_t>(PathOrientation::Rotated),
+                   .side = kPathSideAbove,
+                   .flip = 1,
+                   .start_index = kNoPathStartIndex},
                   nullptr);
   return frame;
 }

@@ -32,12 +32,25 @@ constexpr int64_t kMaxRepeats = 1 << 20;
 // The body length of a record that holds a setting; 0 for all other records.
 size_t SettingLength(LegacyOpcode opcode) {
   using enum LegacyOpcode;
-  static constexpr std::pair<LegacyOpcode, size_t> kLengths[] = {
-      {PageColor, 4},      {FontTag, 4},          {SelectLayer, 4},  {LayerColor, 4},
-      {LayerColorOverride, 2}, {FourListValues, 8}, {PageCurrentLayer, 2}, {LayerVisible, 2},
-      {Font, 51},          {TwoListValues, 4},    {OneListValue, 1}, {Resolution, 2},
-      {Units, 8},          {PageGeometry, 12},    {Pattern, 17},     {LayerMark, 2},
-      {Gradient, 6},       {Level, 2},            {SkipObjects, 2}};
+  static constexpr std::pair<LegacyOpcode, size_t> kLengths[] = {{PageColor, 4},
+                                                                 {FontTag, 4},
+                                                                 {SelectLayer, 4},
+                                                                 {LayerColor, 4},
+                                                                 {LayerColorOverride, 2},
+                                                                 {FourListValues, 8},
+                                                                 {PageCurrentLayer, 2},
+                                                                 {LayerVisible, 2},
+                                                                 {Font, 51},
+                                                                 {TwoListValues, 4},
+                                                                 {OneListValue, 1},
+                                                                 {Resolution, 2},
+                                                                 {Units, 8},
+                                                                 {PageGeometry, 12},
+                                                                 {Pattern, 17},
+                                                                 {LayerMark, 2},
+                                                                 {Gradient, 6},
+                                                                 {Level, 2},
+                                                                 {SkipObjects, 2}};
   for (const auto& [known, length] : kLengths) {
     if (known == opcode) return length;
   }

@@ -25,7 +25,8 @@ struct PrintableSpan {
 PrintableSpan RepairedSpan(double start, double end, double size) {
   const auto on_page = [size](double edge) { return edge >= 0 && edge <= size; };
   if (!on_page(start)) start = end > 0 && end <= size && size - end <= end ? size - end : 0;
-  if (!on_page(end)) end = start > 0 && start <= size && size - start >= start ? size - start : size;
+  if (!on_page(end))
+    end = start > 0 && start <= size && size - start >= start ? size - start : size;
   return {start, end};
 }
 
@@ -92,7 +93,8 @@ bool LegacyImportTarget::PlaceLegacySymbol(CRefPtr<CSymbol> symbol, const CRect&
     cells.top = std::max(cells.top, 0);
     if (cells != CRect{} && layout_hook_) layout_ = std::exchange(layout_hook_, nullptr)();
   }
-  if (layout_.Has(LegacyPageLayout::OneLargePage)) return PlaceOnLargePage(std::move(symbol), cells);
+  if (layout_.Has(LegacyPageLayout::OneLargePage))
+    return PlaceOnLargePage(std::move(symbol), cells);
   if (layout_.Has(LegacyPageLayout::FirstPageOnly)) {
     cells.right = cells.left;
     cells.bottom = cells.top;
@@ -108,15 +110,16 @@ bool LegacyImportTarget::PlaceOnLargePage(CRefPtr<CSymbol> symbol, const CRect& 
 
 bool LegacyImportTarget::PlaceOnCells(CRefPtr<CSymbol> symbol, const CRect& cells) {
   const int32_t copies = Saturate((cells.Width() + int64_t{1}) * (cells.Height() + int64_t{1}) - 1);
-  if (!parser_.AllowSymbols(int64_t{copies} * std::max(symbol->GetPrimitiveCount(), 1))) return false;
+  if (!parser_.AllowSymbols(int64_t{copies} * std::max(symbol->GetPrimitiveCount(), 1)))
+    return false;
 
   CPoint previous_offset;
   for (int64_t column = cells.left; column <= cells.right; ++column) {
     for (int64_t row = cells.top; row <= cells.bottom; ++row) {
       if (!parser_.AllowSymbols(0)) return false;
       if (column != cells.left || row != cells.top) symbol = symbol->Copy();
-      const CPoint offset = parser_.ScaleLegacyPoint({Saturate(-column * geometry_.printable.cx),
-                                                      Saturate(-row * geometry_.printable.cy)});
+      const CPoint offset = parser_.ScaleLegacyPoint(
+          {Saturate(-column * geometry_.printable.cx), Saturate(-row * geometry_.printable.cy)});
       symbol->Move(offset - std::exchange(previous_offset, offset));
       GetTargetLayer({Saturate(column), Saturate(row)}).symbols.AddTail(symbol);
     }
@@ -128,9 +131,12 @@ void LegacyImportTarget::SetPageFormat(CPageFormat& format) const {
   const double scale = parser_.scale();
   const auto& [printable, margins] = geometry_;
   const double width = (printable.cx + margins.left + margins.right) * (last_cell_.x + 1.0) * scale;
-  const double height = (printable.cy + margins.top + margins.bottom) * (last_cell_.y + 1.0) * scale;
-  const auto [left, right] = RepairedSpan(margins.left * scale, width - margins.right * scale, width);
-  const auto [top, bottom] = RepairedSpan(margins.top * scale, height - margins.bottom * scale, height);
+  const double height =
+      (printable.cy + margins.top + margins.bottom) * (last_cell_.y + 1.0) * scale;
+  const auto [left, right] =
+      RepairedSpan(margins.left * scale, width - margins.right * scale, width);
+  const auto [top, bottom] =
+      RepairedSpan(margins.top * scale, height - margins.bottom * scale, height);
   format.Set(width > height, {TruncToInt(width), TruncToInt(height)},
              {TruncToInt(left), TruncToInt(top), TruncToInt(right), TruncToInt(bottom)}, format);
 }

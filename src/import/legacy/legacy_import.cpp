@@ -33,9 +33,8 @@ std::unique_ptr<CPageList> ImportLegacyBlock(HGLOBAL block) {
 }  // namespace
 
 bool ImportLegacyDrawing(CDrawingDoc& document, const std::string& path, HGLOBAL memory) {
-  ScopeExit undo([&, saved = document.properties()]() mutable {
-    document.properties() = std::move(saved);
-  });
+  ScopeExit undo(
+      [&, saved = document.properties()]() mutable { document.properties() = std::move(saved); });
   std::unique_ptr<CPageList> pages = ImportPages(document, path, memory);
   if (!pages) return false;
   document.AppendComponent(std::move(pages));

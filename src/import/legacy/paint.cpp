@@ -21,9 +21,22 @@ constexpr uint8_t kNibbleMask = 0x0f;
 
 constexpr std::array<MarkerKind, 16> kMarkerKinds = [] {
   using enum MarkerKind;
-  return std::array{None,         BarbedArrow,      Arrow,    OpenArrow,    BarbedArrowWithBar,
-                    ArrowWithBar, OpenArrowWithBar, Bar,      HollowSquare, Square,
-                    HollowCircle, Circle,           HollowTriangle, Triangle, Slash, None};
+  return std::array{None,
+                    BarbedArrow,
+                    Arrow,
+                    OpenArrow,
+                    BarbedArrowWithBar,
+                    ArrowWithBar,
+                    OpenArrowWithBar,
+                    Bar,
+                    HollowSquare,
+                    Square,
+                    HollowCircle,
+                    Circle,
+                    HollowTriangle,
+                    Triangle,
+                    Slash,
+                    None};
 }();
 
 std::unique_ptr<CFillAttr> MakeGradientFill(const LegacyGradient& stored,

@@ -41,7 +41,8 @@ std::optional<CDibImage> MakeImage(const LegacyPixelRows& rows,
     return std::nullopt;
   }
 
-  CDibImage image({.width = rows.width, .height = rows.height, .bit_count = bit_count}, {}, palette);
+  CDibImage image({.width = rows.width, .height = rows.height, .bit_count = bit_count}, {},
+                  palette);
   if (!image.SetPixels()) return std::nullopt;
   uint8_t* out = image.MutablePixels().data();
   for (int y = rows.height - 1; y >= 0; --y, out += row_size) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "geometry/shape_list.h"
 #include "geometry/transform.h"
@@ -45,6 +46,8 @@ class CTextBlockHost : Pinned {
   bool SetFlowCodes(CTextEngineDoc& doc, TeFlowCodes codes);
   bool HasOverflow(CTextEngineDoc& doc) const;
 
+  // Makes the block a rectangle that is no shape, so that its lines can be aligned in it.
+  TeStatus SetPlainRect(CTextEngineDoc& doc, const CRect& rect);
   bool SetFrameRect(CTextEngineDoc& doc, const CRect& rect, TeStatus* status, bool flow_now);
   bool LayoutIntoShapes(CTextEngineDoc& doc, const CShapeList& shapes, const CTransform& transform,
                         TeStatus* status, bool flow_now,
@@ -64,6 +67,18 @@ class CTextBlockHost : Pinned {
   std::optional<BandRegion> region;  // The block has its own copy.
   bool collect_bounds = false;
   CRect drawn_bounds;  // Of the text drawn last while bounds were collected.
+
+ private:
+  // Gives the new block the source's size, flow and area and, if asked, its text; of a chain's
+  // text, what the source shows.
+  TeStatus CopyBlock(CTextEngineDoc& doc, const TeTextBlock* source, bool copy_text);
+  void SetVerticalFontFlag(CTextEngineDoc& doc, bool vertical);
+  void SetFrameSize(const CRect& rect);
+  // The record's size and the region, if there is one; composes once.
+  TeStatus GiveAreaToBlock(CTextEngineDoc& doc);
+  bool LayoutIntoShape(CTextEngineDoc& doc, const CShapeRecord& polygon, TeStatus* status,
+                       bool flow_now, bool vertical);
+  bool IntersectShapes(CTextEngineDoc& doc, std::span<const CShapeRecord> shapes);
 };
 
 }  // namespace tvn

@@ -106,6 +106,9 @@ struct FrameLayout {
   int32_t keep_caret = 0;
 };
 
+// As polylines.
+CShapeList OutlinesOf(const CShapeGeometry& shape);
+
 TeBlockAlignment MapAlignmentToEngine(int32_t alignment);
 
 // The block of a shapeless frame.

@@ -25,6 +25,9 @@ bool OrderSelectionEnds(TeSelection& selection);
 // Turns counts of visible characters, from 1, into counts of cells. One that is too large stays.
 void VisibleToCellIndices(const TeParagraph& paragraph, int32_t& first, int32_t& second);
 
+// Inverts the line from the top left to the bottom right corner, which become the caret rectangle.
+void DrawCaretLine(CTextEngineDoc& doc, const CRect& line, const TeTextBlock* block);
+
 // What the engine's selection display calls: the first inverts a caret or a selected area, the
 // second only adds it to the document's dirty rectangle.
 TeHighlightFn HighlightCallback(CTextEngineDoc& doc);

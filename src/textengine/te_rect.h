@@ -24,6 +24,11 @@ struct TeRect {
   constexpr int32_t Right() const { return SaturatingAdd(x, width); }
   constexpr int32_t Bottom() const { return SaturatingAdd(y, height); }
   constexpr bool IsEmpty() const { return width == 0 || height == 0; }
+  // By its edges, when it is relative to `origin`.
+  constexpr CRect PlacedAt(CPoint origin) const {
+    const CPoint corner = origin + CPoint{x, y};
+    return {corner.x, corner.y, SaturatingAdd(corner.x, width), SaturatingAdd(corner.y, height)};
+  }
   // The edges belong to the rectangle.
   constexpr bool Contains(CPoint p) const { return CRect{x, y, Right(), Bottom()}.Contains(p); }
 };

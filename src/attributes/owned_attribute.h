@@ -32,4 +32,10 @@ class OwnedAttribute {
   std::unique_ptr<Family> attribute_;
 };
 
+// Null gives none.
+template <class Family>
+OwnedAttribute<Family> CloneAttribute(const Family* attribute) {
+  return attribute ? OwnedAttribute<Family>(attribute->Clone()) : OwnedAttribute<Family>();
+}
+
 }  // namespace tvn

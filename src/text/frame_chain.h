@@ -36,7 +36,8 @@ class CTextFrameChain : public CRefObject {
   void AddFrame(CTextFrame& frame);
   // The frame leaves with the text that it shows, in a document of its own.
   bool RemoveFrame(CTextFrame& frame);
-  // The frame leaves its text to the others, and is left without a block or a document.
+  // The frame leaves its text to the others, and is left without a block or a document. The
+  // last frame keeps everything.
   bool UnlinkFrame(CTextFrame& frame);
 
   // The whole group. `index` is negative when the chain has been written before.
@@ -47,7 +48,7 @@ class CTextFrameChain : public CRefObject {
   bool ReadOldCount(CTextEngineDoc& doc, CDocArchive& in, int32_t index);
 
  private:
-  void Unlist(CTextFrame& frame, CTextEngineDoc* shared_doc);
+  bool Leave(CTextFrame& frame, bool with_text);
 
   std::vector<CTextFrame*> frames_;
 };

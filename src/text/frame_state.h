@@ -21,6 +21,12 @@ inline constexpr uint32_t kFrameLayoutTag = 0x80000088;
 
 enum class FrameLayoutKind : int16_t { None = 0, Shapeless = 1, InShape = 2, OnPath = 3 };
 
+// Null when there is no value.
+template <class Optional>
+auto* PointerTo(Optional& optional) {
+  return optional ? &*optional : nullptr;
+}
+
 // A part of its frame, whose engine document it works in. In engine mode it has a paragraph format,
 // a text attribute record and a block host. A missing mask means all fields.
 class CTextFrameState : public FrameLayout, Pinned {
@@ -28,8 +34,9 @@ class CTextFrameState : public FrameLayout, Pinned {
   // Plain and empty.
   explicit CTextFrameState(CTextFrame& owner) : frame(owner) {}
 
-  // Null in a plain frame.
+  // Null in a plain frame, except while it is being read or converted.
   CTextEngineDoc* doc() const;
+  bool IsEngineMode() const { return !plain_mode && block_host && doc(); }
   TeTextBlock* block() const { return block_host ? block_host->record.block : nullptr; }
   // The first paragraph of the block's flow; null without one.
   TeParagraph* FirstParagraph() const;
@@ -74,7 +81,8 @@ class CTextFrameState : public FrameLayout, Pinned {
   // The selection stays.
   TeStatus RestyleRuns(std::span<TeStyleRunEntry> runs, const HolderEdit& edit,
                        const HolderFilter& wanted = nullptr);
-  // The same for the whole flow; empty paragraphs have no runs.
+  // The same for the whole flow; empty paragraphs have no runs, unless there is no text at all.
+  // Unless an editor is open, it prunes the holders.
   TeStatus RestyleText(const HolderEdit& edit, const HolderFilter& wanted = nullptr);
 
   // ---- Styles. Attributes are cloned, and go to the default and to every run.
@@ -93,12 +101,21 @@ class CTextFrameState : public FrameLayout, Pinned {
   bool ApplyParagraphFormat(CParagraphFormat& format, std::optional<ParagraphFields> mask,
                             bool apply_to_text, bool no_fit);
 
+  // What those three do to the new holder of a run. False when its drop capital was refused.
+  bool ChangeCharFormat(CTextFormatHolder& holder, const CFontSpec& format,
+                        std::optional<CharFields> mask) const;
+  bool ChangeTextAttr(CTextFormatHolder& holder, const TextAttrRecord& attr,
+                      std::optional<TextAttrFields> mask) const;
+  void ChangeParagraphFormat(CTextFormatHolder& holder, const CParagraphFormat& format,
+                             std::optional<ParagraphFields> mask) const;
+
   int32_t GetParagraphValue() const;
   void SetParagraphValue(int32_t value);
   int32_t GetAlignment() const;
   void SetAlignment(int32_t code);
 
-  // Replaces the block host by one at the anchor, and ends plain mode. The frame has a document.
+  // Both replace the block by an empty one, and end plain mode. The frame has a document.
+  TeStatus CreateBlockHost(const CShapeGeometry& area);
   bool CreateTextBlock(CPoint at);
 
   // ---- The stored layout. The readers come after kFrameLayoutTag, or before the record's length.
@@ -123,8 +140,24 @@ class CTextFrameState : public FrameLayout, Pinned {
 
   std::unique_ptr<CTextBlockHost> block_host;
   HolderList holders;
-  int32_t stored_flag = 0;  // The hyphenation switch, which is only carried.
+  TeTextRecord pending_text;  // Appended, and not yet handed to the engine.
+  int32_t stored_flag = 0;    // The hyphenation switch, which is only carried.
   FrameLayoutKind path_mode = FrameLayoutKind::None;  // As read; the reader builds that layout.
+
+ private:
+  bool SetEngineBlockText(CStyledText styled);
+  void PruneUnlessEditing();
+  // For changes that move nothing. A holder that another frame shares gives way to a copy.
+  void Repaint(std::span<const TeStyle> styles,
+               const std::function<void(CTextFormatHolder&)>& edit);
+  template <class Family>
+  void SetPaint(OwnedAttribute<Family>& own, OwnedAttribute<Family> CTextFormatHolder::*of_holder,
+                const Family* attribute);
+  bool ApplyCharFormatToText(const CFontSpec& format, std::optional<CharFields> mask);
+  bool ApplyTextAttrToText(const TextAttrRecord& attr, std::optional<TextAttrFields> mask);
+  bool ApplyParagraphFormatToText(const CParagraphFormat& format,
+                                  std::optional<ParagraphFields> mask, bool code_places_block);
+  void FinishChange(bool no_fit);
 };
 
 }  // namespace tvn

@@ -157,9 +157,7 @@ class CTextFrame : public CRefObject {
   void StartEngineState(const TextFrameInit& init);
   void CopyEngineState(CTextFrame& source, bool copy_text);
   void TypeText(std::string_view text, CTextFormatHolder& holder);
-  bool IsSimple();
-
-  TeTextRecord pending_;
+  bool IsSimple() const;
 };
 
 }  // namespace tvn

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "model/symbol.h"
 #include "text/text_frame.h"
 
@@ -50,6 +53,8 @@ class CTextSymbol : public CSymbol {
 
  private:
   bool ReadBodyRiff(CDocArchive& in);
+  // Takes the frame that a negative id names, or else a new one.
+  bool ReadFrame(CDocArchive& in, int32_t id, const std::function<bool(CTextFrame&)>& read_body);
   void DrawAsFrame(CRenderContext& context, PaintFlags flags);
   void Disown();
 

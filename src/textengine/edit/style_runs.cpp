@@ -115,6 +115,24 @@ TeStatus TeApplySelectionStyleRuns(TextEngineContext& context,
   return status;
 }
 
+void TeExchangeStyles(TextEngineContext& context, const std::function<TeStyle(TeStyle)>& exchange) {
+  const auto change = [&](TeStyle& style) {
+    if (style != TeStyle::None) style = exchange(style);
+  };
+  context.style.format = {};
+  change(context.default_style);
+  for (TeTextBlock* block : context.blocks) {
+    change(block->default_style);
+    for (TeLine* line = block->first_line; line; line = line->next) change(line->style);
+    if (block->previous) continue;
+    for (TeParagraph* paragraph = block->text; paragraph; paragraph = paragraph->next) {
+      std::vector<TeRun> runs(paragraph->runs.begin(), paragraph->runs.end());
+      for (TeRun& run : runs) change(run.value);
+      paragraph->runs = RunList(std::move(runs), paragraph->length());
+    }
+  }
+}
+
 TeStatus TeListSelectionStyleValues(TextEngineContext& context, TeSelection* selection,
                                     std::vector<TeStyle>& styles) {
   if (!TeAcceptSelection(context, selection)) return TE_ERR_NOT_OBJECT;

@@ -27,6 +27,11 @@ TeStatus TeGetTextStyleRuns(TextEngineContext& context, TeParagraph* paragraph,
 TeStatus TeApplySelectionStyleRuns(TextEngineContext& context,
                                    std::span<const TeStyleRunEntry> entries);
 
+// Puts what `exchange` answers in the place of every style of the blocks, their texts and the
+// defaults. Nothing is composed, so a style that text has may only give way to one that measures
+// alike.
+void TeExchangeStyles(TextEngineContext& context, const std::function<TeStyle(TeStyle)>& exchange);
+
 // Each style once, in the order of first use.
 TeStatus TeListSelectionStyleValues(TextEngineContext& context, TeSelection* selection,
                                     std::vector<TeStyle>& styles);

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "geometry/path.h"
+#include "geometry/rects.h"
 #include "render/attributes/pen_attr.h"
 #include "render/devices/gdi_device.h"
 #include "render/devices/gdi_points.h"
@@ -36,6 +37,18 @@ PathInfo DescribePath(HDC dc, uint32_t rendering) {
           brush.lbColor,
           static_cast<uint32_t>(brush.lbHatch),
           ::GetBkColor(dc)};
+}
+
+// A region costs by its rows, so an outline that has to be cut anyway is cut close to what shows.
+CRect GetRegionWindow(COutputDevice& device, PointSpan outline) {
+  constexpr int32_t kMargin = 16;
+  const CRect bounds = BoundsOfPoints(outline);
+  if (kGdiWindow.Contains(bounds.TopLeft()) && kGdiWindow.Contains(bounds.BottomRight())) {
+    return kGdiWindow;
+  }
+  CRect window;
+  IntersectRects(window, kGdiWindow, InflatedRect(device.GetClipBox(), kMargin, kMargin));
+  return window.IsValid() ? window : kGdiWindow;
 }
 
 }  // namespace
@@ -94,7 +107,9 @@ bool CGdiDevice::ClipByRegion(const CPath& path) {
   CShapeList shapes;
   path.ToShapeList(shapes, false, true);
   gdi_points_.clear();
-  if (shapes.size() != 1 || ClipToGdiWindow(gdi_points_, shapes[0].points, true) <= 2) return false;
+  if (shapes.size() != 1) return false;
+  const PointArray& outline = shapes[0].points;
+  if (ClipToGdiWindow(gdi_points_, outline, true, GetRegionWindow(*this, outline)) <= 2) return false;
   UniqueRegion region(
       ::CreatePolygonRgn(AsGdiPoints(gdi_points_), Saturate(gdi_points_.size()), PolyFillMode()));
   if (!region) return false;

@@ -11,10 +11,10 @@ namespace tvn {
 
 class CDibImage;
 class CEnvelopeList;
-class CEnvelopeWarp;
+struct CEnvelopeWarp;
 class CFrameImage;
 class CImageHolder;
-class CShapeRecord;
+struct CShapeRecord;
 struct CAffineMatrix;
 struct CFontSpec;
 struct CLinearMatrix;

@@ -50,7 +50,8 @@ CPoint MovedOntoEdge(CPoint point, CPoint other, const CRect& window) {
 
 // Each move brings one coordinate into the window for good, so there are at most four.
 void ClipSegment(CPoint& start, CPoint& end, const CRect& window) {
-  while ((Outcode(start, window) | Outcode(end, window)).Any() && !Outcode(start, window).Has(Outcode(end, window))) {
+  while ((Outcode(start, window) | Outcode(end, window)).Any() &&
+         !Outcode(start, window).Has(Outcode(end, window))) {
     if (Outcode(start, window).Any()) {
       start = MovedOntoEdge(start, end, window);
     } else {
@@ -68,7 +69,8 @@ void AppendClippedSegments(PointArray& out, PointSpan points, bool closed, const
   };
   const auto append_segment = [&](CPoint start, CPoint end) {
     // The figure goes round the corner here; a short cut could cross what is visible.
-    if (IsBeyondCorner(start, window) && (closed || out.size() > first)) append_new(Clamped(start, window));
+    if (IsBeyondCorner(start, window) && (closed || out.size() > first))
+      append_new(Clamped(start, window));
     ClipSegment(start, end, window);
     append_new(start);
     out.push_back(end);

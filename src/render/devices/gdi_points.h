@@ -22,7 +22,8 @@ constexpr CSize InclusiveSize(const CRect& rect) {
 
 // Appends the figure, with whatever lies outside the window moved onto the window's edge. A closed
 // figure ends on its first point. Returns the number of points appended.
-size_t ClipToGdiWindow(PointArray& out, PointSpan points, bool closed, const CRect& window = kGdiWindow);
+size_t ClipToGdiWindow(PointArray& out, PointSpan points, bool closed,
+                       const CRect& window = kGdiWindow);
 
 // Makes whole cubics of a chain that ends in a parabola or a line.
 void CompleteBezierChain(PointArray& chain);

@@ -60,18 +60,28 @@ TEST_F(Arrowheads, EachKindHasItsFigureFillAndASolidOutline) {
     CRect ink;
     size_t parts;
     bool filled;
-  } cases[] = {{1, kBehind, 1, true},   {2, kBehind, 1, true},  {3, kBehind, 1, false},
-               {4, kBehind, 2, true},   {5, kBehind, 2, true},  {6, kBehind, 2, false},
-               {7, {10000, -100, 10000, 100}, 1, false},        {8, kCentred, 1, false},
-               {9, kCentred, 1, false}, {10, kCentred, 1, true}, {11, kCentred, 1, false},
-               {12, kCentred, 1, true}, {13, kCentred, 1, false}, {14, kCentred, 1, true}};
+  } cases[] = {{1, kBehind, 1, true},
+               {2, kBehind, 1, true},
+               {3, kBehind, 1, false},
+               {4, kBehind, 2, true},
+               {5, kBehind, 2, true},
+               {6, kBehind, 2, false},
+               {7, {10000, -100, 10000, 100}, 1, false},
+               {8, kCentred, 1, false},
+               {9, kCentred, 1, false},
+               {10, kCentred, 1, true},
+               {11, kCentred, 1, false},
+               {12, kCentred, 1, true},
+               {13, kCentred, 1, false},
+               {14, kCentred, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(InkOf(UnitEnds(None, MarkerKind{c.kind}), CColorPen(2, EngineColorRed)), c.ink);
     ASSERT_EQ(device_.calls.size(), c.parts);
     const DeviceCall& figure = device_.calls[0];
     EXPECT_TRUE(figure.pen->IsEqual(CColorPen(kSolidLineStyle, EngineColorRed)));
-    EXPECT_EQ(figure.shapes.IsClosed() && figure.fill->IsEqual(CSolidFill(EngineColorRed)), c.filled);
+    EXPECT_EQ(figure.shapes.IsClosed() && figure.fill->IsEqual(CSolidFill(EngineColorRed)),
+              c.filled);
   }
   EXPECT_TRUE(Draw(UnitEnds(MarkerKind{15}, MarkerKind{-1}), EngineBlackPen()).empty());
   EXPECT_TRUE(Draw(UnitEnds(Arrow, Arrow), EngineBlackPen(), false, {.start_angle = 0}).empty());
@@ -110,13 +120,15 @@ TEST_F(Arrowheads, FollowTheirOffsetsMirrorsAndAngle) {
   EXPECT_EQ(ink({.kind = Arrow, .offset_along = 100}), (CRect{-200, -100, 10200, 100}));
   EXPECT_EQ(ink({.kind = Arrow, .offset_across = 50}), (CRect{0, -200, 10000, 0}));
   EXPECT_EQ(ink({.kind = Arrow, .mirror = MarkerMirror::Along}), (CRect{-200, -100, 10200, 100}));
-  EXPECT_EQ(ink({.kind = Arrow, .width_percent = 50, .angle = 900}), (CRect{-50, -200, 10050, 200}));
+  EXPECT_EQ(ink({.kind = Arrow, .width_percent = 50, .angle = 900}),
+            (CRect{-50, -200, 10050, 200}));
 }
 
 TEST_F(Arrowheads, WideLinesAreShortenedAndPulledBack) {
   CWidePen pen = RedPen(1000);
   // The frame's unit is 4381 / 200, and the nib 45 of them.
-  EXPECT_EQ(CLineEndAttr(Arrow, BarbedArrow).GetLineInsets(context_, kEnds, pen), (LineInsets{985, 2672}));
+  EXPECT_EQ(CLineEndAttr(Arrow, BarbedArrow).GetLineInsets(context_, kEnds, pen),
+            (LineInsets{985, 2672}));
   EXPECT_EQ(CLineEndAttr(Circle, MarkerKind{15}).GetLineInsets(context_, kEnds, pen), LineInsets{});
   EXPECT_EQ(CLineEndAttr(Arrow).GetLineInsets(context_, kEnds, EngineBlackPen()), LineInsets{});
 

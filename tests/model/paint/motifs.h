@@ -20,9 +20,8 @@ inline CRefPtr<CSymbol> FilledPolygon(const std::vector<CPoint>& points, const C
 
 // A red right triangle that fills the box. Its first point is the square corner, at the top left.
 inline CRefPtr<CGroupSymbol> WedgeMotif(const CRect& box) {
-  return MakeRef<CGroupSymbol>(
-      CSymbolList{FilledPolygon({box.TopLeft(), {box.right, box.top}, {box.left, box.bottom}},
-                                CSolidFill(EngineColorRed))});
+  return MakeRef<CGroupSymbol>(CSymbolList{FilledPolygon(
+      {box.TopLeft(), {box.right, box.top}, {box.left, box.bottom}}, CSolidFill(EngineColorRed))});
 }
 
 }  // namespace tvn::test

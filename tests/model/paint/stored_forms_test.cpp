@@ -25,9 +25,8 @@ Bytes Stored(const CSymbol& symbol) {
 }
 
 Bytes ColorField(const ColorRecord& color) {
-  return WrittenRiff([&](CRiffArchive& out) {
-           return WriteTypedValueRiff(out, TypedValue::Color, &color);
-         })
+  return WrittenRiff(
+             [&](CRiffArchive& out) { return WriteTypedValueRiff(out, TypedValue::Color, &color); })
       .value();
 }
 
@@ -73,8 +72,18 @@ CLineEndAttr UnusualEnds() {
 
 CTileFill UnusualFill() {
   CTileFill fill;
-  fill.arrangement() = {true, TileLayout::Columns, 40000, 70, -10, 20, 30, -40, 50, 3599,
-                        TileRotation::WholeGrid, TileMirrorPattern::EveryOtherLine,
+  fill.arrangement() = {true,
+                        TileLayout::Columns,
+                        40000,
+                        70,
+                        -10,
+                        20,
+                        30,
+                        -40,
+                        50,
+                        3599,
+                        TileRotation::WholeGrid,
+                        TileMirrorPattern::EveryOtherLine,
                         TileFlip::Horizontal};
   fill.SetRecolorMode(TileRecolor::Pen);
   fill.SetOpaqueBackground(false);
@@ -85,8 +94,9 @@ CTileFill UnusualFill() {
 
 TEST(LineEndAttrForms, BothFormsHoldEveryField) {
   const auto riff = [](int start_kind, int factor) {
-    return SelfTagged(0x180007, Bytes().Field(0xc6, Words({start_kind, 65535, 80, -10, 20, -1, 2, 0,  //
-                                                           8, 50, 60, 30, -40, 3000, 1, 1, 2000, factor})));
+    return SelfTagged(0x180007,
+                      Bytes().Field(0xc6, Words({start_kind, 65535, 80, -10, 20, -1, 2, 0,  //
+                                                 8, 50, 60, 30, -40, 3000, 1, 1, 2000, factor})));
   };
   EXPECT_EQ(Stored(UnusualEnds()), riff(2, 0xffff));
   EXPECT_EQ(Stored(UnusualEnds(), 0x100), riff(2, 4));
@@ -109,7 +119,8 @@ TEST(LineEndAttrForms, ToleratesOddRecordsButNotAShapeGroupWithoutASymbol) {
   const auto wedge = WedgeMotif({0, 0, 10, 10});
   EXPECT_TRUE(EndsOf(read(Bytes().Field(0xc6, Bytes().Repeat(35, 1)))).IsEqual(CLineEndAttr()));
   EXPECT_EQ(EndsOf(read(Bytes().Field(0xc6, Bytes().Repeat(40, 1)))).markers().size_factor, 257u);
-  EXPECT_FALSE(EndsOf(read(Bytes().Group(0x800000c6, Stored(*wedge->children().front())))).start_shape());
+  EXPECT_FALSE(
+      EndsOf(read(Bytes().Group(0x800000c6, Stored(*wedge->children().front())))).start_shape());
   EXPECT_TRUE(EndsOf(read(Bytes().Field(9, {1}).Group(0x800000c8, Stored(*wedge)))).end_shape());
   EXPECT_FALSE(read(Bytes().Group(0x800000c6, Bytes().Field(9, {1}))));
 }
@@ -118,8 +129,9 @@ TEST(TileFillForms, BothFormsHoldEveryField) {
   const auto riff = [](const Bytes& settings, const Bytes& colors) {
     return SelfTagged(0x170008, Bytes().Field(0xc5, settings).Group(0x800000c4, colors));
   };
-  EXPECT_EQ(Stored(CTileFill()), riff(Words({3, 1, 2, 100, 100, 0, 0, 0, 0, 0, 0, 1, 0, 0}),
-                                      ColorField(EngineColorBlack).Add(ColorField(EngineColorWhite))));
+  EXPECT_EQ(Stored(CTileFill()),
+            riff(Words({3, 1, 2, 100, 100, 0, 0, 0, 0, 0, 0, 1, 0, 0}),
+                 ColorField(EngineColorBlack).Add(ColorField(EngineColorWhite))));
   const Bytes measures = Words({40000, 70, -10, 20, 30, -40, 50, 3599});
   const Bytes settings = Words({1, 0, 1}).Add(measures).Add(Words({0, 3, 2}));
   const Bytes colors = ColorField(EngineColorRed).Add(ColorField(EngineColorBlue));

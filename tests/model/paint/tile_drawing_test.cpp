@@ -70,12 +70,17 @@ TEST_F(TileDrawing, CellsFollowTheArrangement) {
       // Beyond 100, no strip stays bare.
       {{.layout = Rows, .scale_y = 200, .offset_x = 130}, {{-70, 0}, {30, 0}, {130, 0}}},
       {{.layout = Rows, .shift = 130}, {{0, 0}, {100, 0}, {-70, 50}, {30, 50}, {130, 50}}},
-      {{.layout = Rows, .mirror_pattern = All, .flip = kAcross}, {{100, 0}, {200, 0}, {100, 50}, {200, 50}}},
-      {{.layout = Rows, .mirror_pattern = Checkerboard, .flip = kAcross}, {{0, 0}, {200, 0}, {100, 50}, {100, 50}}},
-      {{.layout = Columns, .mirror_pattern = EveryOtherLine, .flip = kAcross}, {{0, 0}, {0, 50}, {200, 0}, {200, 50}}},
+      {{.layout = Rows, .mirror_pattern = All, .flip = kAcross},
+       {{100, 0}, {200, 0}, {100, 50}, {200, 50}}},
+      {{.layout = Rows, .mirror_pattern = Checkerboard, .flip = kAcross},
+       {{0, 0}, {200, 0}, {100, 50}, {100, 50}}},
+      {{.layout = Columns, .mirror_pattern = EveryOtherLine, .flip = kAcross},
+       {{0, 0}, {0, 50}, {200, 0}, {200, 50}}},
       {{.layout = Rows, .angle = 900}, {{0, 100}, {50, 100}, {100, 100}, {150, 100}}},
-      {{.layout = Rows, .angle = 900, .rotation = TileRotation{2}}, {{-25, 25}, {25, 25}, {75, 25}, {125, 25}}},
-      {{.layout = Rows, .angle = 900, .rotation = TileRotation::WholeGrid}, {{0, 90}, {50, 90}, {100, 90}, {150, 90}}},
+      {{.layout = Rows, .angle = 900, .rotation = TileRotation{2}},
+       {{-25, 25}, {25, 25}, {75, 25}, {125, 25}}},
+      {{.layout = Rows, .angle = 900, .rotation = TileRotation::WholeGrid},
+       {{0, 90}, {50, 90}, {100, 90}, {150, 90}}},
       {{.layout = Rows, .scale_x = 0}, {}},
       {{.layout = Columns, .gap_y = -100}, {}},
   };
@@ -118,7 +123,8 @@ TEST_F(TileDrawing, AFillWithNothingToRepeatPaintsItsBackground) {
     ASSERT_EQ(device_.Ops(), (std::vector{SetClipPath, FillPolygons, ResetClip}));
     EXPECT_EQ(device_.calls[1].fill->GetForeColor(), EngineColorBlue);
   }
-  EXPECT_EQ(Corners(WedgeFill({.layout = Rows}, {0, 0}), {0, 0, 600, 200}), (Points{{176, 176}, {528, 176}}));
+  EXPECT_EQ(Corners(WedgeFill({.layout = Rows}, {0, 0}), {0, 0, 600, 200}),
+            (Points{{176, 176}, {528, 176}}));
 }
 
 TEST_F(TileDrawing, StoppingEndsTheLayoutAndRestoresTheContext) {
@@ -127,7 +133,8 @@ TEST_F(TileDrawing, StoppingEndsTheLayoutAndRestoresTheContext) {
 
   const ScopedContinueHook stop(context_, [](CRenderContext&) { return false; });
   device_.calls.clear();
-  EXPECT_FALSE(Fill(context_, WedgeFill({.follows_object = false, .layout = Rows}), {0, 0, 500, 500}));
+  EXPECT_FALSE(
+      Fill(context_, WedgeFill({.follows_object = false, .layout = Rows}), {0, 0, 500, 500}));
   EXPECT_EQ(DrawnCorners().size(), 1u);
   EXPECT_EQ(context_.clip_depth(), 0u);
   EXPECT_TRUE(context_.transforms().empty() && context_.IsObjectSpace());
@@ -143,7 +150,8 @@ TEST_F(TileDrawing, OnlyTheCellsInViewAreVisited) {
 TEST_F(TileDrawing, ASwatchShowsOneTileOrTwoByTwo) {
   const auto swatch = [&](TileLayout layout, CSize tile) {
     device_.calls.clear();
-    EXPECT_TRUE(WedgeFill({.layout = layout}, tile).DrawSwatch(context_, {0, 0, 40, 40}, &EngineInvisiblePen()));
+    EXPECT_TRUE(WedgeFill({.layout = layout}, tile)
+                    .DrawSwatch(context_, {0, 0, 40, 40}, &EngineInvisiblePen()));
     EXPECT_TRUE(context_.view_matrix().IsIdentity());
     return device_.CallsOf(DeviceOp::FillPolygons).at(0).shapes.Bounds();
   };
@@ -154,7 +162,9 @@ TEST_F(TileDrawing, ASwatchShowsOneTileOrTwoByTwo) {
 
 TEST(TilePixels, FourQuartersMakeTheWholePicture) {
   std::mt19937 random(1);
-  const auto pick = [&](int low, int high) { return static_cast<int16_t>(low + random() % (high - low + 1)); };
+  const auto pick = [&](int low, int high) {
+    return static_cast<int16_t>(low + random() % (high - low + 1));
+  };
   for (int round = 0; round < 30; ++round) {
     const CTileFill fill = WedgeFill(
         {true, TileLayout{pick(0, 1)}, static_cast<uint16_t>(pick(50, 200)), 100, pick(-50, 30),

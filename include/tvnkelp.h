@@ -14,8 +14,9 @@
  *           size below 1 it is not written.
  * Changes   They are made in memory and show at the next drawing call. No file is ever written.
  * Threads   Each call runs on the caller's thread. Different drawings may be used on different
- *           threads at once, one drawing on one thread at a time. A callback must not free the
- *           drawing that it is called for. Do not call the library from a DllMain.
+ *           threads at once, one drawing on one thread at a time. No callback may free the
+ *           drawing that it is called for, nor a status callback change it. Do not call the library
+ * from a DllMain.
  */
 #ifndef TVNKELP_H
 #define TVNKELP_H
@@ -157,7 +158,7 @@ TvnSymbol* WINAPI SymbolFromID(TvnDrawing* drawing, DWORD id);
 TvnSymbol* WINAPI SymbolFromName(TvnDrawing* drawing, LPCSTR name);
 /* The topmost visible symbol at a point, in view units, of the current layer. With `previous`, the
  * next one below that, and after the lowest the topmost again. `layer` may be NULL; if it holds
- * TVN_HIT_ALL_LAYERS, the topmost layer with a hit is used, and `layer` receives its number. */
+ * TVN_HIT_ALL_LAYERS, all visible layers are searched, and it receives the hit's layer number. */
 TvnSymbol* WINAPI SymbolFromPoint(TvnDrawing* drawing, const POINT* point, DWORD* layer,
                                   TvnSymbol* previous);
 
@@ -281,7 +282,7 @@ int WINAPI GetSymbolTextLength(TvnDrawing* drawing, TvnSymbol* symbol);
 BOOL WINAPI SetSymbolText(TvnDrawing* drawing, TvnSymbol* symbol, LPCSTR text);
 
 /* ---- Colours. The getters see a symbol's own attribute, not one that it inherits. With `impose`,
- * a setter makes a group's attribute override those of its members; it fails for a symbol that
+ * a setter makes a group's colour override those of its members; it fails for a symbol that
  * cannot have the attribute. ---- */
 
 /* Kinds of fill. */

@@ -17,8 +17,8 @@ using UniqueStorage = std::unique_ptr<IStorage, StorageReleaser>;
 
 enum class CompoundResult { NotCompound, Failed, Succeeded };
 
-// A document's structured storage. A storage is opened exclusively, so it is opened on a temporary
-// copy, while the user's file is only held against writers.
+// A document's structured storage, which is only read. It stays open, and so is opened on a
+// temporary copy, while the user's file is only held against writers.
 class DocumentStorage : Pinned {
  public:
   ~DocumentStorage() { Close(); }

@@ -108,6 +108,7 @@ int32_t CDocArchive::FindOrAddObject(const CRefObject* object) {
 }
 
 void CDocArchive::ResetObjects() {
+  for (const auto& action : std::exchange(end_actions_, {})) action();
   read_objects_.clear();
   written_objects_.clear();
 }

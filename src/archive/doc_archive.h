@@ -186,6 +186,8 @@ class CDocArchive : Pinned {
   // The same, but a new object gets the next id, which is returned.
   int32_t FindOrAddObject(const CRefObject* object);
   void ResetObjects();
+  // For a reader whose object waits for others that may never come: the next ResetObjects calls it.
+  void AtEndOfObjects(std::function<void()> action) { end_actions_.push_back(std::move(action)); }
 
   // ---- Status. The first code of the most severe class is kept.
 
@@ -268,6 +270,7 @@ class CDocArchive : Pinned {
   LoadStatus status_ = LoadStatus::None;
   std::unordered_map<int32_t, ReadObject> read_objects_;
   std::unordered_map<const CRefObject*, WrittenObject> written_objects_;
+  std::vector<std::function<void()>> end_actions_;
   std::function<bool()> abort_hook_;
   std::function<void(LoadStatus)> status_hook_;
   std::function<void(uint32_t)> progress_hook_;

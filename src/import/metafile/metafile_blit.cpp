@@ -1,0 +1,121 @@
+#include "import/metafile/metafile_blit.h"
+
+#include "raster/dib_layout.h"
+
+namespace tvn {
+namespace {
+
+constexpr size_t kBitmapHeadWords = 5;
+// In a pattern brush, reserved words lie between the head and the rows.
+constexpr size_t kPatternHeadWords = 16;
+
+std::optional<StoredBitmap> ReadStoredBitmap(const MetafileRecord& record, size_t index,
+                                             size_t head_words) {
+  const uint16_t format = record.Word(index + 4);
+  StoredBitmap bitmap{{record.Int(index + 1), record.Int(index + 2)},
+                      LOBYTE(format),
+                      HIBYTE(format),
+                      record.From(index + head_words)};
+  if (bitmap.size.cx <= 0 || bitmap.size.cy <= 0 || bitmap.planes == 0 ||
+      bitmap.bits_per_pixel == 0)
+    return std::nullopt;
+  // GDI rounds the depth up to one that it has, and takes rows of that depth.
+  const int depth = bitmap.bits_per_pixel;
+  const uint64_t bits = depth == 1 ? 1 : depth <= 4 ? 4 : CeilDiv(depth, 8) * 8;
+  const uint64_t row_size = (bits * bitmap.size.cx + 15) / 16 * 2;
+  if (row_size * bitmap.planes * bitmap.size.cy > bitmap.rows.size()) return std::nullopt;
+  return bitmap;
+}
+
+// Takes parameters in their stored order.
+struct Cursor {
+  CPoint Point() { return record.ReversedPoint(std::exchange(index, index + 2)); }
+  CSize Size() {
+    const CPoint size = Point();
+    return {size.x, size.y};
+  }
+
+  const MetafileRecord& record;
+  size_t index;
+};
+
+// Whether the bytes hold a header and that many rows, whatever height the header gives.
+bool HoldsDibBand(std::span<const uint8_t> dib, uint16_t rows) {
+  std::vector<uint8_t> band(dib.begin(), dib.end());
+  if (band.size() < sizeof(BITMAPINFOHEADER)) return false;
+  if (LoadLittle<uint32_t>(band.data()) == sizeof(BITMAPCOREHEADER)) {
+    StoreLittle(&band[offsetof(BITMAPCOREHEADER, bcHeight)], rows);
+  } else {
+    StoreLittle(&band[offsetof(BITMAPINFOHEADER, biHeight)], int32_t{rows});
+  }
+  return ParsePackedDib(band).has_value();
+}
+
+// The colour usage, the band's row count and first row; then the source, size and destination.
+std::optional<MetafileBlit> ParseDibToDevice(const MetafileRecord& record) {
+  Cursor in{record, 3};
+  MetafileBlit blit;
+  blit.source = in.Point();
+  blit.source_size = blit.destination_size = in.Size();
+  blit.destination = in.Point();
+  blit.dib = record.From(in.index);
+  return HoldsDibBand(blit.dib, record.Word(1)) ? std::optional(blit) : std::nullopt;
+}
+
+}  // namespace
+
+UniqueBitmap StoredBitmap::Create() const {
+  return UniqueBitmap(CreateBitmap(size.cx, size.cy, planes, bits_per_pixel, rows.data()));
+}
+
+std::optional<StoredBitmap> PatternBitmapOf(const MetafileRecord& record) {
+  return ReadStoredBitmap(record, 0, kPatternHeadWords);
+}
+
+std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record) {
+  const uint16_t function = record.function;
+  if (function == META_SETDIBTODEV) return ParseDibToDevice(record);
+  const bool has_usage = function == META_STRETCHDIB;
+  const bool stretches = has_usage || function == META_STRETCHBLT || function == META_DIBSTRETCHBLT;
+  const bool of_device = function == META_BITBLT || function == META_STRETCHBLT;
+  if (!stretches && !of_device && function != META_DIBBITBLT) return std::nullopt;
+  // The form without a bitmap has the length that its number gives, and a reserved word.
+  const bool bare = !has_usage && record.WordCount() == HIBYTE(function);
+
+  MetafileBlit blit{.rop = record.Long(0)};
+  Cursor in{record, has_usage ? 3u : 2u};
+  if (stretches) blit.source_size = in.Size();
+  blit.source = in.Point();
+  if (bare) ++in.index;
+  blit.destination_size = in.Size();
+  blit.destination = in.Point();
+  if (!stretches) blit.source_size = blit.destination_size;
+  if (bare) return blit;
+
+  if (of_device) {
+    blit.bitmap = ReadStoredBitmap(record, in.index, kBitmapHeadWords);
+    return blit.bitmap ? std::optional(blit) : std::nullopt;
+  }
+  blit.dib = record.From(in.index);
+  return ParsePackedDib(blit.dib) ? std::optional(blit) : std::nullopt;
+}
+
+std::vector<uint8_t> PackedDibOf(HBITMAP bitmap) {
+  BITMAP format;
+  if (!bitmap || !GetObjectA(bitmap, sizeof format, &format)) return {};
+  const uint32_t bit_count = format.bmBitsPixel * format.bmPlanes == 1 ? 1 : 24;
+  const auto size = ImageBytes(DibRowSize(format.bmWidth, bit_count), format.bmHeight);
+  if (!size) return {};
+
+  DibInfo info{MakeDibHeader(format.bmWidth, format.bmHeight, bit_count)};
+  std::vector<uint8_t> pixels(*size);
+  const UniqueDc dc(CreateCompatibleDC(nullptr));
+  if (!GetDIBits(dc.get(), bitmap, 0, format.bmHeight, pixels.data(),
+                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
+    return {};
+  std::vector<uint8_t> packed = PackDib(info, 0);
+  packed.insert(packed.end(), pixels.begin(), pixels.end());
+  return packed;
+}
+
+}  // namespace tvn

@@ -101,12 +101,10 @@ bool CTextFrameState::SetEngineBlockText(CStyledText styled) {
 }
 
 TeStatus CTextFrameState::CreateBlockHost(const CShapeGeometry& area) {
-  CShapeList shapes;
-  area.BuildShapeRecords(shapes, /*to_bezier=*/false, /*flatness=*/0);
   TeDeleteBlock(doc()->context, block());
   block_host.reset();
   TeStatus status = TE_OK;
-  block_host = std::make_unique<CTextBlockHost>(*doc(), std::move(shapes), transform, &status);
+  block_host = std::make_unique<CTextBlockHost>(*doc(), OutlinesOf(area), transform, &status);
   plain_mode = false;
   return status;
 }

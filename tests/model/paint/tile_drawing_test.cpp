@@ -94,6 +94,20 @@ TEST_F(TileDrawing, TilesScaleWithTheObjectOnlyWhenTheyFollowIt) {
   EXPECT_EQ(context_.transforms().size(), 1u);
 }
 
+TEST_F(TileDrawing, TilesGoThroughAWarpWhichMayBringAnyOfThemIntoView) {
+  CTransform moving;
+  moving.envelopes.Add({.control_points = {{5000, 0}, {5256, 0}, {5000, 128}, {5256, 128}},
+                        .across = 1,
+                        .down = 1,
+                        .width = 256,
+                        .height = 128});
+  const ScopedTransform warp(context_, moving);
+  device_.clip_box = {5000, 0, 5300, 100};
+  const Points moved{{5000, 0}, {5100, 0}, {5000, 50}, {5100, 50}};
+  EXPECT_EQ(Corners({.layout = Rows}), moved);
+  EXPECT_EQ(Corners({.follows_object = false, .layout = Rows}), moved);
+}
+
 TEST_F(TileDrawing, RecolouringStaysWithItsFillAndLeavesTheSymbolAlone) {
   const auto color = [&](const CFillAttr& fill) {
     Corners(fill);

@@ -193,7 +193,8 @@ BOOL WINAPI ReplaceSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* s
                           TvnSymbol* replacement, BOOL fit);
 
 /* ---- Drawing. The device context stays the caller's, and is left as it was. Rectangles are in
- * its device pixels, whatever its mapping mode. A drawing that is stopped gives FALSE. ---- */
+ * its device pixels, whatever its mapping mode, and its clip region is not heeded: use DrawPage's
+ * `clip`. A drawing that is stopped gives FALSE. ---- */
 
 /* Draw flags. */
 #define TVN_DRAW_ATTRIBUTES 0x1  /* Fills, pens and the page's background; else black outlines. */
@@ -278,7 +279,8 @@ BOOL WINAPI SetProperty(TvnDrawing* drawing, TvnSymbol* symbol, LPCSTR name, LPC
 BOOL WINAPI GetSymbolText(TvnDrawing* drawing, TvnSymbol* symbol, LPSTR buffer, int size);
 /* In bytes, without the zero; -1 unless the symbol is a text symbol. */
 int WINAPI GetSymbolTextLength(TvnDrawing* drawing, TvnSymbol* symbol);
-/* Replaces the whole text and keeps its format. A chained frame leaves its chain. */
+/* Replaces the whole text and keeps its format. A chained frame leaves its chain. Fails for a
+ * plain label, which has no paragraph format. */
 BOOL WINAPI SetSymbolText(TvnDrawing* drawing, TvnSymbol* symbol, LPCSTR text);
 
 /* ---- Colours. The getters see a symbol's own attribute, not one that it inherits. With `impose`,

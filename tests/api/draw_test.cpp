@@ -1,0 +1,219 @@
+#include "api/host.h"
+#include "support/threads.h"
+
+namespace tvn::test {
+namespace {
+
+// Four times as wide as high.
+Drawing Banner() { return OnePage({Patch(PxBox(10, 20, 50, 30), kRed).Named("banner")}); }
+
+Drawing Varied() {
+  return OnePage({
+      Oval(PxBox(0, 0, 60, 40)).Filled(GradientFill{kRed, kBlue}).Stroked(Wide(kGreen, Px(3))),
+      Group({Star({Px(70), Px(40)}, Px(25), 5, 40), Line({0, Px(60)}, {Px(90), Px(50)})})
+          .Filled(kBlue)
+          .Transformed(Turning(10)),
+  });
+}
+
+TEST(Draw, FitsAndCentresTheContentsAndRemembersTheView) {
+  const OpenDrawing d(Banner());
+  Canvas canvas(200, 100);
+  ASSERT_TRUE(d.Draw(canvas, TVN_MAP_FIT_CENTER));
+  EXPECT_TRUE(IsNear(canvas.InkBounds(), {0, 25, 199, 75}));
+  EXPECT_TRUE(IsNear(d.RectOf(d.Find("banner")), {0, 25, 200, 75}));
+  EXPECT_EQ(GetCurrentScalePercentage(d), 499);
+  POINT offset;
+  ASSERT_TRUE(GetCurrentViewOffset(d, &offset));
+  EXPECT_NEAR(offset.x, Px(50), 20);
+  EXPECT_NEAR(offset.y, Px(75), 20);
+
+  Canvas tall(400, 50);
+  ASSERT_TRUE(d.Draw(tall, TVN_MAP_FIT_CENTER | TVN_MAP_KEEP_VIEW));
+  EXPECT_TRUE(IsNear(tall.InkBounds(), {100, 0, 300, 49}));
+  EXPECT_TRUE(IsNear(d.RectOf(d.Find("banner")), {0, 25, 200, 75}));
+
+  RECT size;
+  DWORD resolution = 0;
+  ASSERT_TRUE(GetSymbolUnion(d, canvas.dc(), &size, &resolution));
+  EXPECT_TRUE(IsNear(AsRect(size), {0, 0, 40, 10}, 0));
+  EXPECT_EQ(resolution, 96u);
+  ASSERT_TRUE(GetSymbolUnionLogical(d, &size));
+  EXPECT_TRUE(IsNear(AsRect(size), PxBox(0, 0, 40, 10), 2));
+}
+
+TEST(Draw, ScalesByPercentAndByTheView) {
+  const OpenDrawing d(Banner());
+  Canvas canvas(200, 100);
+  EXPECT_FALSE(d.Draw(canvas, TVN_MAP_PERCENT, TVN_DRAW_ATTRIBUTES | TVN_DRAW_MAP_ONLY, 200));
+  EXPECT_EQ(canvas.InkCount(), 0);
+  ASSERT_TRUE(d.Draw(canvas, TVN_MAP_VIEW));
+  EXPECT_TRUE(IsNear(canvas.InkBounds(), {20, 40, 100, 60}));
+  d.Draw(canvas, TVN_MAP_PERCENT, 0, 29);
+  EXPECT_EQ(GetCurrentScalePercentage(d), 28);
+
+  const RECT sliver{0, 0, 1, 100};
+  DrawPage(d, canvas.dc(), &sliver, nullptr, 0, 0, TVN_MAP_FIT_CENTER, 0);
+  EXPECT_TRUE(IsNear(d.RectOf(d.Find("banner")), {10, 20, 50, 30}));
+}
+
+TEST(Draw, BackgroundAndMasterPageFollowTheFlags) {
+  Drawing drawing = Banner();
+  drawing.master_pages = {{.layers = {{{Patch(PxBox(0, 0, 20, 25), kBlue)}}}}};
+  drawing.master_pages[0].style.fill = Fill(SolidFill{kGreen});
+  const OpenDrawing d(drawing);
+  Canvas canvas(60, 40);
+  using Colors = std::array<COLORREF, 3>;  // Of the background, the master's patch, the overlap.
+  const auto colors = [&](DWORD flags) {
+    EXPECT_TRUE(d.Draw(canvas, TVN_MAP_ACTUAL_SIZE, flags));
+    return Colors{canvas.At(55, 5), canvas.At(5, 5), canvas.At(15, 23)};
+  };
+  EXPECT_EQ(colors(3), (Colors{kGreen, kBlue, kRed}));
+  EXPECT_EQ(colors(1), (Colors{kWhite, kWhite, kRed}));
+  EXPECT_EQ(colors(2), (Colors{kWhite, kWhite, kWhite}));
+  EXPECT_EQ(canvas.Count(kBlack), canvas.InkCount());
+  EXPECT_GT(canvas.InkCount(), 150);
+
+  DWORD type;
+  COLORREF fore, back;
+  EXPECT_TRUE(SetPageColor(d, TVN_FILL_GRADIENT, kBlack, 0) && GetPageColor(d, &type, &fore, &back));
+  EXPECT_EQ(type, DWORD{TVN_FILL_SOLID});
+  EXPECT_EQ(fore, kBlack);
+  EXPECT_EQ(colors(3), (Colors{kBlack, kBlue, kRed}));
+  EXPECT_TRUE(SetPageColor(d, TVN_FILL_HATCH, kBlack, 0));
+  EXPECT_FALSE(GetPageColor(d, &type, &fore, &back));
+  EXPECT_EQ(colors(3), (Colors{kGreen, kBlue, kRed}));
+
+  drawing.master_pages[0].properties.visible = false;
+  OpenDrawing(drawing).Draw(canvas);
+  EXPECT_EQ(canvas.InkCount(), canvas.Count(kRed));
+}
+
+TEST(Draw, ClipsAndLeavesTheDeviceContextAsItWas) {
+  const OpenDrawing d(Banner());
+  Canvas canvas(60, 40);
+  SetViewportOrgEx(canvas.dc(), 7, 9, nullptr);
+  SetMapMode(canvas.dc(), MM_LOENGLISH);
+  const RECT whole = Whole(canvas), clip{20, 0, 30, 25};
+  ASSERT_TRUE(DrawPage(d, canvas.dc(), &whole, &clip, 0, 1, TVN_MAP_ACTUAL_SIZE, 0));
+  EXPECT_TRUE(IsNear(canvas.InkBounds(), {20, 20, 30, 25}));
+  POINT origin;
+  GetViewportOrgEx(canvas.dc(), &origin);
+  EXPECT_EQ(origin.y, 9);
+  EXPECT_EQ(GetMapMode(canvas.dc()), MM_LOENGLISH);
+  EXPECT_EQ(SaveDC(canvas.dc()), 1);
+
+  // The host's own clip region is set aside meanwhile.
+  Canvas clipped(60, 40);
+  IntersectClipRect(clipped.dc(), 25, 0, 60, 40);
+  ASSERT_TRUE(DrawPage(d, clipped.dc(), &whole, &clip, 0, 1, TVN_MAP_ACTUAL_SIZE, 0));
+  EXPECT_EQ(clipped.Differences(canvas), 0);
+  EXPECT_FALSE(PtVisible(clipped.dc(), 24, 5));
+}
+
+TEST(Draw, HiddenLayersAndSymbolsOnlyOnRequest) {
+  const OpenDrawing d({.pages = {{.layers = {{{Patch(PxBox(0, 0, 9, 9), kRed),
+                                               Patch(PxBox(0, 0, 10, 5), kGreen).Named("s").Hidden()}},
+                                             {{Patch(PxBox(10, 0, 19, 9), kBlue)}, Name("", false)}}}}});
+  Canvas canvas(40, 40);
+  const RECT whole = Whole(canvas);
+  EXPECT_FALSE(DrawLayer(d, canvas.dc(), 2, &whole, 1, FALSE));
+  EXPECT_FALSE(DrawSymbol(d, d.Find("s"), canvas.dc(), &whole, 1, TVN_MAP_VIEW, FALSE));
+  EXPECT_EQ(canvas.InkCount(), 0);
+  EXPECT_TRUE(DrawLayer(d, canvas.dc(), 2, &whole, 1, TRUE));
+  EXPECT_TRUE(DrawLayer(d, canvas.dc(), 9, &whole, 1, FALSE));
+  EXPECT_EQ(canvas.At(5, 5), kRed);
+  EXPECT_EQ(canvas.At(15, 5), kBlue);
+
+  canvas.Clear();
+  EXPECT_TRUE(DrawSymbol(d, d.Find("s"), canvas.dc(), &whole, 1, TVN_MAP_ACTUAL_SIZE, TRUE));
+  EXPECT_TRUE(IsNear(canvas.InkBounds(), {0, 10, 39, 30}));
+  EXPECT_EQ(GetCurrentScalePercentage(d), 399);
+  EXPECT_FALSE(GetLayerVisibleFlag(d, 2) || GetSymbolVisibleFlag(d, d.Find("s")));
+}
+
+// Plays and frees a returned picture; gives its extents.
+CSize Play(HGLOBAL block, const Canvas& canvas) {
+  const UniqueGlobal owner(block);
+  const ScopedGlobalLock lock(block);
+  if (!lock) return {};
+  const auto& picture = *reinterpret_cast<const METAFILEPICT*>(lock.bytes().data());
+  const UniqueMetafile metafile(picture.hMF);
+  const ScopedSaveDc saved(canvas.dc());
+  SetMapMode(canvas.dc(), picture.mm);
+  SetViewportExtEx(canvas.dc(), canvas.width(), canvas.height(), nullptr);
+  EXPECT_TRUE(PlayMetaFile(canvas.dc(), picture.hMF));
+  return {picture.xExt, picture.yExt};
+}
+
+TEST(Draw, RecordsAMetafileOfTrueSize) {
+  const OpenDrawing d(OnePage({Patch({Mm(100), Mm(100), Mm(500), Mm(300)}, kRed),
+                               Patch({Mm(500), Mm(100), Mm(900), Mm(300)}, kBlue).Named("right")}));
+  Canvas canvas(80, 20);
+  CSize extent = Play(DrawPageAsMetafile(d, nullptr), canvas);
+  EXPECT_NEAR(extent.cx, 80000, 100);
+  EXPECT_NEAR(extent.cy, 20000, 100);
+  EXPECT_NEAR(canvas.Count(kRed), 800, 70);
+  EXPECT_NEAR(canvas.Count(kBlue), 800, 70);
+
+  SetSymbolVisibleFlag(d, d.Find("right"), FALSE);
+  extent = Play(DrawPageAsMetafile(d, d.Find("right")), canvas);
+  EXPECT_NEAR(extent.cx, 40000, 100);
+  EXPECT_NEAR(canvas.Count(kBlue), 1600, 110);
+}
+
+TEST(Draw, AnEmptyPageHasNoSize) {
+  const OpenDrawing d(OnePage({Group({})}));
+  Canvas canvas(20, 20);
+  EXPECT_TRUE(d.Draw(canvas, TVN_MAP_FIT_CENTER));
+  RECT size;
+  EXPECT_TRUE(GetSymbolUnionLogical(d, &size));
+  EXPECT_EQ(AsRect(size), CRect{});
+  EXPECT_NEAR(Play(DrawPageAsMetafile(d, nullptr), canvas).cx, 50, 49);
+  EXPECT_EQ(canvas.InkCount(), 0);
+}
+
+TEST(Draw, TheStatusCallbackStopsOnlyItsOwnThread) {
+  struct Callback {
+    static int CALLBACK CountDown(void* left) { return --*static_cast<int*>(left); }
+  };
+  const OpenDrawing d(OnePage({Patch(PxBox(0, 0, 9, 9), kRed), Patch(PxBox(10, 0, 19, 9), kGreen),
+                               Patch(PxBox(20, 0, 29, 9), kBlue)}));
+  Canvas canvas(30, 10);
+  int left = 2;
+  EXPECT_TRUE(SetDrawStatusCallback(Callback::CountDown, &left));
+  RunOnThreads({[&] {
+    EXPECT_FALSE(SetDrawStatusCallback(nullptr, nullptr));
+    EXPECT_TRUE(d.Draw(canvas));
+  }});
+  EXPECT_FALSE(d.Draw(canvas));
+  EXPECT_EQ(canvas.At(15, 5), kGreen);
+  EXPECT_EQ(canvas.At(25, 5), kWhite);
+  left = 1;
+  EXPECT_FALSE(DrawPageAsMetafile(d, nullptr));
+  EXPECT_TRUE(SetDrawStatusCallback(nullptr, nullptr));
+  EXPECT_TRUE(d.Draw(canvas));
+}
+
+TEST(Draw, BothFormsGiveTheSamePictureOnAnyThreadAndLeakNothing) {
+  Canvas expected(100, 80);
+  ASSERT_TRUE(OpenDrawing(Varied()).Draw(expected, TVN_MAP_FIT_CENTER));
+  EXPECT_GT(expected.InkCount(), 2000);
+  const int objects = CountGdiObjects();
+  const auto job = [&](FileForm form) {
+    return [&expected, form] {
+      const OpenDrawing d(Varied(), form);
+      Canvas canvas(100, 80);
+      for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(d.Draw(canvas, TVN_MAP_FIT_CENTER));
+        EXPECT_EQ(canvas.Differences(expected), 0);
+      }
+    };
+  };
+  RunOnThreads({job(FileForm::Riff), job(FileForm::Compound)});
+  EXPECT_EQ(CountGdiObjects(), objects);
+  EXPECT_EQ(GetPaletteEntries(UniquePalette(GetDrawingPalette()).get(), 0, 0, nullptr), 236u);
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "interface/builtin_services.h"
+#include "text/startup.h"
 
 namespace tvn {
 namespace {
@@ -26,6 +27,9 @@ CDrawingLibApp* CDrawingLibApp::Start() {
 void CDrawingLibApp::Stop() {
   const std::unique_ptr<CDrawingLibApp> library(running.exchange(nullptr));
 }
+
+CDrawingLibApp::TextEngine::TextEngine() { TextEngineStartup(); }
+CDrawingLibApp::TextEngine::~TextEngine() { TextEngineShutdown(); }
 
 CDrawingLibApp::Services::Services() { RegisterBuiltinServices(); }
 CDrawingLibApp::Services::~Services() { CServiceTable::RemoveAllHandlers(); }

@@ -20,6 +20,10 @@ class CDrawingLibApp : Pinned {
   static void Stop();
 
  private:
+  struct TextEngine {
+    TextEngine();
+    ~TextEngine();
+  };
   struct Services {
     Services();
     ~Services();
@@ -31,6 +35,7 @@ class CDrawingLibApp : Pinned {
   };
 
   EngineUseCounter engine_;
+  TextEngine text_engine_;
   Services services_;
   DisplayRenderContext display_;
 

@@ -76,7 +76,8 @@ TEST(Draw, BackgroundAndMasterPageFollowTheFlags) {
 
   DWORD type;
   COLORREF fore, back;
-  EXPECT_TRUE(SetPageColor(d, TVN_FILL_GRADIENT, kBlack, 0) && GetPageColor(d, &type, &fore, &back));
+  EXPECT_TRUE(SetPageColor(d, TVN_FILL_GRADIENT, kBlack, 0) &&
+              GetPageColor(d, &type, &fore, &back));
   EXPECT_EQ(type, DWORD{TVN_FILL_SOLID});
   EXPECT_EQ(fore, kBlack);
   EXPECT_EQ(colors(3), (Colors{kBlack, kBlue, kRed}));
@@ -112,9 +113,10 @@ TEST(Draw, ClipsAndLeavesTheDeviceContextAsItWas) {
 }
 
 TEST(Draw, HiddenLayersAndSymbolsOnlyOnRequest) {
-  const OpenDrawing d({.pages = {{.layers = {{{Patch(PxBox(0, 0, 9, 9), kRed),
-                                               Patch(PxBox(0, 0, 10, 5), kGreen).Named("s").Hidden()}},
-                                             {{Patch(PxBox(10, 0, 19, 9), kBlue)}, Name("", false)}}}}});
+  const OpenDrawing d(
+      {.pages = {{.layers = {{{Patch(PxBox(0, 0, 9, 9), kRed),
+                               Patch(PxBox(0, 0, 10, 5), kGreen).Named("s").Hidden()}},
+                             {{Patch(PxBox(10, 0, 19, 9), kBlue)}, Name("", false)}}}}});
   Canvas canvas(40, 40);
   const RECT whole = Whole(canvas);
   EXPECT_FALSE(DrawLayer(d, canvas.dc(), 2, &whole, 1, FALSE));

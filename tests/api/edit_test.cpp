@@ -116,6 +116,33 @@ TEST(Edit, AMovedMemberIsDrawnAndHitAtItsNewPlace) {
   EXPECT_EQ(SymbolFromPoint(d, &inside, nullptr, nullptr), chain[0]);
 }
 
+TEST(Edit, TextIsReadAndReplaced) {
+  const Paragraphs words{{.runs = {{"Hi", {Px(20)}}}}};
+  const Drawing drawing = OnePage({
+      Group({RichText(words, AtAnchor({Px(5), Px(30)}))}).Named("group"),
+      Label("plain", {Px(5), Px(5)}).Named("label"),
+  });
+  for (const FileForm form : kFileForms) {
+    const OpenDrawing d(drawing, form);
+    std::vector<TvnSymbol*> members;
+    ASSERT_TRUE(EnumGroupedSymbol(d, d.Find("group"), OpenDrawing::Collect, &members, 0));
+    char text[16];
+    EXPECT_TRUE(GetSymbolText(nullptr, d.Find("label"), text, 4));
+    EXPECT_STREQ(text, "pla");
+    EXPECT_FALSE(GetSymbolText(nullptr, d.Find("group"), text, sizeof text) || text[0]);
+    EXPECT_EQ(GetSymbolTextLength(nullptr, d.Find("group")), -1);
+    EXPECT_FALSE(SetSymbolText(nullptr, members[0], nullptr));
+
+    Canvas canvas(200, 70);
+    d.Draw(canvas);
+    const int right = canvas.InkBounds().right;
+    EXPECT_TRUE(SetSymbolText(nullptr, members[0], "Hello, world") && d.Draw(canvas));
+    EXPECT_EQ(GetSymbolTextLength(nullptr, members[0]), 12);
+    EXPECT_GT(canvas.InkBounds().right, right + 30);
+    EXPECT_GE(d.RectOf(d.Find("group")).right, canvas.InkBounds().right);
+  }
+}
+
 // Calls the export with all arguments zero, then with only the leading handles given.
 template <class Result, class... Rest>
 void ExpectFailure(Result(WINAPI* function)(TvnDrawing*, Rest...), int failure, const char* name,

@@ -37,7 +37,8 @@ TEST(Load, TellsTheVersionOfTheFileUnlessAPropertyDoes) {
   EXPECT_EQ(GetDrawingVersion(OpenDrawing(drawing)), 2);
   EXPECT_EQ(GetDrawingVersion(OpenDrawing(drawing, FileForm::Compound)), 1);
   drawing.properties.items.push_back({133, 0x400});
-  for (const FileForm form : kFileForms) EXPECT_EQ(GetDrawingVersion(OpenDrawing(drawing, form)), 0);
+  for (const FileForm form : kFileForms)
+    EXPECT_EQ(GetDrawingVersion(OpenDrawing(drawing, form)), 0);
 }
 
 TEST(Load, OpensAFileTwiceAndWhenItIsReadOnly) {
@@ -75,6 +76,30 @@ TEST(Load, ACutFileFailsAndLeavesNothing) {
   EXPECT_FALSE(FreeAllDrawings());
   EXPECT_EQ(CountTemporaryCopies(), copies);
   EXPECT_EQ(CountGdiObjects(), objects);
+}
+
+TEST(Load, EveryKindOfObjectFindsItsFactory) {
+  const CRect box = PxBox(0, 0, 40, 40);
+  const Drawing drawing = OnePage({
+      Box(box).Filled(TileFill{Group({Patch(PxBox(-2, -2, 2, 2), kRed)})}).Named("tiled"),
+      Line({0, 0}, {Px(40), 0}).Ending({.end = {.kind = 1}}).Named("arrow"),
+      Dimension({.to = {Px(40), 0}, .label_point = {Px(20), Px(20)}}).Named("dimension"),
+      Make(UnknownBody{.kind = UnknownBody::kScene3D}),
+  });
+  for (const FileForm form : kFileForms) {
+    const OpenDrawing d(drawing, form);
+    DWORD type = TVN_FILL_SOLID, kind = 0;
+    GetSymbolFillType(d, d.Find("tiled"), &type);
+    EXPECT_EQ(type, DWORD{TVN_FILL_TILE});
+    EXPECT_GT(d.RectOf(d.Find("arrow")).Height(), 4);
+    GetSymType(d, d.Find("dimension"), &kind);
+    EXPECT_EQ(kind, DWORD{TVN_SYMBOL_DIMENSION});
+    if (form != FileForm::Riff) continue;
+    std::vector<TvnSymbol*> all;
+    EnumSymbols(d, OpenDrawing::Collect, &all, TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_SYMBOLS);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_FALSE(SetSymbolVisibleFlag(d, all[3], TRUE));
+  }
 }
 
 struct Progress {

@@ -49,18 +49,15 @@ const T* DllDirectory(int entry) {
 TEST(Module, ExportsEveryNameAtItsOrdinal) {
   EXPECT_EQ(GetTVNRenderVersion(), 0x10000u);
   std::istringstream names(kExports);
-  DWORD ordinal = 0, count = 0;
+  DWORD ordinal = 0;
   for (std::string name; names >> name;) {
     ++ordinal;
-    if (name.find("SymbolText") != name.npos) continue;
-    ++count;
     const auto* entry = FindEntryPoint<void>(TheDll(), name.c_str());
     EXPECT_TRUE(entry) << name;
     EXPECT_EQ(entry, FindEntryPoint<void>(TheDll(), MAKEINTRESOURCEA(ordinal))) << name;
   }
   EXPECT_EQ(ordinal, 91u);
-  EXPECT_EQ(DllDirectory<IMAGE_EXPORT_DIRECTORY>(IMAGE_DIRECTORY_ENTRY_EXPORT)->NumberOfNames,
-            count);
+  EXPECT_EQ(DllDirectory<IMAGE_EXPORT_DIRECTORY>(IMAGE_DIRECTORY_ENTRY_EXPORT)->NumberOfNames, 91u);
   EXPECT_EQ(GetProcAddress(TheDll(), "GetSymType"), GetProcAddress(TheDll(), "_GetSymType@12"));
 }
 
@@ -83,7 +80,8 @@ TEST(Module, UnloadingLeavesNoGdiObjectAndNoOpenDrawing) {
   const auto use_once = [&] {
     const UniqueModule dll(LoadLibraryA(copy.path()));
     ASSERT_TRUE(dll);
-    TvnDrawing* drawing = FindEntryPoint<decltype(LoadDrawing)>(dll.get(), "LoadDrawing")(file.path());
+    TvnDrawing* drawing =
+        FindEntryPoint<decltype(LoadDrawing)>(dll.get(), "LoadDrawing")(file.path());
     ASSERT_TRUE(FindEntryPoint<decltype(DrawPage)>(dll.get(), "DrawPage")(
         drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES, TVN_MAP_FIT_CENTER, 0));
   };

@@ -175,7 +175,8 @@ TEST(Structure, AReplacementIsCentredAndFitted) {
       {Line({0, 0}, {0, 0}), TRUE, {15000, 12500, 15000, 12500}},
   };
   for (Case c : cases) {
-    const OpenDrawing d(OnePage({Box({10000, 10000, 20000, 15000}).Named("o"), c.replacement.Named("n")}));
+    const OpenDrawing d(
+        OnePage({Box({10000, 10000, 20000, 15000}).Named("o"), c.replacement.Named("n")}));
     TvnSymbol* copy = CopySymbol(d.Find("n"));
     ASSERT_TRUE(ReplaceSymbol(d, 1, 1, d.Find("o"), copy, c.fit));
     EXPECT_EQ(d.Names(TVN_WALK_CURRENT_LAYER), "nn");

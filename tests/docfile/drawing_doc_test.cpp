@@ -98,9 +98,8 @@ TEST_F(DrawingDocTest, OnlyARawComponentOfTheRiffFormMayBeCutOff) {
 }
 
 TEST_F(DrawingDocTest, AServiceMayReadAComponentByItself) {
-  const ScopedService reader(RiffComponentReader(11), [](CRiffArchive&, uint32_t) {
-    return std::make_unique<CPageList>();
-  });
+  const ScopedService reader(RiffComponentReader(11),
+                             [](CRiffArchive&, uint32_t) { return std::make_unique<CPageList>(); });
   EXPECT_EQ(Loaded(RiffFile(FourComponents())), "PMPr");
 }
 
@@ -159,8 +158,8 @@ TEST_F(DrawingDocTest, LoadsFromAContainersStorage) {
   ASSERT_EQ(CreateILockBytesOnHGlobal(CopyToGlobal(contents).release(), TRUE, &memory), S_OK);
   const ScopeExit release([&] { memory->Release(); });
   IStorage* root = nullptr;
-  ASSERT_EQ(StgOpenStorageOnILockBytes(memory, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                                       &root),
+  ASSERT_EQ(StgOpenStorageOnILockBytes(memory, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                                       0, &root),
             S_OK);
   CDrawingDoc document;
   EXPECT_EQ(document.LoadFromRootStorage(UniqueStorage(root)), CompoundResult::Succeeded);

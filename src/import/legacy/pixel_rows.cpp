@@ -13,7 +13,9 @@ constexpr uint32_t kTrueColorBits = 24;
 constexpr size_t kPaletteEntrySize = 4;
 constexpr uint32_t kMaxPaletteBits = 13;  // The palette of any more does not fit into a record.
 
-uint64_t RowStride(const LegacyPixelRows& rows) { return uint64_t{rows.planes} * rows.row_bytes; }
+uint64_t RowStride(const LegacyPixelRows& rows) {
+  return std::max<uint64_t>(rows.planes, 1) * rows.row_bytes;
+}
 
 bool HasAllRows(const LegacyPixelRows& rows) {
   return rows.data && rows.data->size() >= RowStride(rows) * rows.height;
@@ -83,11 +85,11 @@ bool BuildImagePalette(LegacyBitmap& bitmap, LegacyPixelRows& rows,
 void FinishLegacyImage(LegacyRecord& record, const LegacyPixelRows& rows) {
   LegacyBitmap* bitmap = record.Get<LegacyBitmap>();
   if (!bitmap) return;
-  if (!bitmap->image && rows.planes == 1) {
+  if (!bitmap->image && rows.planes <= 1) {
     if (rows.bits_per_pixel == kMonochromeBits) {
       const ColorRecord colors[] = {LegacyColor(record.pen_color), LegacyColor(record.back_color)};
       bitmap->image = MakeImage(rows, colors);
-    } else if (rows.bits_per_pixel == kTrueColorBits) {
+    } else if (rows.bits_per_pixel == kTrueColorBits && rows.planes == 1) {
       bitmap->image = MakeImage(rows, {});
     }
   }

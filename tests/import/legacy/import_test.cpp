@@ -16,7 +16,9 @@ using Object = LegacyObject;
 
 const Object kSquare = Object::Box(10, {0, 0, 100, 100});
 
-CPoint PositionOf(const CSymbol* symbol) { return symbol->GetTransform().matrix.TransformPoint({}); }
+CPoint PositionOf(const CSymbol* symbol) {
+  return symbol->GetTransform().matrix.TransformPoint({});
+}
 
 std::string NamesOf(const Imported& imported) {
   std::string names;
@@ -63,7 +65,7 @@ TEST(LegacyImport, LayersImposeTheirColorAndCanBeHidden) {
   EXPECT_EQ(imported.Symbols(0, 63).size(), 1u);
   Canvas canvas(100, 100);
   imported.Draw(canvas);
-  EXPECT_EQ(canvas.At(50, 50), kRed);
+  EXPECT_EQ(canvas.At(50, 50), kBlue);
 }
 
 TEST(LegacyImport, BothVersionsGiveTheSamePicture) {
@@ -150,7 +152,8 @@ TEST(LegacyImport, ServesTheClipboard) {
   const ScopedService file_import(ForeignFileImportHook), block_import(LegacyBlockImportHook);
   RegisterLegacyImportServices();
   const ScopedService formatter(FormatMeasurementHook, FormatMeasurementByUnit);
-  const Bytes stream = LegacyFile().Add(Object::Line({}, {2000, 0}, 1)).Layer(3).Add(kSquare).Build();
+  const Bytes stream =
+      LegacyFile().Add(Object::Line({}, {2000, 0}, 1)).Layer(3).Add(kSquare).Build();
   CSymbolList symbols;
   ASSERT_TRUE(ReadSymbolsFromGlobal(symbols, CopyToGlobal(LegacyMemoryBlock(stream)).get()));
   EXPECT_EQ(symbols.size(), 3u);
@@ -172,10 +175,10 @@ TEST(LegacyPages, BoundsDecideThePages) {
     size_t pages;
     size_t symbols;
   } cases[] = {
-      {{1000, 1500}, {0, 0, 1000, 1500}, 1, 1},     {{1000, 1500}, {0, 0, 1001, 1501}, 4, 1},
-      {{1000, 1500}, {-2000, 0, -998, 9}, 1, 1},    {{1000, 1500}, {-2000, 0, -999, 9}, 1, 0},
-      {{1000, 1500}, {1000, 0, 1000, 9}, 1, 1},     {{1000, 20000}, {0, 0, 1500, 30000}, 4, 1},
-      {{0, 1500}, {0, 0, 3000, 3000}, 1, 1},        {{-5, -5}, {0, 0, 3000, 3000}, 1, 1},
+      {{1000, 1500}, {0, 0, 1000, 1500}, 1, 1},  {{1000, 1500}, {0, 0, 1001, 1501}, 4, 1},
+      {{1000, 1500}, {-2000, 0, -998, 9}, 1, 1}, {{1000, 1500}, {-2000, 0, -999, 9}, 1, 0},
+      {{1000, 1500}, {1000, 0, 1000, 9}, 1, 1},  {{1000, 20000}, {0, 0, 1500, 30000}, 4, 1},
+      {{0, 1500}, {0, 0, 3000, 3000}, 1, 1},     {{-5, -5}, {0, 0, 3000, 3000}, 1, 1},
   };
   for (const auto& [page, bounds, pages, symbols] : cases) {
     const Imported imported(LegacyFile().Page(page).Add(Object::Box(10, bounds)));

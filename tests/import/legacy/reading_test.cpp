@@ -148,7 +148,8 @@ TEST(LegacyObjects, FirstLevelShapesGetTheirPenFromATable) {
   const auto with_index = [](Object object, int index) {
     return *Read(object.With(&Object::flags, index << 3 | 1).With(&Object::line_ends, 0x11), 1);
   };
-  const LegacyRecord rounded = with_index(Object::Box(11, {0, 0, 100, 100}).Fill(0x40, 0xffffff), 2);
+  const LegacyRecord rounded =
+      with_index(Object::Box(11, {0, 0, 100, 100}).Fill(0x40, 0xffffff), 2);
   EXPECT_EQ(rounded.pen_width, 30);
   EXPECT_EQ(rounded.margins, (CRect{15, 15, 15, 15}));
   EXPECT_EQ(rounded.bounds, (CRect{0, 0, 100, 100}));
@@ -171,10 +172,11 @@ TEST(LegacyObjects, FirstLevelShapesGetTheirPenFromATable) {
 
 TEST(LegacyObjects, FirstLevelGroupsAreRefitted) {
   // Stored as 100 wide, with its origin in the middle; its child is 200 wide.
-  const auto group = Read(Object::Parent(2, {0, 0, 100, 100}, {Object::Box(10, {-100, 0, 100, 100})})
-                              .With(&Object::origin, CPoint{50, 0})
-                              .With(&Object::stretch, CPoint{100, 0}),
-                          1);
+  const auto group =
+      Read(Object::Parent(2, {0, 0, 100, 100}, {Object::Box(10, {-100, 0, 100, 100})})
+               .With(&Object::origin, CPoint{50, 0})
+               .With(&Object::stretch, CPoint{100, 0}),
+           1);
   EXPECT_EQ(group->origin, (CPoint{50, 0}));
   EXPECT_EQ(group->bounds, (CRect{0, 0, 100, 100}));
   EXPECT_EQ(group->Get<LegacyGroup>()->frame, (CRect{-50, 0, 50, 100}));
@@ -233,7 +235,9 @@ TEST(LegacyObjects, TextItemsStayWithinTheirData) {
 }
 
 TEST(LegacyObjects, ImagesAreCheckedBeforeTheyAreMade) {
-  const auto image_of = [](const Object& object) { return Read(object)->Get<LegacyBitmap>()->image; };
+  const auto image_of = [](const Object& object) {
+    return Read(object)->Get<LegacyBitmap>()->image;
+  };
   Object mono = Object::Image({}, {8, 2}, 1, 1, {0xf0, 0x0f}).Pen(0x0000ff);
   EXPECT_EQ(Read(mono)->type, LegacyType::Image);
   EXPECT_EQ(image_of(mono)->palette()[0], EngineColorRed);
@@ -242,8 +246,8 @@ TEST(LegacyObjects, ImagesAreCheckedBeforeTheyAreMade) {
   EXPECT_TRUE(image_of(mono)->IsTransparent());
   EXPECT_FALSE(image_of(mono.With(&Object::flags, 0x80))->IsTransparent());
 
-  EXPECT_FALSE(image_of(Object::Image({}, {9, 2}, 1, 1, {1, 2})));   // Rows too narrow.
-  EXPECT_FALSE(image_of(Object::Image({}, {1, 2}, 8, 1, {1, 2})));   // No palette.
+  EXPECT_FALSE(image_of(Object::Image({}, {9, 2}, 1, 1, {1, 2})));  // Rows too narrow.
+  EXPECT_FALSE(image_of(Object::Image({}, {1, 2}, 8, 1, {1, 2})));  // No palette.
   EXPECT_FALSE(image_of(Object::Image({}, {1, 2}, 2, 1, {1, 2}, {0, 0, 0, 0})));
   mono.following.pop_back();
   EXPECT_FALSE(image_of(mono));

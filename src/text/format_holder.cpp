@@ -2,6 +2,7 @@
 
 #include "model/measuring_context.h"
 #include "text/block_host.h"
+#include "text/bullets.h"
 
 namespace tvn {
 
@@ -85,12 +86,12 @@ int32_t CTextFormatHolder::PlaceInlineBullet(CPoint position) {
   if (!bullet) return 0;
   if (flags.Has(HolderFlag::BulletBoundsStale)) {
     bullet_bounds = bullet->ComputeBounds(*ScopedMeasuringContext());
+    if (!bullet_bounds.IsValid()) bullet_bounds = {};
     flags.Clear(HolderFlag::BulletBoundsStale);
   }
-  const int32_t offset = paragraph_format.bullet_offset;
-  bullet_origin = position + CPoint{offset, 0};
+  bullet_origin = position + CPoint{paragraph_format.bullet_offset, 0};
   bullet->MoveTo(bullet_origin);
-  return Saturate(std::max(bullet_bounds.Width(), 0) + int64_t{2} * offset);
+  return InlineBulletAdvance(*this);
 }
 
 // The bullet comes twice: in the paragraph format, and by itself.

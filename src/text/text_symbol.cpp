@@ -180,10 +180,7 @@ bool CTextSymbol::ReadStream(CDocArchive& in) {
 bool CTextSymbol::ReadFrame(CDocArchive& in, int32_t id,
                             const std::function<bool(CTextFrame&)>& read_body) {
   CRefPtr<CTextFrame> frame = id < 0 ? in.GetObject<CTextFrame>(id) : MakeRef<CTextFrame>();
-  if (id >= 0 && !read_body(*frame)) {
-    in.AddObject(id, nullptr);
-    return false;
-  }
+  if (id >= 0 && !read_body(*frame)) return false;
   SetTextFrame(std::move(frame));
   return true;
 }

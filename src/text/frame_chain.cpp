@@ -1,7 +1,6 @@
 #include "text/frame_chain.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "model/symbol.h"
 #include "text/line_flow.h"
@@ -14,13 +13,13 @@ namespace {
 constexpr uint32_t kFrameCountTag = 135;
 constexpr uint32_t kChainEndTag = FieldTag(kFrameChainTag).EndTag();
 
-template <class Frames>
-CTextFrame* FirstHolding(const Frames& frames, CPoint point) {
-  if (frames.size() < 2) return nullptr;
-  const auto found = std::ranges::find_if(frames, [&](const CTextFrame* frame) {
+template <class Iterator>
+CTextFrame* FirstHolding(Iterator begin, Iterator end, CPoint point) {
+  if (end - begin < 2) return nullptr;
+  const auto found = std::find_if(begin, end, [&](const CTextFrame* frame) {
     return frame->state.block_host && frame->state.block_host->GetFrameRect().Contains(point);
   });
-  return found != frames.end() ? *found : nullptr;
+  return found != end ? *found : nullptr;
 }
 
 // Destroys the blocks that name the host. Unless `with_text`, their text goes to the rest of the
@@ -54,11 +53,11 @@ CTextFrame* CTextFrameChain::FindFrame(const CTextFrame* frame) const {
 }
 
 CTextFrame* CTextFrameChain::FindFrameAt(CPoint point) const {
-  return FirstHolding(frames_, point);
+  return FirstHolding(begin(), end(), point);
 }
 
 TextBlockHostRecord* CTextFrameChain::FindBlockRecordAt(CPoint point) const {
-  CTextFrame* frame = FirstHolding(std::views::reverse(frames_), point);
+  CTextFrame* frame = FirstHolding(frames_.rbegin(), frames_.rend(), point);
   return frame ? &frame->state.block_host->record : nullptr;
 }
 

@@ -139,11 +139,12 @@ CStyledCellText ConvertParagraphsToText(const TeParagraph* first) {
 void MergeRunsAtBreaks(CStyledText& text) {
   if (text.characters.empty()) return;
   text.TrimRuns();
-  const auto merged = std::ranges::unique(text.runs, [&](const TeTextRun& a, const TeTextRun& b) {
-    return a.style == b.style && b.start > 0 &&
-           IsCode(text.characters[b.start - 1], kTeParagraphEnd);
-  });
-  text.runs.erase(merged.begin(), merged.end());
+  const auto merged =
+      std::unique(text.runs.begin(), text.runs.end(), [&](const TeTextRun& a, const TeTextRun& b) {
+        return a.style == b.style && b.start > 0 &&
+               IsCode(text.characters[b.start - 1], kTeParagraphEnd);
+      });
+  text.runs.erase(merged, text.runs.end());
 }
 
 }  // namespace tvn

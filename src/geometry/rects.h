@@ -43,6 +43,14 @@ constexpr CRect InflatedRect(const CRect& rect, int32_t dx, int32_t dy) {
           SaturatingAdd(rect.bottom, dy)};
 }
 
+// Saturates. kEmptyRect stays empty.
+constexpr CRect MovedRect(const CRect& rect, CPoint offset) {
+  if (rect == kEmptyRect) return rect;
+  const CPoint near_corner = rect.TopLeft() + offset;
+  const CPoint far_corner = rect.BottomRight() + offset;
+  return {near_corner.x, near_corner.y, far_corner.x, far_corner.y};
+}
+
 // The same pixels, for a receiver that leaves the right and bottom edges out.
 constexpr CRect WithExclusiveEnds(const CRect& rect) {
   return {rect.left, rect.top, SaturatingAdd(rect.right, 1), SaturatingAdd(rect.bottom, 1)};

@@ -39,13 +39,6 @@ bool LegacyTypeIsClosed(LegacyType type) {
   }
 }
 
-CRect MovedRect(const CRect& rect, CPoint offset) {
-  if (rect == kEmptyRect) return rect;
-  const CPoint near_corner = rect.TopLeft() + offset;
-  const CPoint far_corner = rect.BottomRight() + offset;
-  return {near_corner.x, near_corner.y, far_corner.x, far_corner.y};
-}
-
 void OffsetLegacyRing(LegacyRing& ring, CPoint offset) {
   for (LegacyRecord& record : ring) {
     record.origin = record.origin + offset;

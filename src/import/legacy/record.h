@@ -12,6 +12,7 @@
 
 #include "base/flags.h"
 #include "base/rect.h"
+#include "geometry/rects.h"
 #include "render/images/dib_image.h"
 
 namespace tvn {
@@ -217,8 +218,5 @@ void OffsetLegacyRing(LegacyRing& ring, CPoint offset);
 // The bounds, moved inwards or outwards by the margins if the type has an outline.
 CRect InsetLegacyBounds(const LegacyRecord& record);
 CRect OutsetLegacyBounds(const LegacyRecord& record);
-
-// kEmptyRect stays empty.
-CRect MovedRect(const CRect& rect, CPoint offset);
 
 }  // namespace tvn

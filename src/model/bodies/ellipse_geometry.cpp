@@ -1,5 +1,6 @@
 #include "model/bodies/ellipse_geometry.h"
 
+#include "geometry/rects.h"
 #include "model/bodies/poly_geometry.h"
 #include "render/context_guards.h"
 
@@ -47,7 +48,7 @@ std::vector<CPoint> CEllipseGeometry::AllControlPoints() const {
 }
 
 void CEllipseGeometry::Offset(CPoint vector) {
-  rect_ = Moved(rect_, vector);
+  rect_ = MovedRect(rect_, vector);
   start_ = start_ + vector;
   end_ = end_ + vector;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "geometry/curves/bezier_chain.h"
+#include "geometry/rects.h"
 #include "model/bodies/poly_geometry.h"
 #include "render/render_context.h"
 
@@ -39,7 +40,7 @@ int32_t CRectGeometry::GetNodeCount() const { return radius_ == 0 ? 4 : 8; }
 
 std::vector<CPoint> CRectGeometry::AllControlPoints() const { return {CornerPoint()}; }
 
-void CRectGeometry::Offset(CPoint vector) { rect_ = Moved(rect_, vector); }
+void CRectGeometry::Offset(CPoint vector) { rect_ = MovedRect(rect_, vector); }
 
 void CRectGeometry::Transform(const CTransform& transform) {
   const CAffineMatrix& matrix = transform.matrix;

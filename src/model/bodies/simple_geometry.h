@@ -18,12 +18,6 @@ class CSimpleGeometry : public CShapeGeometry {
   virtual void SetRecord(CShapeRecord& record) const = 0;
   virtual std::vector<CPoint> AllControlPoints() const = 0;
 
-  static CRect Moved(const CRect& rect, CPoint vector) {
-    const CPoint top_left = rect.TopLeft() + vector;
-    const CPoint bottom_right = rect.BottomRight() + vector;
-    return {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
-  }
-
   // The RIFF record of a kind, which has one field.
   struct StoredTags {
     uint32_t group;

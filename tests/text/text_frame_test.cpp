@@ -2,9 +2,12 @@
 
 #include "geometry/rects.h"
 #include "model/bodies/line_geometry.h"
+#include "model/symbols/group_symbol.h"
+#include "model/symbols/shape_symbol.h"
 #include "support/double_byte.h"
 #include "text/font_metrics_cache.h"
 #include "text/frames.h"
+#include "text/startup.h"
 
 namespace tvn::test {
 namespace {
@@ -255,6 +258,43 @@ TEST(TextFrame, ACaretAnswersWithTheBackgroundOfItsRun) {
   BoundsOf(*frame);
   EXPECT_NE(doc.selection, nullptr);
   EXPECT_EQ(doc.render_context, nullptr);
+}
+
+TEST(TextFrame, ABulletHangsOutsideTheShapeUntilItIsTakenAway) {
+  const auto square = MakeRef<CShapeSymbol>(MakeRef<CRectGeometry>(CRect{0, 0, 3000, 2000}));
+  square->SetFill(&kRedFill);
+  square->SetPen(&EngineInvisiblePen());
+  CParagraphFormat format;
+  format.bullet_symbol = BulletSymbol(MakeRef<CGroupSymbol>(CSymbolList{square}));
+  const auto frame = EngineFrame("item", MakeRef<CRectGeometry>(CRect{9000, 0, 40000, 20000}));
+  frame->ApplyParagraphFormat(format, std::nullopt, true, false);
+  const CSize extent = frame->state.GetBulletExtent().value();
+  ExpectNear({extent.cx, extent.cy}, {3000, 2000}, {300, 300});
+  EXPECT_NEAR(BoundsOf(*frame).left, 6000, 400);
+
+  ASSERT_TRUE(frame->ReplaceText("kept"));
+  EXPECT_GT(Sheet(*frame).Count(kRed), 500);
+
+  format.bullet_symbol = {};
+  frame->ApplyParagraphFormat(format, ParagraphField::Bullet, true, false);
+  EXPECT_FALSE(frame->state.HasBullets());
+  EXPECT_EQ(Sheet(*frame).Count(kRed), 0);
+}
+
+TEST(TextFrame, VerticalFlowRunsDownwardAndSurvivesACopy) {
+  const ScopedValue double_byte_input(DoubleByteInputSwitch(), true);
+  const auto label = EngineFrame("down");
+  label->SetFrameLayout({20000, 3000}, kParagraphLeft, kAlignTop);
+  for (const auto& frame :
+       {label, EngineFrame("down", MakeRef<CRectGeometry>(CRect{0, 0, 20000, 28000}))}) {
+    ASSERT_TRUE(frame->SetLayoutCodes(kTeVerticalFlow));
+    const Sheet sheet(*frame);
+    ASSERT_GT(sheet.InkCount(), 100);
+    EXPECT_GT(sheet.InkBounds().Height(), sheet.InkBounds().Width());
+    EXPECT_NEAR(sheet.InkBounds().right, 200, 30);
+    EXPECT_EQ(Sheet(*frame->Duplicate()).Differences(sheet), 0);
+    EXPECT_FALSE(frame->MakePlainIfSimple());
+  }
 }
 
 TEST(HolderList, TheFirstHolderKeepsAnIdAndTheLastStandsInForUnknownOnes) {

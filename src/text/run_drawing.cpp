@@ -64,8 +64,8 @@ class [[nodiscard]] ScopedRunAttributes : Pinned {
   std::optional<AttrSaveBlock> installed_;
 };
 
-// Holds a run's attributes and its frame's transform on the context. Every `origin` is the bottom
-// left corner of the first character's cell; in a column, its place on the baseline.
+// Holds a run's attributes and its frame's transform on the context. Every `pen` is the start of the
+// run on its baseline.
 class RunPainter {
  public:
   RunPainter(CTextEngineDoc& doc, const CTextFormatHolder& holder, const TeTextBlock* block)
@@ -77,19 +77,16 @@ class RunPainter {
         transform_(doc, block),
         no_continue_hook_(context_, nullptr) {}
 
-  bool DrawPlainRun(CPoint origin, const SpacedText& text, const CFontSpec& format) {
-    if (doc_.IsVerticalFlow()) return DrawCharacters(origin, text, format, nullptr);
+  bool DrawPlainRun(CPoint pen, const SpacedText& text, const CFontSpec& format) {
+    if (doc_.IsVerticalFlow()) return DrawCharacters(pen, text, format, nullptr);
     context_.SetCharFormat(format);
-    return DrawStringSegment(origin - CPoint{0, GetCachedTextMetrics(format).height}, text);
+    return DrawStringSegment(pen - CPoint{0, GetCachedTextMetrics(format).ascent}, text);
   }
 
   // One by one on the baseline of `format`; with `small`, as small capitals.
-  bool DrawCharacters(CPoint origin, SpacedText text, const CFontSpec& format,
+  bool DrawCharacters(CPoint pen, SpacedText text, const CFontSpec& format,
                       const CFontSpec* small) {
     const bool vertical = doc_.IsVerticalFlow();
-    const DeviceTextMetrics metrics = GetCachedTextMetrics(format);
-    const int32_t small_ascent = small ? GetCachedTextMetrics(*small).ascent : 0;
-    CPoint pen = origin - CPoint{0, SaturatingSub(metrics.height, metrics.ascent)};
     if (vertical && format.style.Has(FontStyle::Underline)) {
       DrawBar(pen, text.WidthOr(0), format);
     }
@@ -99,7 +96,7 @@ class RunPainter {
       const char capital = ToSmallCapsChar(character.bytes().front());
       if (set_small) character = SpacedText({&capital, 1}, character.advances(), false);
       const CFontSpec& font = set_small ? *small : format;
-      const int32_t ascent = set_small ? small_ascent : metrics.ascent;
+      const int32_t ascent = GetCachedTextMetrics(font).ascent;
 
       context_.SetCharFormat(vertical ? TurnedDownward(font) : font);
       const CPoint corner = vertical ? pen + CPoint{ascent, 0} : pen - CPoint{0, ascent};
@@ -169,9 +166,10 @@ void CTextEngineDoc::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, 
   const bool at_bullet_code = !glyphs.empty() && glyphs.front().code == kInlineBullet;
   if (holder.flags.Has(HolderFlag::HangingBullet | HolderFlag::InlineBullet) &&
       holder.paragraph_format.bullet_symbol && (first_run || at_bullet_code)) {
-    const int32_t top = SaturatingSub(origin.y, GetCachedTextMetrics(format).height);
-    origin.x = SaturatingAdd(origin.x,
-                             DrawBullet(*this, holder, {origin.x, top, origin.x, origin.y}, block));
+    const DeviceTextMetrics metrics = GetCachedTextMetrics(format);
+    const int32_t top = SaturatingSub(origin.y, metrics.ascent);
+    const CRect cell{origin.x, top, origin.x, SaturatingAdd(top, metrics.height)};
+    origin.x = SaturatingAdd(origin.x, DrawBullet(*this, holder, cell, block));
     if (at_bullet_code) glyphs = glyphs.subspan(1);
     first_run = false;
   }

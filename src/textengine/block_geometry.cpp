@@ -34,10 +34,15 @@ TeStatus Ask(const TextEngineContext& context, const TeTextBlock* block, T& answ
   return TE_OK;
 }
 
+void BeginDrawing(TextEngineContext& context, const TeTextBlock& block) {
+  context.host.HostSetLayoutMode(block.flow_codes);
+  context.leader_chars_left = TextEngineContext::kLeaderCharsPerPass;
+}
+
 TeStatus DrawLinesIn(TextEngineContext& context, TeTextBlock* block, const TeRect* clip,
                      TeDrawArgument argument) {
   if (!TeIsContextBlock(context, block)) return TE_ERR_NOT_OBJECT;
-  context.host.HostSetLayoutMode(block->flow_codes);
+  BeginDrawing(context, *block);
   block->damage = {};
   for (TeLine* line = block->first_line; line; line = line->next) {
     if (clip && !TeRectIntersection(*clip, TeGetLineRect(*line))) continue;
@@ -171,7 +176,7 @@ TeStatus TeDrawBlockInRect(TextEngineContext& context, TeTextBlock* block, const
 TeStatus TeDrawBlockLines(TextEngineContext& context, TeTextBlock* block, const TeLineRange& lines,
                           TeDrawArgument argument) {
   if (!TeIsContextBlock(context, block)) return TE_ERR_NOT_OBJECT;
-  context.host.HostSetLayoutMode(block->flow_codes);
+  BeginDrawing(context, *block);
   ForEachLineIn(*block, lines, [&](TeLine& line) { TeDrawLine(context, line, argument); });
   return TE_OK;
 }

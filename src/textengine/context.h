@@ -102,6 +102,10 @@ struct TextEngineContext : Pinned {
 
   std::vector<TeBlockUpdate> updates;
 
+  // Drawing. Leaders beyond this many characters in one pass over a block are left blank.
+  static constexpr int32_t kLeaderCharsPerPass = 1 << 18;
+  int32_t leader_chars_left = kLeaderCharsPerPass;
+
   // Storing and loading.
   uint16_t last_save_id = 0;
   std::unique_ptr<TeLoader> loader;

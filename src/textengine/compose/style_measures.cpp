@@ -11,6 +11,8 @@ namespace {
 constexpr int32_t kMinLettersBeforeHyphen = 2;
 constexpr int32_t kMinLettersAfterHyphen = 2;
 constexpr int32_t kMinHyphenatedWord = 4;
+// Each tab looks through the stops, so further ones, which only a damaged file has, are ignored.
+constexpr int32_t kMaxTabStops = 1024;
 
 constexpr uint16_t WordOf(TeAlignment alignment) { return static_cast<uint16_t>(alignment); }
 
@@ -87,7 +89,7 @@ TeTabStop TeStyleTabStop(TeHost& host, TeStyle style, int32_t x) {
   TeTabStop found;
   for (int32_t i = 0; const std::optional<TeTabStop> stop = host.HostTabStop(style, i); ++i) {
     found = *stop;
-    if (found.position > x) break;
+    if (found.position > x || i == kMaxTabStops - 1) break;
   }
   return found;
 }

@@ -23,6 +23,13 @@ bool IsPureColor(const ColorRecord& color) {
   return !color.IsPaletteRelative() && pure(rgb.red) && pure(rgb.green) && pure(rgb.blue);
 }
 
+// GDI makes a whole bitmap of each character, however little of it shows.
+bool IsTooLargeForDisplay(const DeviceCaps& caps, CSize pixels) {
+  constexpr int64_t kLargestFont = 4096;
+  return caps.IsDisplay() &&
+         std::max(std::abs(int64_t{pixels.cx}), std::abs(int64_t{pixels.cy})) > kLargestFont;
+}
+
 bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
   const CRect page{0, 0, caps.size_pixels.cx, caps.size_pixels.cy};
   return RectsOverlap(rect, page) &&
@@ -91,6 +98,7 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   const RotationClass mapping = object_to_device().ClassifyRotation(angle);
   if (mapping != RotationClass::Rotation || !IsObjectSpace()) angle = 0;
   const bool as_curves = mapping > RotationClass::Rotation || !CanUseDeviceText() ||
+ IsTooLargeForDisplay(caps(), ToDeviceFontSize(char_format_.Size(), angle)) ||
                          PrinterNeedsCurves(position, lines);
   const FontRealization realization = RealizeFont(as_curves, angle);
   if (realization == FontRealization::Nothing) return true;

@@ -97,9 +97,10 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   int angle = 0;
   const RotationClass mapping = object_to_device().ClassifyRotation(angle);
   if (mapping != RotationClass::Rotation || !IsObjectSpace()) angle = 0;
-  const bool as_curves = mapping > RotationClass::Rotation || !CanUseDeviceText() ||
- IsTooLargeForDisplay(caps(), ToDeviceFontSize(char_format_.Size(), angle)) ||
-                         PrinterNeedsCurves(position, lines);
+  const bool as_curves =
+      mapping > RotationClass::Rotation || !CanUseDeviceText() ||
+      IsTooLargeForDisplay(caps(), ToDeviceFontSize(char_format_.Size(), angle)) ||
+      PrinterNeedsCurves(position, lines);
   const FontRealization realization = RealizeFont(as_curves, angle);
   if (realization == FontRealization::Nothing) return true;
 

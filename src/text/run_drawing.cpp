@@ -64,8 +64,8 @@ class [[nodiscard]] ScopedRunAttributes : Pinned {
   std::optional<AttrSaveBlock> installed_;
 };
 
-// Holds a run's attributes and its frame's transform on the context. Every `pen` is the start of the
-// run on its baseline.
+// Holds a run's attributes and its frame's transform on the context. Every `pen` is the start of
+// the run on its baseline.
 class RunPainter {
  public:
   RunPainter(CTextEngineDoc& doc, const CTextFormatHolder& holder, const TeTextBlock* block)

@@ -132,7 +132,8 @@ class LinePainter {
     const TeTabStop stop = is_tab ? TeStyleTabStop(context_.host, run_.style, Saturate(x_))
                                   : TeStyleFillLeader(context_.host, run_.style);
     const int32_t width = stop.fill_char > kTeSpace ? TeCharAdvance(context_, stop.fill_char) : 0;
-    if (width < 1 || cell.advance < 0 || cell.advance / width > std::min(kMaxLeaderChars, context_.leader_chars_left)) {
+    if (width < 1 || cell.advance < 0 ||
+        cell.advance / width > std::min(kMaxLeaderChars, context_.leader_chars_left)) {
       return Add(cell.code, cell.advance);
     }
     context_.leader_chars_left -= cell.advance / width;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "model/bodies/poly_geometry.h"
+#include "text/frame_layout.h"
+
+namespace tvn::test {
+namespace {
+
+constexpr uint32_t kRotated = 0x10;
+
+CPathTextLayout PreparedPath(PointSpan points, uint32_t placement) {
+  CShapeRecord path;
+  path.SetPolyline(points, false);
+  CPathTextLayout layout(path, placement);
+  layout.Prepare();
+  return layout;
+}
+
+std::vector<CAffineMatrix> Place(CPathTextLayout layout, const std::vector<int32_t>& advances) {
+  layout.SetAdvances(advances);
+  return layout.Layout();
+}
+
+TEST(PathTextLayout, PlacementsOnAStraightLine) {
+  const std::vector<double> expected[] = {
+      {0, 100, 300}, {600, 700, 900}, {300, 400, 600}, {0, 450, 900}};
+  for (uint32_t placement = 0; placement < 4; ++placement) {
+    const auto placed =
+        Place(PreparedPath(PointArray{{0, 7}, {1000, 7}}, placement), {100, 200, 100});
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(placed[i].tx, expected[placement][i], 2) << placement;
+      EXPECT_EQ(placed[i].ty, 7);
+    }
+  }
+  CPathTextLayout anchored = PreparedPath(PointArray{{0, 0}, {1000, 0}, {1000, 1000}}, 0);
+  anchored.FindNearestSegment({1000, 250});
+  EXPECT_EQ(Place(anchored, {100})[0].TransformPoint({}), (CPoint{1000, 250}));
+}
+
+TEST(PathTextLayout, Orientations) {
+  const CLinearMatrix expected[] = {{}, {0.6, 0.8, -0.8, 0.6}, {1, 0.8, 0, 1}, {1, 0, -0.8, 1}};
+  for (uint32_t orientation = 0; orientation < 4; ++orientation) {
+    CPathTextLayout layout = PreparedPath(PointArray{{0, 0}, {3072, 4096}}, orientation << 4);
+    layout.SetBaselineOffset(100);
+    const CAffineMatrix placed = Place(layout, {2560})[0];
+    EXPECT_EQ(placed.Linear(), expected[orientation]);
+    EXPECT_EQ(placed.TransformPoint({}), (CPoint{-80, 60}));
+  }
+}
+
+TEST(PathTextLayout, ThousandsOfCharactersFollowACircleOneAdvanceApart) {
+  constexpr int32_t kRadius = 400000;
+  CShapeRecord circle;
+  circle.SetEllipse({-kRadius, -kRadius, kRadius, kRadius});
+  for (uint32_t placement = 0; placement < 3; ++placement) {
+    CPathTextLayout layout(circle, kRotated | placement);
+    ASSERT_TRUE(layout.Prepare());
+    const auto placed = Place(layout, std::vector(2000, 1000));
+    ASSERT_EQ(placed.size(), 2000u);
+    for (size_t i = 1; i < placed.size(); ++i) {
+      const CPoint origin = placed[i].TransformPoint({});
+      ASSERT_NEAR(PointDistance(origin, {}), kRadius, kRadius / 500);
+      ASSERT_NEAR(PointDistance(origin, placed[i - 1].TransformPoint({1000, 0})), 0, 10) << i;
+    }
+  }
+}
+
+TEST(PathTextLayout, DegeneratePathsGiveFinitePlacements) {
+  EXPECT_TRUE(Place(PreparedPath({}, 0), {100}).empty());
+  const PointArray paths[] = {{{5, 5}},
+                              {{0, 0}, {0, 0}, {9, 9}, {9, 9}},
+                              {{kInt32Max, kInt32Min}, {kInt32Max, kInt32Max}, {kInt32Min, 0}}};
+  for (const PointArray& path : paths) {
+    for (uint32_t placement = 0; placement < 4; ++placement) {
+      CPathTextLayout layout = PreparedPath(path, kRotated | placement);
+      layout.FindNearestSegment({kInt32Min, 3});
+      EXPECT_TRUE(Place(layout, {}).empty());
+      for (const CAffineMatrix& m : Place(layout, {0, -5, kInt32Max, kInt32Max, 1})) {
+        EXPECT_TRUE(std::isfinite(m.a + m.b + m.tx + m.ty));
+      }
+    }
+  }
+}
+
+TEST(PathGeometry, AClosedPathIsTurnedAndOpenedForItsPlacement) {
+  const PointArray ring{{0, 0}, {10, -2}, {20, 0}, {22, 10}, {20, 20}, {10, 22}, {0, 20}, {-2, 10}};
+  const CPolyGeometry shape(kPlainPoint, ring, true);
+  struct Case {
+    PathParameters given;
+    int first, second;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 1, 2}, 2, 3}, {{0, 0, 0, 0, 2}, 3, 2},         {{1, 0, 0, 1, 2}, 3, 4},
+      {{1, 0, 0, 0, 2}, 2, 1}, {{2, 0, 0, 1, 2}, 6, 7},         {{2, 0, 0, 0, 2}, 6, 5},
+      {{3, 0, 0, 0, 2}, 0, 1}, {{1, 0, 0, 1, kInt32Max}, 0, 1}, {{0, 0, 0, 0, kInt32Min}, 0, 7}};
+  for (const auto& [given, first, second] : cases) {
+    FrameLayout layout;
+    layout.path_placement = given.placement;
+    layout.path_flip = given.flip;
+    layout.path_start_index = given.start_index;
+    CShapeRecord polyline;
+    ASSERT_TRUE(layout.BuildPathPolyline(polyline, shape));
+    ASSERT_EQ(polyline.points.size(), 9u);
+    EXPECT_EQ(polyline.points[0], ring[first]) << given.placement << given.flip;
+    EXPECT_EQ(polyline.points[1], ring[second]) << given.placement << given.flip;
+    EXPECT_EQ(polyline.points.back(), polyline.points.front());
+  }
+}
+
+TEST(PathGeometry, TheOldestFilesCombinedOffsetIsDecodedOnceAndKept) {
+  const CPolyGeometry line(kPlainPoint, PointArray{{0, 0}, {9000, 0}}, false);
+  for (const auto& [offset, start] : {std::pair{150, 50}, {-30, 30}}) {
+    FrameLayout layout;
+    layout.path_direction = PathDirection::OldOffset;
+    layout.path_offset = offset;
+    CShapeRecord polyline;
+    ASSERT_TRUE(layout.BuildPathPolyline(polyline, line));
+    EXPECT_EQ(polyline.points.front(), CPoint{});
+    EXPECT_EQ(layout.path_start, start);
+    EXPECT_EQ(layout.path_offset, offset);
+    EXPECT_EQ(layout.anchor_mode, kPathAnchorToBeDerived);
+    int32_t side = 0, encoded = 0;
+    layout.EncodeOldPathPlacement(side, encoded);
+    EXPECT_EQ(std::pair(side, encoded), std::pair(kPathSideByOffset, offset));
+  }
+  FrameLayout given;
+  given.path_direction = PathDirection::AsGiven;
+  CShapeRecord polyline;
+  ASSERT_TRUE(given.BuildPathPolyline(polyline, line));
+  EXPECT_EQ(polyline.points.front(), CPoint{});
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -1,5 +1,6 @@
 #include "annotation/annotation_symbol.h"
 
+#include "base/object_lock.h"
 #include "render/context_guards.h"
 
 namespace tvn {
@@ -22,14 +23,29 @@ void CAnnotationSymbol::LayOutFor(const CAffineMatrix& to_page) {
   needs_rebuild_ = false;
 }
 
-bool CAnnotationSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {
+void CAnnotationSymbol::LayOutOn(CRenderContext& context) {
+  const ScopedTransform own(context, GetTransform());
   LayOutFor(context.stack_matrix());
+}
+
+bool CAnnotationSymbol::Draw(CRenderContext& context, PaintFlags flags) {
+  const ScopedObjectLock lock;
+  LayOutOn(context);
+  return CStyledSymbol::Draw(context, flags);
+}
+
+CRect CAnnotationSymbol::GetBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags) {
+  const ScopedObjectLock lock;
+  LayOutOn(context);
+  return CStyledSymbol::GetBoundsOn(context, mode, flags);
+}
+
+bool CAnnotationSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {
   const ScopedEmptyTransformStack on_page(context);
   return DrawOnPage(context, flags);
 }
 
 CRect CAnnotationSymbol::CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) {
-  LayOutFor(context.stack_matrix());
   const ScopedEmptyTransformStack on_page(context);
   return MeasureOnPage(context, mode, flags);
 }

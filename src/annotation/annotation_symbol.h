@@ -8,6 +8,9 @@ namespace tvn {
 
 class CAnnotationSymbol : public CStyledSymbol {
  public:
+  // Both lay out first: a rebuild may replace the attributes that are then installed.
+  bool Draw(CRenderContext& context, PaintFlags flags) override;
+  CRect GetBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
   Capabilities GetCapabilities() const override;
   void InvalidateBounds() override;
 
@@ -35,6 +38,7 @@ class CAnnotationSymbol : public CStyledSymbol {
   bool WriteAnnotationGroup(CDocArchive& out) const;
 
  private:
+  void LayOutOn(CRenderContext& context);
   bool DrawContents(CRenderContext& context, PaintFlags flags) final;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) final;
 

@@ -67,6 +67,7 @@ bool ReadSymbolsFromGlobal(CSymbolList& symbols, HGLOBAL block) {
     LinkBreaker().AddFrom(in);
     return false;
   }
+  in.ResetObjects();  // A block may hold only some frames of a chain.
   symbols.splice(symbols.end(), read);
   return true;
 }

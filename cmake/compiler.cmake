@@ -17,6 +17,8 @@ if(TVN_WINELIB)
     -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr -fno-sanitize-recover=all
     "SHELL:-mllvm -asan-stack=0")
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  # Clang's would tie the compiler cache to one checkout; this build also proves the includes whole.
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
   set(CMAKE_EXECUTABLE_SUFFIX .exe.so)
   set(CMAKE_CXX_LINK_EXECUTABLE "wineg++ -m64 <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -lpthread \
 ${TVN_CLANG_RUNTIME}/libclang_rt.asan-x86_64.so ${TVN_CLANG_RUNTIME}/libclang_rt.asan_static-x86_64.a")
@@ -43,7 +45,7 @@ target_include_directories(tvn_options INTERFACE src include)
 target_include_directories(tvn_options SYSTEM INTERFACE ${TVN_WINE_INCLUDE})
 target_compile_options(tvn_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(TVN_WINELIB)
-  target_compile_options(tvn_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  target_compile_options(tvn_options INTERFACE)
   # Wine's WINAPI also realigns the stack, which means nothing in a function type.
   target_compile_options(tvn_options INTERFACE -Wno-ignored-attributes)
 endif()

@@ -23,7 +23,7 @@ build() {
   shift
   {
     [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset"
-    ninja -C "$root/build/$preset" -j "$(nproc)" -l "$(($(nproc) * 3 / 2))" -k 4 "$@"
+    ninja -C "$root/build/$preset" -j "$(nproc)" -l "$(($(nproc) * 3 / 2))" -k 20 "$@"
   } >"$log" 2>&1 9>&- && return
   grep -vE '^\[[0-9]+/[0-9]+\]|^env CCACHE_|^: &&|^-- ' "$log" | cut -c1-400 | head -n 150 >&2 || true
   echo "The $preset build failed; see $log" >&2

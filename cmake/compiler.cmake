@@ -45,7 +45,6 @@ target_include_directories(tvn_options INTERFACE src include)
 target_include_directories(tvn_options SYSTEM INTERFACE ${TVN_WINE_INCLUDE})
 target_compile_options(tvn_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(TVN_WINELIB)
-  target_compile_options(tvn_options INTERFACE)
   # Wine's WINAPI also realigns the stack, which means nothing in a function type.
   target_compile_options(tvn_options INTERFACE -Wno-ignored-attributes)
 endif()

@@ -18,7 +18,9 @@ inline CRefPtr<CShapeSymbol> Box(const CRect& rect, const ColorRecord& color = E
   return box;
 }
 
-inline CRefPtr<CGroupSymbol> Group(CSymbolList children) { return MakeRef<CGroupSymbol>(std::move(children)); }
+inline CRefPtr<CGroupSymbol> Group(CSymbolList children) {
+  return MakeRef<CGroupSymbol>(std::move(children));
+}
 
 inline Canvas Picture(CStyleOwner& owner, PaintFlags flags = {}) {
   Canvas canvas(100, 100);

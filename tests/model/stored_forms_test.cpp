@@ -33,12 +33,14 @@ std::unique_ptr<CPageList> ReadPageList(const Bytes& form) {
   RiffReader in(RiffReader::Form{form});
   ChunkName name = ListChunk("dids");
   auto list = std::make_unique<CPageList>();
-  const bool ok = in.Ascend() && in.Descend(name) == DescendResult::Entered && list->ReadRiff(in, name.tag);
+  const bool ok =
+      in.Ascend() && in.Descend(name) == DescendResult::Entered && list->ReadRiff(in, name.tag);
   return ok && in.status() == LoadStatus::None ? std::move(list) : nullptr;
 }
 
 Bytes FormOf(const CPageList& list) {
-  return WrittenForm([&](CRiffArchive& out) { return out.Ascend() && list.WriteRiff(out); }).value();
+  return WrittenForm([&](CRiffArchive& out) { return out.Ascend() && list.WriteRiff(out); })
+      .value();
 }
 
 TEST(StoredForms, APageListIsWrittenAsItsFormSays) {
@@ -49,17 +51,30 @@ TEST(StoredForms, APageListIsWrittenAsItsFormSays) {
   group->SetOrigin({1, 2});
   list.AddPage().AddLayer().symbols = {group, group};
 
-  const Bytes style = Bytes().Group(0x80000042, Bytes().Group(0x80000044, {}).Field(64, Bytes().U32(0)));
-  const Bytes transform = WrittenRiff([&](auto& out) { return group->GetTransform().Write(out); }).value();
-  const Bytes base = Bytes().Group(0x80000044, {}).Field(219, transform).Field(80, Bytes().Point({1, 2}).U32(0).U16(0));
-  const Bytes symbols = SymbolRecord(1, 0x80000056, Bytes().Group(0x80000052, base).Group(0x80000046, {})).Add(Reference(1));
-  const Bytes page = Bytes(style)
-      .Group(0x80000032, Bytes().Field(49, Bytes().U32(0).Point({215900, 279400}).Rect({12700, 12700, 203200, 266700})))
-      .Field(48, Bytes().I16(-1).Repeat(10).I16(-1).Repeat(16))
-      .Field(52, Bytes().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
-      .Group(0x80000040, Bytes(style).Group(0x80000046, symbols));
-  const Bytes contents = Bytes().Group(0x80000020, Bytes().Group(0x80000000, {}).Field(32, {0, 0}).Group(0x80000030, page));
-  EXPECT_EQ(FormOf(list), RiffForm(Chunk("data", {}).Add(List("dids", DataChunk("drst", contents)))));
+  const Bytes style =
+      Bytes().Group(0x80000042, Bytes().Group(0x80000044, {}).Field(64, Bytes().U32(0)));
+  const Bytes transform =
+      WrittenRiff([&](auto& out) { return group->GetTransform().Write(out); }).value();
+  const Bytes base = Bytes()
+                         .Group(0x80000044, {})
+                         .Field(219, transform)
+                         .Field(80, Bytes().Point({1, 2}).U32(0).U16(0));
+  const Bytes symbols =
+      SymbolRecord(1, 0x80000056, Bytes().Group(0x80000052, base).Group(0x80000046, {}))
+          .Add(Reference(1));
+  const Bytes page =
+      Bytes(style)
+          .Group(
+              0x80000032,
+              Bytes().Field(
+                  49, Bytes().U32(0).Point({215900, 279400}).Rect({12700, 12700, 203200, 266700})))
+          .Field(48, Bytes().I16(-1).Repeat(10).I16(-1).Repeat(16))
+          .Field(52, Bytes().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
+          .Group(0x80000040, Bytes(style).Group(0x80000046, symbols));
+  const Bytes contents = Bytes().Group(
+      0x80000020, Bytes().Group(0x80000000, {}).Field(32, {0, 0}).Group(0x80000030, page));
+  EXPECT_EQ(FormOf(list),
+            RiffForm(Chunk("data", {}).Add(List("dids", DataChunk("drst", contents)))));
 }
 
 TEST(StoredForms, ATreeReadsBackWithItsSharingAndItsPictureAndNoCutOfItDoes) {
@@ -74,7 +89,9 @@ TEST(StoredForms, ATreeReadsBackWithItsSharingAndItsPictureAndNoCutOfItDoes) {
     const auto twin = box->Copy();
     twin->Rotate({50, 50}, 300);
     const auto clipped = MakeRef<CClipGroupSymbol>(CRect{0, 0, 30, 90});
-    clipped->EditChildren() = {box, MakeRef<CClipShapeSymbol>(MakeRef<CLineGeometry>(CPoint{}, CPoint{90, 90}), CRect{9, 9, 70, 70})};
+    clipped->EditChildren() = {
+        box, MakeRef<CClipShapeSymbol>(MakeRef<CLineGeometry>(CPoint{}, CPoint{90, 90}),
+                                       CRect{9, 9, 70, 70})};
     clipped->Move({50, 10});
     list.AddPage().AddLayer().symbols = {box, twin, clipped};
     const CInvisibleFill marked(7);
@@ -120,7 +137,9 @@ TEST(StoredForms, LinkCyclesReadBackAndDieWithTheirPageList) {
 
 TEST(StoredForms, AReferenceToAnAncestorOrToAnotherKindIsAbsent) {
   const Bytes line = Bytes().Group(0xc0000070, Bytes().I32(2).Group(0x80000074, {}));
-  const auto list = ReadRecords(SymbolRecord(0, 0x8000005c, line).Add(GroupRecord(1, Reference(1).Add(Reference(2)).Add(Reference(9)))));
+  const auto list =
+      ReadRecords(SymbolRecord(0, 0x8000005c, line)
+                      .Add(GroupRecord(1, Reference(1).Add(Reference(2)).Add(Reference(9)))));
   ASSERT_TRUE(list);
   EXPECT_EQ(list->GetPrimitiveCount(), 2);
 }
@@ -146,24 +165,48 @@ TEST(StoredForms, TreesTooDeepOrTooLargeToWalkAreRefused) {
 }
 
 TEST(StoredForms, AServiceSuppliesAClassOnlyIfItMakesSymbols) {
-  const ScopedService factory(ServiceId<SymbolFactory>{0x550001}, [](CDocArchive&) { return Group({}); });
+  const ScopedService factory(ServiceId<SymbolFactory>{0x550001},
+                              [](CDocArchive&) { return Group({}); });
   const ScopedService other(AbortCheckHook, [] { return false; });
-  const auto list = ReadRecords(SymbolRecord(0, 0x88000100, Bytes().U32(0x550001)).Add(SymbolRecord(0, 0x88000100, Bytes().U32(AbortCheckHook.value))));
+  const auto list =
+      ReadRecords(SymbolRecord(0, 0x88000100, Bytes().U32(0x550001))
+                      .Add(SymbolRecord(0, 0x88000100, Bytes().U32(AbortCheckHook.value))));
   ASSERT_TRUE(list);
   EXPECT_EQ(list->front()->GetKind(), SymbolKind::Group);
   EXPECT_EQ(list->back()->GetKind(), SymbolKind::Placeholder);
 }
 
 TEST(StoredForms, TheStreamFormSharesSymbolsAndDropsAnUnreadableUnsharedOne) {
-  // No properties; tx = 30; no warps; stored visual bounds; an attribute word and an origin; no links.
-  const Bytes common = Bytes{0, 0x10}.F64(30).Add({0, 0, 1}).Rect({1, 2, 3, 4}).Add({1, 0}).U32(0x10000).Point({5, 6}).U8(0);
+  // No properties; tx = 30; no warps; stored visual bounds; an attribute word and an origin; no
+  // links.
+  const Bytes common = Bytes{0, 0x10}
+                           .F64(30)
+                           .Add({0, 0, 1})
+                           .Rect({1, 2, 3, 4})
+                           .Add({1, 0})
+                           .U32(0x10000)
+                           .Point({5, 6})
+                           .U8(0);
   const Bytes rectangle = Bytes().Record(Bytes().I32(0).U8(1).I32(0).Rect({0, 0, 9, 9}));
-  const auto record = [](int32_t id, uint8_t code, const Bytes& body) { return Bytes().Record(Bytes().I32(id).U8(code).Add(body)); };
-  const Bytes shape = record(3, 102, Bytes(common).Add({0, 1}).Rect({0, 0, 4, 4}).Add(rectangle).Repeat(5));
+  const auto record = [](int32_t id, uint8_t code, const Bytes& body) {
+    return Bytes().Record(Bytes().I32(id).U8(code).Add(body));
+  };
+  const Bytes shape =
+      record(3, 102, Bytes(common).Add({0, 1}).Rect({0, 0, 4, 4}).Add(rectangle).Repeat(5));
   const auto pages = [&](int32_t broken_id) {
-    const Bytes children = Bytes{1, 3}.Add(shape).Add(record(broken_id, 1, {1, 99, 0, 0})).Record(Bytes().I32(-3));
+    const Bytes children =
+        Bytes{1, 3}.Add(shape).Add(record(broken_id, 1, {1, 99, 0, 0})).Record(Bytes().I32(-3));
     const Bytes layer = Bytes{1, 0, 1, 1}.Add(record(0, 5, Bytes(common).U8(0).Add(children)));
-    const Bytes page = Bytes{1, 1, 2, 0x81, 2}.U32(9).Add({0, 1, 3}).Point({7, 8}).Rect({}).Add({0, 1}).I16(1).Repeat(26).Add({0, 0, 2, 0}).Add(layer);
+    const Bytes page = Bytes{1, 1, 2, 0x81, 2}
+                           .U32(9)
+                           .Add({0, 1, 3})
+                           .Point({7, 8})
+                           .Rect({})
+                           .Add({0, 1})
+                           .I16(1)
+                           .Repeat(26)
+                           .Add({0, 0, 2, 0})
+                           .Add(layer);
     return Bytes{0, 0, 2, 1, 0}.Add(page);
   };
   StreamReader in(pages(0));
@@ -188,9 +231,14 @@ TEST(StoredForms, TheStreamFormSharesSymbolsAndDropsAnUnreadableUnsharedOne) {
 }
 
 TEST(AttributeSet, SkipsWhatIsUnwantedUnknownOrOverlong) {
-  const Bytes fill = WrittenRiff([](auto& out) { return CSolidFill(EngineColorRed).WriteRiff(out); }).value();
-  const Bytes items = Bytes().Field(0xc0, {0x63, 0, 1, 2}).Field(0xc8, Bytes(fill).Repeat(6))
-      .Field(0xc3, Bytes().Repeat(49)).Group(0x800000c2, Bytes().U32(0x990008).Field(1, {2})).U32(0x800000c1);
+  const Bytes fill =
+      WrittenRiff([](auto& out) { return CSolidFill(EngineColorRed).WriteRiff(out); }).value();
+  const Bytes items = Bytes()
+                          .Field(0xc0, {0x63, 0, 1, 2})
+                          .Field(0xc8, Bytes(fill).Repeat(6))
+                          .Field(0xc3, Bytes().Repeat(49))
+                          .Group(0x800000c2, Bytes().U32(0x990008).Field(1, {2}))
+                          .U32(0x800000c1);
   for (const uint8_t mask : {31, 15, 16}) {
     RiffReader in(items);
     AttributeSet set;
@@ -207,8 +255,11 @@ TEST(AttributeSet, SkipsWhatIsUnwantedUnknownOrOverlong) {
 TEST(TypedValue, ACodeMeetsOnlyItsOwnType) {
   const PointArray points{{1, 2}};
   const Bytes field = Bytes().Field(212, Bytes().U16(1).Point({1, 2}));
-  EXPECT_EQ(WrittenRiff([&](auto& out) { return WriteTypedValueRiff(out, TypedValue::Polygon, &points); }), field);
-  EXPECT_FALSE(WrittenRiff([&](auto& out) { return WriteTypedValueRiff(out, TypedValue(230), &points); }));
+  EXPECT_EQ(WrittenRiff(
+                [&](auto& out) { return WriteTypedValueRiff(out, TypedValue::Polygon, &points); }),
+            field);
+  EXPECT_FALSE(
+      WrittenRiff([&](auto& out) { return WriteTypedValueRiff(out, TypedValue(230), &points); }));
 
   const auto read = [](TypedValue code, const Bytes& body) {
     RiffReader in(Bytes().U32(body.size()).Add(body));

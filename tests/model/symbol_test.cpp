@@ -18,7 +18,8 @@ using enum PaintFlag;
 
 // Has the bounds that it is told, and counts how often it is measured.
 struct Probe : CSymbol {
-  explicit Probe(const CRect& rect, SymbolKind kind = SymbolKind::Placeholder) : CSymbol(kind), rect(rect) {}
+  explicit Probe(const CRect& rect, SymbolKind kind = SymbolKind::Placeholder)
+      : CSymbol(kind), rect(rect) {}
   CRefPtr<CSymbol> Copy() const override { return MakeRef<Probe>(*this); }
   bool ReadRiff(CDocArchive&) override { return false; }
   bool WriteRiff(CDocArchive&) const override { return false; }
@@ -37,14 +38,38 @@ TEST(Symbol, CachedBoundsFollowEachTransformAndEmptyOnesStayEmpty) {
     CRect bounds;
     bool measures;
   } steps[] = {
-      {[](CSymbol& s) { s.Move({10, -5}); }, {10, -5, 110, 45}, false},
-      {[](CSymbol& s) { s.Scale({0, 0}, 2, -2); }, {20, -90, 220, 10}, false},
-      {[](CSymbol& s) { s.MoveTo(CPoint{0, 0}); }, {0, -100, 200, 0}, false},
-      {[](CSymbol& s) { s.MoveTo(DoublePoint{7, 7}); }, {7, -93, 207, 7}, false},
+      {[](CSymbol& s) {
+         s.Move({10, -5});
+       },
+       {10, -5, 110, 45},
+       false},
+      {[](CSymbol& s) {
+         s.Scale({0, 0}, 2, -2);
+       },
+       {20, -90, 220, 10},
+       false},
+      {[](CSymbol& s) {
+         s.MoveTo(CPoint{0, 0});
+       },
+       {0, -100, 200, 0},
+       false},
+      {[](CSymbol& s) {
+         s.MoveTo(DoublePoint{7, 7});
+       },
+       {7, -93, 207, 7},
+       false},
       {[](CSymbol& s) { s.BakeTransform(); }, {0, 0, 100, 50}, false},
-      {[](CSymbol& s) { s.Rotate({0, 0}, 2700); }, {-50, 0, 0, 100}, true},
+      {[](CSymbol& s) {
+         s.Rotate({0, 0}, 2700);
+       },
+       {-50, 0, 0, 100},
+       true},
       {[](CSymbol& s) { s.SetTransform({}); }, {0, 0, 100, 50}, true},
-      {[](CSymbol& s) { s.Shear({0, 0}, 573, false); }, {0, 0, 100, 150}, true},
+      {[](CSymbol& s) {
+         s.Shear({0, 0}, 573, false);
+       },
+       {0, 0, 100, 150},
+       true},
       {[](CSymbol& s) { s.BakeTransformKeepBounds(); }, {0, 0, 100, 150}, false},
   };
   const auto symbol = MakeRef<Probe>(CRect{0, 0, 100, 50}), empty = MakeRef<Probe>(kEmptyRect);
@@ -61,7 +86,8 @@ TEST(Symbol, CachedBoundsFollowEachTransformAndEmptyOnesStayEmpty) {
 }
 
 TEST(Symbol, EveryGroupAroundAnEditedSymbolMeasuresAgainAndNoOther) {
-  const auto member = MakeRef<Probe>(CRect{0, 0, 10, 10}), other = MakeRef<Probe>(CRect{0, 0, 5, 5});
+  const auto member = MakeRef<Probe>(CRect{0, 0, 10, 10}),
+             other = MakeRef<Probe>(CRect{0, 0, 5, 5});
   const auto outer = Group({Group({member})}), second = Group({member}), unrelated = Group({other});
   for (const auto& group : {outer, second, unrelated}) group->GetBounds();
   member->Move({100, 0});
@@ -121,7 +147,9 @@ TEST(AttributeInstallation, TheMaskAndTheWordChooseShapeAndColour) {
     for (uint32_t word : {0u, 0x7f0000u, 0x110000u, 0x22220000u, 0x7f000000u}) {
       SCOPED_TRACE(testing::Message() << std::hex << mask << ' ' << word);
       const uint32_t outer = mask & ~(word >> 16);
-      const AttrSaveBlock saved = InstallSymbolAttributes(context, PaintFlags::FromBits(0x4000 | mask), {word}, {&wide, nullptr, &hatch, &shadow, &font});
+      const AttrSaveBlock saved =
+          InstallSymbolAttributes(context, PaintFlags::FromBits(0x4000 | mask), {word},
+                                  {&wide, nullptr, &hatch, &shadow, &font});
       EXPECT_EQ(saved.mask().bits(), 0x4000 | outer | word >> 24);
       EXPECT_EQ(context.GetPen().IsWide(), !(outer & 2));
       EXPECT_EQ(context.GetPen().GetForeColor(), outer & 1 ? EngineColorBlue : EngineColorRed);
@@ -132,9 +160,11 @@ TEST(AttributeInstallation, TheMaskAndTheWordChooseShapeAndColour) {
     }
   }
   {
-    const AttrSaveBlock saved = InstallSymbolAttributes(context, SolidForHatch, {}, {&wide, nullptr, &hatch});
+    const AttrSaveBlock saved =
+        InstallSymbolAttributes(context, SolidForHatch, {}, {&wide, nullptr, &hatch});
     EXPECT_TRUE(context.GetFill().IsEqual(CSolidFill(EngineColorRed)));
-    EXPECT_TRUE(static_cast<const CWidePen&>(context.GetPen()).GetStrokeFill().IsEqual(context.GetFill()));
+    EXPECT_TRUE(
+        static_cast<const CWidePen&>(context.GetPen()).GetStrokeFill().IsEqual(context.GetFill()));
   }
   {
     const AttrSaveBlock saved = InstallSymbolAttributes(context, {}, {}, {});
@@ -185,7 +215,8 @@ TEST(SymbolList, SkipsWhatIsOutOfSightAndStopsWhenTheHookSaysSo) {
 
 TEST(ClipSymbols, TrimTheirPictureAndTheirBounds) {
   const CRect clip{10, 10, 30, 30};
-  const auto shape = MakeRef<CClipShapeSymbol>(MakeRef<CRectGeometry>(CRect{0, 0, 60, 60}, 0), clip);
+  const auto shape =
+      MakeRef<CClipShapeSymbol>(MakeRef<CRectGeometry>(CRect{0, 0, 60, 60}, 0), clip);
   shape->SetFill(&EngineBlackFill());
   const auto group = MakeRef<CClipGroupSymbol>(clip);
   group->EditChildren().AddTail(Box({0, 0, 60, 60}));

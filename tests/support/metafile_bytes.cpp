@@ -6,8 +6,8 @@ namespace tvn::test {
 
 Bytes RichMetafile() {
   // Both are 2 by 2 pixels: red, green, blue and black; and a black and white check.
-  const Bytes dib = Bytes().U32(40).I32(2).I32(2).U16(1).U16(24).Repeat(24)
-      .Add({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0});
+  const Bytes dib = Bytes().U32(40).I32(2).I32(2).U16(1).U16(24).Repeat(24).Add(
+      {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0});
   const Bytes bitmap = Bytes().U16(0).U16(2).U16(2).U16(2).Add({1, 1, 0x80, 0, 0x40, 0});
   return MetafileBytes()
       .Add(META_SETWINDOWORG, {-5, -10})

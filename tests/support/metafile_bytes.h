@@ -8,7 +8,8 @@ namespace tvn::test {
 class MetafileBytes {
  public:
   // The parameters in their stored order, then any further bytes.
-  MetafileBytes& Add(uint16_t function, std::initializer_list<int32_t> words = {}, const Bytes& rest = {}) {
+  MetafileBytes& Add(uint16_t function, std::initializer_list<int32_t> words = {},
+                     const Bytes& rest = {}) {
     records_.U32(3 + words.size() + (rest.size() + 1) / 2).U16(function);
     for (int32_t word : words) records_.I16(word);
     records_.Add(rest).Repeat(rest.size() % 2);
@@ -17,7 +18,17 @@ class MetafileBytes {
 
   Bytes Finish(uint16_t object_slots = 4, uint16_t version = 0x300) const {
     const size_t words = 9 + records_.size() / 2 + 3;
-    return Bytes().U16(1).U16(9).U16(version).U32(words).U16(object_slots).U32(words).U16(0).Add(records_).U32(3).U16(0);
+    return Bytes()
+        .U16(1)
+        .U16(9)
+        .U16(version)
+        .U32(words)
+        .U16(object_slots)
+        .U32(words)
+        .U16(0)
+        .Add(records_)
+        .U32(3)
+        .U16(0);
   }
 
  private:

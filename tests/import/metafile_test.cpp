@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "import/legacy/font_substitutions.h"
+#include "import/metafile/metafile_interpreter.h"
+#include "import/metafile/metafile_picture.h"
+#include "render/metafile_context.h"
+#include "support/archives.h"
+#include "support/canvas.h"
+#include "support/metafile_bytes.h"
+#include "support/scratch_registry.h"
+
+namespace tvn {
+namespace {
+
+using namespace test;
+
+constexpr int kPixels = 300;
+constexpr int kExtent = 3000;  // In hundredths of a millimetre.
+constexpr CRect kBounds{0, 0, 10 * kExtent, 10 * kExtent};
+
+Bytes PictureFields(const Bytes& bits) {
+  return Bytes().I32(0).Group(0x800000a0,
+                              Bytes()
+                                  .Field(160, Bytes().I16(8).I16(kExtent).I16(-kExtent).I16(0))
+                                  .Field(163, Bytes().Rect(kBounds))
+                                  .Field(161, bits));
+}
+
+CRefPtr<CMetafilePicture> PictureOf(const Bytes& bits) {
+  RiffReader in(PictureFields(bits));
+  auto picture = MakeRef<CMetafilePicture>();
+  return picture->ReadRiff(in) ? picture : nullptr;
+}
+
+template <class Drawable>
+void DrawOn(const Canvas& canvas, Drawable& drawable) {
+  const auto context = CRenderContext::CreateForDC(canvas.dc());
+  constexpr double kScale = double{kPixels} / kBounds.right;
+  context->SetViewMatrix({kScale, 0, 0, kScale, 0, 0});
+  drawable.Draw(*context, {});
+}
+
+LegacyRing RecordsOf(const Bytes& bits) {
+  LegacyFontTable fonts;
+  return ConvertMetafileToRecords(ParseMetafile(bits).value(), {100, 100}, fonts);
+}
+
+TEST(MetafilePicture, ItsSymbolsLookLikeItsPlayback) {
+  const auto picture = PictureOf(RichMetafile());
+  const Canvas played(kPixels, kPixels), converted(kPixels, kPixels);
+  DrawOn(played, *picture);
+  DrawOn(converted, *picture->ConvertToGroup());
+  EXPECT_GT(played.InkCount(), 20000);
+  EXPECT_LT(converted.Differences(played, 2), 100);
+}
+
+TEST(MetafilePicture, IsWrittenAsItWasReadAndReadsAlikeFromAStream) {
+  const Bytes bits = RichMetafile();
+  const Bytes stored = Bytes().U32(0x10001).Add(PictureFields(bits));
+  EXPECT_EQ(WrittenRiff([&](auto& out) { return PictureOf(bits)->WriteRiff(out); }), stored);
+
+  StreamReader in(Bytes{0}.I16(8).I16(kExtent).I16(-kExtent).Rect(kBounds).Record(bits));
+  const auto picture = MakeRef<CMetafilePicture>();
+  EXPECT_TRUE(picture->ReadStream(in));
+  EXPECT_EQ(WrittenRiff([&](auto& out) { return picture->WriteRiff(out); }), stored);
+  EXPECT_FALSE(PictureOf(Bytes().Repeat(40, 7)));
+}
+
+TEST(MetafilePicture, DamageReachesNeitherGdiNorTheHostsSavedStates) {
+  const Bytes hostile = MetafileBytes()
+                            .Add(META_RESTOREDC, {-1})
+                            .Add(META_RESTOREDC, {1})
+                            .Add(META_SAVEDC)
+                            .Add(META_SAVEDC)
+                            .Add(META_DELETEOBJECT, {0xffff})
+                            .Add(META_SELECTOBJECT, {0x7000})
+                            .Add(META_CREATEBRUSHINDIRECT, {BS_DIBPATTERNPT, 0, 0, 0x1234})
+                            .Add(META_POLYGON, {0x7fff, 1, 2})
+                            .Add(META_POLYPOLYGON, {1, 0xffff})
+                            .Add(META_TEXTOUT, {0x7fff})
+                            .Add(META_ESCAPE, {GETPHYSPAGESIZE, 0})
+                            .Add(META_STRETCHDIB, {0, 0, 0, 9, 9, 0, 0, 9, 9, 0, 0},
+                                 Bytes().U32(40).I32(9000).I32(9000).U16(1).U16(24).Repeat(24))
+                            .Finish();
+  const Canvas canvas(kPixels, kPixels);
+  const int level = SaveDC(canvas.dc());
+  DrawOn(canvas, *PictureOf(hostile));
+  EXPECT_EQ(SaveDC(canvas.dc()), level + 1);
+  EXPECT_EQ(canvas.InkCount(), 0);
+  EXPECT_FALSE(PictureOf(hostile)->ConvertToGroup());
+
+  std::mt19937 random(3);
+  const Bytes whole = RichMetafile();
+  for (int round = 0; round < 60; ++round) {
+    Bytes bits = whole;
+    for (int i = 0; i < 4; ++i) bits[18 + random() % (bits.size() - 18)] = random();
+    const auto picture = PictureOf(bits.First(bits.size() - random() % 100));
+    DrawOn(canvas, *picture);
+    CMetafileRenderContext recording;
+    recording.SetUnitsPerInch(kDrawingUnitsPerInch);
+    EXPECT_TRUE(picture->Draw(recording, {}));
+  }
+}
+
+TEST(MetafileInterpreter, BuildsRecordsInDeviceUnits) {
+  const LegacyRing ring =
+      RecordsOf(MetafileBytes()
+                    .Add(META_CREATEPENINDIRECT, {PS_INSIDEFRAME, 2540, 0, 0, 0})
+                    .Add(META_SELECTOBJECT, {0})
+                    .Add(META_RECTANGLE, {20, 20, 10, 10})
+                    .Add(META_POLYLINE, {1, 5, 5})
+                    .Add(META_POLYGON, {2, 1, 2, 4, 6})
+                    .Add(META_SETPIXEL, {0x1234, 0, 8, 7})
+                    .Add(META_DIBBITBLT, {0, 0, 0, 0, 0, 9, 9, 0, 0})
+                    .Add(META_MOVETO, {3, 4})
+                    .Add(META_SETTEXTALIGN, {TA_UPDATECP | TA_RIGHT})
+                    .Add(META_EXTTEXTOUT, {50, 50, 2, ETO_RTLREADING}, Bytes().Text("Hi"))
+                    .Finish());
+  ASSERT_EQ(ring.size(), 4u);
+  EXPECT_EQ(ring[0].origin, (CPoint{10, 10}));
+  EXPECT_EQ(ring[0].Get<LegacyRectangle>()->rect, (CRect{0, 0, 9, 9}));
+  EXPECT_EQ(std::tuple(ring[0].pen_width, ring[0].PenStyle(), ring[0].join_cap),
+            std::tuple(480, 0, 0x20));
+  EXPECT_EQ(ring[1].Get<LegacyLine>()->start, (CPoint{3, 4}));
+  EXPECT_EQ(std::tuple(ring[2].fill, ring[2].fill_color, ring[2].PenStyle()),
+            std::tuple(0x40, 0x1234u, 5));
+  EXPECT_EQ(ring[3].origin, (CPoint{4, 3}));
+  EXPECT_EQ(ring[3].Get<LegacyText>()->text, "Hi");
+  EXPECT_EQ(ring[3].Get<LegacyText>()->alignment, 2);
+}
+
+TEST(MetafileInterpreter, EveryObjectTakesASlotAndTheVersionChoosesWhich) {
+  const MetafileBytes metafile = MetafileBytes()
+                                     .Add(META_CREATEREGION, {0})
+                                     .Add(META_CREATEBRUSHINDIRECT, {BS_SOLID, 1, 0, 0})
+                                     .Add(META_SELECTOBJECT, {1})
+                                     .Add(META_ELLIPSE, {9, 9, 0, 0})
+                                     .Add(META_DELETEOBJECT, {0})
+                                     .Add(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 2, 0, HS_CROSS})
+                                     .Add(META_SELECTOBJECT, {0})
+                                     .Add(META_ELLIPSE, {9, 9, 0, 0});
+  const LegacyRing newer = RecordsOf(metafile.Finish(2)),
+                   older = RecordsOf(metafile.Finish(2, 0x100));
+  EXPECT_EQ(newer.at(0).fill_color, 1u);
+  EXPECT_EQ(newer.at(1).fill, 0xc4);
+  EXPECT_EQ(older.at(1).fill, 0x40);
+}
+
+TEST(FontSubstitutions, AdjustMarkedFacesByStyleAndThenApplyAliases) {
+  const ScratchRegistry registry(HKEY_LOCAL_MACHINE);
+  const std::string aliases = "Software\\Torvanique\\Vellumin\\6.0\\Tvn Font Aliases";
+  const std::string adjust = "Software\\Torvanique\\Vellumin\\6.0\\Tvn Font Adjust";
+  registry.Set(aliases, "\xb7Old", "New");
+  registry.Set(aliases, "Plain", "");
+  registry.Set(adjust, "\xb7Old Bold", "1.1,0.25");
+  registry.Set(adjust, "\xb7Old Bold Italic", ",0.5");
+  registry.Set(adjust, "\xb7Old Italic", "");
+  registry.Set(adjust, "Plain", "2");
+  const FontSubstitutions substitutions;
+
+  const std::tuple<const char*, uint8_t, const char*, int32_t, double> cases[] = {
+      {"\xb7Old", 1, "New", 1100, 0.25},  {"\xb7Old", 3, "New", 0, 0.5},
+      {"\xb7Old", 2, "New", 1000, 0},     {"\xb7Old", 0, "New", 1000, 0},
+      {"\xb7old", 1, "\xb7old", 1000, 0}, {"Plain", 0, "Plain", 1000, 0}};
+  for (const auto& [face, style, new_face, height, line_adjustment] : cases) {
+    LegacyFont font;
+    font.spec.height = 1000;
+    substitutions.Apply(face, LegacyFontStyles::FromBits(style), font);
+    EXPECT_EQ(std::tuple(font.spec.Face(), font.spec.height, font.line_adjustment),
+              std::tuple(new_face, height, line_adjustment));
+  }
+}
+
+}  // namespace
+}  // namespace tvn

@@ -61,9 +61,14 @@ const TileFill* StrokeTile(const Pen& pen) {
   return wide ? std::get_if<TileFill>(&wide->fill) : nullptr;
 }
 
-Symbol DimensionLabel(const Style& style) {
-  return {PlainTextBody{"?", {}, Align::Center, VerticalAlign::Bottom},
-          {.fill = style.fill, .font = style.font}};
+Symbol DimensionLabel(const Style& style, const DimensionBody& dimension) {
+  constexpr Align kAligns[] = {Align::Center, Align::Left, Align::Center, Align::Right};
+  constexpr VerticalAlign kVerticals[] = {VerticalAlign::Bottom, VerticalAlign::Middle,
+                                          VerticalAlign::Top};
+  const CPoint clearance{0, (dimension.label_alignment - 1) * Mm(0.7)};
+  return {PlainTextBody{"?", clearance, kAligns[dimension.label_position],
+                        kVerticals[dimension.label_alignment]},
+          {.pen = NoPen{}, .fill = style.fill, .font = style.font}};
 }
 
 Style RunStyle(const TextRun& run) {

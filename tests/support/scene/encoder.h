@@ -58,7 +58,7 @@ inline int PenFlags(const WidePen& pen) {
 // A stroke's tile fill is stored after its pen, and not in it.
 const TileFill* StrokeTile(const Pen& pen);
 // The text symbol that stands for a dimension's label, and the attributes left for its lines.
-Symbol DimensionLabel(const Style& style);
+Symbol DimensionLabel(const Style& style, const DimensionBody& dimension);
 inline Style DimensionLines(const Style& style) {
   return {.pen = style.pen, .ends = style.ends, .shadow = style.shadow};
 }
@@ -86,9 +86,6 @@ Bytes FrameColorMap(const Image& image);
 
 inline constexpr int kBulletPlacement = 0x22;
 inline constexpr int kHangingBullet = 15;
-// A closed path is opened at its first point, and the text has no anchor on it.
-inline constexpr int32_t kNoPathStart = -1;
-inline constexpr CPoint kNoPathAnchor{};
 
 // The runs of a story refer to their formats by keys that count from this, in the runs' order.
 inline constexpr uint32_t kFirstFormatKey = 0x1000;

@@ -38,7 +38,7 @@ void AddBlock(Bytes& out, const Story& story, uint32_t index) {
   const TextArea& area = story.areas[index];
   const uint32_t width = area.box.Width(), height = area.box.Height();
   const bool shaped = area.layout == TextArea::kInShape;
-  const uint32_t bands = shaped ? height / kBandHeight : 0;
+  const uint32_t bands = shaped ? (height + kBandHeight - 1) / kBandHeight : 0;
   AddHeader(out, kBlockRecord, 1, index, story.areas.size());
   out.BigU16(3).BigU16(1).BigU32(0);  // Horizontal lines, from the top down; reserved.
   out.BigU32(width).BigU32(height).Repeat(kRectSize);

@@ -142,8 +142,8 @@ void RiffEncoder::PutLayout(const TextArea& area, Align align) {
       out_.I16(static_cast<int>(align)).I16(static_cast<int>(area.vertical)).I16(area.layout);
       out_.Point(area.box.TopLeft());
     });
-    out_.Field(kPathStartIndex, Bytes().I32(kNoPathStart).I16(area.path_flip));
-    out_.Field(kPathAnchor, Bytes().Point(kNoPathAnchor)).Field(kAnchorMode, Bytes().I16(0));
+    out_.Field(kPathStartIndex, Bytes().I32(0).I16(area.path_flip));
+    out_.Field(kPathAnchor, Bytes().Point(area.path_anchor)).Field(kAnchorMode, Bytes().I16(0));
     out_.Field(kShapeMatrix, Bytes().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0).Repeat(6));
     out_.Field(kPathStart, Bytes().I16(0));
     if (!area.shape) return;
@@ -168,7 +168,7 @@ void RiffEncoder::PutBody(const Symbol& symbol, const DimensionBody& dimension) 
       out_.U32(dimension.prefix.size()).Text(dimension.prefix);
       out_.U32(dimension.suffix.size()).Text(dimension.suffix);
     });
-    Put(DimensionLabel(symbol.style));
+    Put(DimensionLabel(symbol.style, dimension));
     out_.Field(kLabelShown, {true});
   });
   PutField(kDimensionData, [&] {

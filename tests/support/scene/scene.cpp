@@ -72,6 +72,8 @@ PolyGeometry CurvedPath(std::vector<CPoint> points, PolyGeometry::Flag flag) {
   return CloseIfItReturns(std::move(path));
 }
 
+Symbol& Symbol::With(const Property& property) { return Add(properties.items, property); }
+
 Symbol Make(Body body) { return {.body = std::move(body)}; }
 
 Symbol Shape(Geometry geometry, int share) { return Make(ShapeBody{std::move(geometry), share}); }

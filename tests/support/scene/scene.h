@@ -141,7 +141,8 @@ struct TextArea {
   VerticalAlign vertical = VerticalAlign::Top;
   int path_placement = kFromStart | kRotated;
   int path_side = 0;
-  bool path_flip = false;
+  bool path_flip = true;  // Without it, the text on an open path runs from right to left.
+  CPoint path_anchor;  // Unless it is the origin, the text is placed from the nearest point to it.
 };
 
 // A text that runs through one or more areas.
@@ -264,7 +265,7 @@ struct Symbol {
   Symbol& Warped(Warp warp) { return Add(warps, std::move(warp)); }
   Symbol& Clipped(const CRect& box) { return Set(clip, box); }
 
-  Symbol& With(Property property) { return Add(properties.items, std::move(property)); }
+  Symbol& With(const Property& property);
   Symbol& Named(std::string name) { return With({Property::kName, std::move(name)}); }
   Symbol& WithId(int32_t id) { return With({"symbol_id", std::to_string(id)}); }
   Symbol& Hidden() { return Set(properties.visible, false); }

@@ -106,8 +106,8 @@ void StreamEncoder::PutLayout(const TextArea& area, Align align) {
     out_.U8((area.path_flip ? kFlipped : 0) | (area.shape ? kHasShape : kShapeless) |
             (area.layout == TextArea::kOnPath ? kOnPath : 0));
     out_.U8(area.path_side).U8(static_cast<int>(align)).U8(static_cast<int>(area.vertical));
-    out_.I16(0).I16(area.path_placement).I16(0).I32(kNoPathStart);
-    out_.Point(kNoPathAnchor).Point(area.box.TopLeft());
+    out_.I16(0).I16(area.path_placement).I16(0).I32(0);
+    out_.Point(area.path_anchor).Point(area.box.TopLeft());
     PutTransform({}, {});
     if (!area.shape) return;
     PutTransform({}, {});
@@ -123,7 +123,7 @@ void StreamEncoder::PutBody(const Symbol& symbol, const DimensionBody& dimension
   PutText(dimension.unit);
   PutText(dimension.prefix);
   PutText(dimension.suffix);
-  Put(DimensionLabel(symbol.style));
+  Put(DimensionLabel(symbol.style, dimension));
   out_.U8(dimension.extension_lines | dimension.arrows_outside << 1);
   out_.I32(dimension.overshoot).I32(dimension.gap).I32(dimension.outside_length);
   out_.Point(dimension.from).Point(dimension.to);

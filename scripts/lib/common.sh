@@ -84,3 +84,11 @@ run_program() {
       ;;
   esac </dev/null 9>&-
 }
+
+# GDI+ writes a PNG through COM classes, which the prefix has for 64-bit programs only.
+register_codecs() {
+  [[ ! -f $WINEPREFIX/codecs ]] || return 0
+  run_program win32 120 'C:\windows\syswow64\regsvr32.exe' /s windowscodecs.dll \
+    >>"$root/build/wine.log" 2>&1
+  touch "$WINEPREFIX/codecs"
+}

@@ -14,7 +14,8 @@ inline constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 template <class To = int32_t, class From>
 constexpr To Saturate(From value) {
   if (std::cmp_less(value, std::numeric_limits<To>::min())) return std::numeric_limits<To>::min();
-  if (std::cmp_greater(value, std::numeric_limits<To>::max())) return std::numeric_limits<To>::max();
+  if (std::cmp_greater(value, std::numeric_limits<To>::max()))
+    return std::numeric_limits<To>::max();
   return static_cast<To>(value);
 }
 

@@ -49,8 +49,8 @@ class CRefPtr {
   CRefPtr(const CRefPtr& other) : CRefPtr(other.body_) {}
   CRefPtr(CRefPtr&& other) noexcept : body_(std::exchange(other.body_, nullptr)) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  CRefPtr(CRefPtr<U> other) : body_(std::exchange(other.body_, nullptr)) {}
+  requires std::convertible_to<U*, T*> CRefPtr(CRefPtr<U> other)
+      : body_(std::exchange(other.body_, nullptr)) {}
   ~CRefPtr() {
     if (body_) CRefObject::Release(body_);
   }

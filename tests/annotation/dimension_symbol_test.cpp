@@ -53,6 +53,22 @@ TEST(Dimension, MeasuresOnThePageAndKeepsItsGapsThere) {
   EXPECT_EQ(LabelText(static_cast<CDimensionSymbol&>(*copy)), "<1.00 in>");
 }
 
+TEST(Dimension, ALabelInTheTextEngineFollowsTheValueAndStaysCentered) {
+  const auto dimension = MakeRef<CDimensionSymbol>(
+      DimensionKind::Horizontal,
+      MakeRef<CMeasureText>(UnitOfMeasure::BuiltIn(kInchesUnit), EngineFrame("old"), "", ""),
+      kAnchors, kLabelPoint, kAbove, DimensionStyle{.extension_lines = false});
+  const CSolidFill red(ColorRecord::Rgb(255, 0, 0));
+  dimension->SetFill(&red);
+  dimension->SetPen(&EngineInvisiblePen());
+  dimension->SetLineEnds(nullptr);
+  const Sheet sheet(*dimension);
+  EXPECT_EQ(LabelText(*dimension), "1.00 in");
+  EXPECT_GT(sheet.Count(kRed), 100);
+  EXPECT_NEAR(sheet.InkBounds().Center().x, 247, 4);
+  EXPECT_NEAR(sheet.InkBounds().bottom, 95, 7);
+}
+
 TEST(Dimension, LeavesTheContextWithItsWarps) {
   CTransform warping;
   StreamReader in(Bytes()

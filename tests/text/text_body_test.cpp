@@ -65,7 +65,8 @@ CSymbolList OnPath() {
 CSymbolList Bulleted(int32_t mode) {
   const auto dot = MakeRef<CShapeSymbol>(MakeRef<CEllipseGeometry>(CRect{0, 0, 2000, 2000}));
   dot->SetFill(&kRedInk);
-  const auto nested = MakeRef<CTextSymbol>(EngineFrame("*"));
+  // Plain, since copies of engine text get paragraph serials that depend on the clock.
+  const auto nested = MakeRef<CTextSymbol>(PlainFrame("*"));
   CParagraphFormat format{.bullet_mode = mode, .left_indent = 5000, .bullet_symbol{}, .tab_stops{}};
   format.bullet_symbol = BulletSymbol(MakeRef<CGroupSymbol>(CSymbolList{dot, nested}));
   const auto frame =
@@ -213,7 +214,7 @@ TEST(TextBody, EveryKindComesBackWithItsTextPixelsAndBytes) {
     SCOPED_TRACE(name);
     const CSymbolList read = SymbolsOfRecords(RecordsOfSymbols(symbols).value());
     ASSERT_EQ(read.size(), symbols.size());
-    // Loading composes, and so refreshes the stored extents, once.
+    // The first load gives a default style to a block that was written without one.
     const Bytes settled = RecordsOfSymbols(read).value();
     EXPECT_EQ(RecordsOfSymbols(SymbolsOfRecords(settled)), settled);
     EXPECT_EQ(FrameOf(read).state.plain_mode, FrameOf(symbols).state.plain_mode);

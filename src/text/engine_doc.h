@@ -42,6 +42,7 @@ class CTextEngineDoc final : public TeHost, Pinned {
  public:
   explicit CTextEngineDoc(CTextFrame& owner) : frame(&owner), last_caret_frame(&owner) {}
 
+  bool IsBeingEdited() const { return window || windowless_editor; }
   bool IsVerticalFlow() const { return flow_codes.second == 3 || flow_codes.second == 4; }
 
   TextEngineContext context{*this};
@@ -59,7 +60,8 @@ class CTextEngineDoc final : public TeHost, Pinned {
   int32_t line_cursor = 0;          // The character of path text that was drawn last.
 
   // ---- Editing
-  HWND window = nullptr;             // Null while no editor is open.
+  HWND window = nullptr;  // Of the open editor, if it has one.
+  bool windowless_editor = false;
   TeSelection* selection = nullptr;  // The engine's; null without a caret.
   Flags<CaretFlag> caret_flags = CaretFlag::Active | CaretFlag::Shown;
   CPoint caret_origin;

@@ -72,7 +72,7 @@ void CTextFrameState::PruneHolders() {
 
 // An editor has holders in hand that no run uses yet, and prunes when it closes.
 void CTextFrameState::PruneUnlessEditing() {
-  if (!doc()->window) PruneHolders();
+  if (!doc()->IsBeingEdited()) PruneHolders();
 }
 
 TeStatus CTextFrameState::RestyleRuns(std::span<TeStyleRunEntry> runs, const HolderEdit& edit,

@@ -6,7 +6,7 @@
 namespace tvn {
 
 void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep) {
-  if (!doc.window) return;
+  if (!doc.IsBeingEdited()) return;
   for (const TeBlockUpdate& update : TeGetUpdates(doc.context)) {
     if (!update.host_data) break;
     auto& record = *static_cast<TextBlockHostRecord*>(update.host_data);
@@ -18,7 +18,7 @@ void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep)
       CTextFrame& shown = frame->chain ? FrameShowingBlock(doc, update.block) : *frame;
       shown.state.keep_caret = SaturatingAdd(shown.state.keep_caret, 1);
     }
-    if (update.caret_data && !frame->state.IsOnPath()) {
+    if (doc.window && update.caret_data && !frame->state.IsOnPath()) {
       doc.draw_continue = true;
       TeDrawBlockLines(doc.context, update.block, *update.caret_data, &record.frame_rect);
     }

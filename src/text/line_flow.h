@@ -7,7 +7,7 @@ namespace tvn {
 
 // Takes the engine's latest report: refreshes the text rectangles of the blocks in it, and draws
 // the lines that typing touched. With `count_keep`, notes a partial redraw for their frames. Does
-// nothing unless the document has a window.
+// nothing unless an editor is open, and draws only for one that has a window.
 void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep = false);
 
 void UpdateTextRect(TextBlockHostRecord& record);

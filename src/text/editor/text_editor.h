@@ -150,6 +150,7 @@ class CTextEditor : Pinned {
   void BeginKeyboardSelection();
   bool ExtendSelectionByKey(uint16_t code);
   bool ExtendSelectionByMotion(TeMotion motion);
+  TextBlockHostRecord* LocateCaret(CPoint& point);
   bool ExtendSelection(const std::function<void()>& move_caret);
   void EndSelection();
   bool BeginPathSelection(CPoint point);

@@ -3,7 +3,8 @@
  * These hold for every function, unless its own comment says otherwise.
  *
  * Failure   The result is 0 (FALSE, NULL); it is -1 for counts, lengths and page and layer numbers.
- *           A null handle or a null pointer is a failure. No exception leaves the library.
+ *           A null handle or a null pointer is a failure. No exception leaves the library, and
+ *           none may leave a callback.
  * Handles   A drawing is valid from its load until it is freed, a symbol while a layer or a group
  *           holds it. Handles are tested for null only.
  * Numbers   Pages and layers count from 1. "The current layer" is that of the current page.

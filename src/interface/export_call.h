@@ -23,7 +23,7 @@ Result Export(Body body, std::type_identity_t<Result> failure = {}) noexcept {
   try {
     if (CDrawingLibApp::Start()) return body();
   } catch (...) {
-    // Memory ran out, or a callback of the host's threw. The guards have restored all state.
+    // Memory ran out. The guards have restored all state.
   }
   return failure;
 }

@@ -132,6 +132,23 @@ TEST(Load, TheStatusCallbackFollowsAndAbortsOneLoad) {
   }
 }
 
+#ifdef __i386__
+// Here an exception cannot pass from one module into another, but memory is easily used up.
+TEST(Load, RunningOutOfMemoryBecomesAFailure) {
+  constexpr size_t kPiece = 8 << 20;
+  const OpenDrawing d(OnePage({Box({}).Named("box")}));
+  TvnSymbol* box = d.Find("box");
+  const std::string long_name(2 * kPiece, 'x');
+  std::vector<void*> taken;
+  taken.reserve(512);
+  while (void* piece = VirtualAlloc(nullptr, kPiece, MEM_RESERVE, PAGE_NOACCESS))
+    taken.push_back(piece);
+  const BOOL renamed = SetSymbolName(d, box, long_name.c_str());
+  for (void* piece : taken) VirtualFree(piece, 0, MEM_RELEASE);
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(d.NameOf(box), "box");
+}
+#else
 TEST(Load, AnExceptionBecomesAFailure) {
   struct Thrower {
     static int CALLBACK Report(DWORD, void*) { throw std::bad_alloc(); }
@@ -143,6 +160,7 @@ TEST(Load, AnExceptionBecomesAFailure) {
   EXPECT_EQ(CountTemporaryCopies(), copies);
   EXPECT_TRUE(FreeDrawing(LoadDrawing(file.path())));
 }
+#endif
 
 TEST(NumberText, ReadsAndWritesIntegers) {
   int value = 0;

@@ -339,8 +339,14 @@ typedef struct TvnTransform {
   double a, b, c, d, tx, ty;
 } TvnTransform;
 
-/* The symbol's matrix. Its translation is mapped as a point, in whole units. */
+/* The symbol's matrix. Its translation is mapped as a point, in whole units. GDI has an
+ * undocumented function of this name: link this library before gdi32. */
+/* clang-format off */
+#if defined(__cplusplus) && !defined(_WIN32)
+extern "C++" /* Winelib's headers declare GDI's. */
+#endif
 BOOL WINAPI GetTransform(TvnDrawing* drawing, TvnSymbol* symbol, TvnTransform* transform);
+/* clang-format on */
 /* Replaces the matrix; the symbol's warps stay. */
 BOOL WINAPI SetTransform(TvnDrawing* drawing, TvnSymbol* symbol, const TvnTransform* transform);
 /* Moves the symbol by a displacement. */

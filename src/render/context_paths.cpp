@@ -158,8 +158,10 @@ bool CRenderContext::SetSoftwareClip(const CPath& path) {
   std::unique_ptr<CClipDevice> first;
   if (!clip_device_) {
     first = std::make_unique<CClipDevice>(*device_);
-    first->SetMode((first->GetMode() & ClipMode::SpansOnly) | ClipMode::FillsAreas |
-                   ClipMode::Immediate);
+    // Rectangles that are one row high vanish when a metafile is played at a smaller scale.
+    auto mode = first->GetMode() & ClipMode::SpansOnly;
+    if (caps().Has(DeviceCap::SpanOutlines)) mode = {};
+    first->SetMode(mode | ClipMode::FillsAreas | ClipMode::Immediate);
   }
   (first ? first : clip_device_)->PushClip(polygons, GetFill().IsWinding());
   if (first) clip_device_ = std::move(first);

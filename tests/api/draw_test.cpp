@@ -164,6 +164,14 @@ TEST(Draw, RecordsAMetafileOfTrueSize) {
   EXPECT_NEAR(canvas.Count(kBlue), 1600, 110);
 }
 
+TEST(Draw, AClippedFillSurvivesInAShrunkenMetafile) {
+  const Symbol diamond = Star({}, Mm(50), 4).Filled(kRed).Stroked(NoPen{});
+  const OpenDrawing d(OnePage({Group({diamond}).Clipped({Mm(-50), Mm(-50), Mm(50), 0})}));
+  Canvas canvas(100, 50);
+  Play(DrawPageAsMetafile(d, nullptr), canvas);
+  EXPECT_NEAR(canvas.Count(kRed), 2500, 200);
+}
+
 TEST(Draw, AnEmptyPageHasNoSize) {
   const OpenDrawing d(OnePage({Group({})}));
   Canvas canvas(20, 20);

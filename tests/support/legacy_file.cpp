@@ -49,6 +49,14 @@ Bytes LegacyTextItemBytes(std::string_view text) {
   return LegacyItem(4, Bytes().Repeat(12).U16(text.size()).Text(text));
 }
 
+Bytes LegacyParagraphEndBytes() { return LegacyItem(3, Bytes().Repeat(9)); }
+
+Bytes LegacyObjectTableBytes(int count) { return LegacyItem(13, Bytes().I16(count).U32(0xbad)); }
+
+Bytes LegacyObjectItemBytes(int index, uint8_t placement) {
+  return LegacyItem(12, Bytes().I16(index).I16(0).U8(placement).I16(0).I16(0));
+}
+
 LegacyObject LegacyObject::Box(uint8_t type, const CRect& rect, int radius) {
   return Make(type, rect, NoFill().Add(Short(AtOrigin(rect))).I16(radius));
 }
@@ -329,7 +337,7 @@ void AddTextBlocks(LegacyFile& file) {
   const Bytes font = LegacyFontBytes(1, 0, 100);
   const auto bounds = [](int left) { return CRect{left, 3060, left + 900, 3540}; };
   const CRect line{0, 0, 900, 140};
-  const CRect second_line{0, 140, 900, 280};
+  const CRect second_line{0, 140, 900, 420};
   file.Add(Object::TextBlock(
       bounds(60),
       {.runs = {{line, LegacyTextItemBytes("One frame")}}, .font = font, .layout = 0x10}));
@@ -338,15 +346,14 @@ void AddTextBlocks(LegacyFile& file) {
   styled.Add(LegacyItem(7, Bytes().U32(kInkYellow))).Add(LegacyItem(16, Bytes().I16(4).I16(8)));
   styled.Add(LegacyTextItemBytes("Styled ")).Add(LegacyItem(8)).Add(LegacyItem(9));
   styled.Add(LegacyItem(10)).Add(LegacyItem(17)).Add(LegacyTextItemBytes("plain"));
-  const LegacyBlockData paragraphs{.runs = {{line, styled.Add(LegacyItem(3, Bytes().Repeat(9)))},
+  const LegacyBlockData paragraphs{.runs = {{line, styled.Add(LegacyParagraphEndBytes())},
                                             {second_line, LegacyTextItemBytes("Right"), 2}},
                                    .font = font,
                                    .extended = true};
   file.Add(Object::TextBlock(bounds(1000), paragraphs));
   file.Add(Object::TextBlock(bounds(1950), paragraphs).With(&Object::flags, 1));
 
-  Bytes bulleted = LegacyItem(13, Bytes().I16(1).U32(0xbad));
-  bulleted.Add(LegacyItem(12, Bytes().I16(0).I16(0).U8(5).I16(0).I16(0)));
+  Bytes bulleted = LegacyObjectTableBytes(1).Add(LegacyObjectItemBytes(0));
   file.Add(Object::TextBlock(
                bounds(2950),
                {.runs = {{line, bulleted.Add(LegacyTextItemBytes("Bullet"))}}, .font = font})
@@ -354,6 +361,40 @@ void AddTextBlocks(LegacyFile& file) {
   file.Add(Object::TextBlock(bounds(3800),
                              {.runs = {{line, LegacyTextItemBytes("Along a path")}}, .font = font},
                              {{0, 400}, {200, 0}, {600, 0}, {800, 400}}));
+}
+
+// On the second page: the column, vertical, opaque and slanted forms, direct and typed, with
+// bullets that are a shape and a text block.
+void AddMoreTextBlocks(LegacyFile& file) {
+  const Bytes font = LegacyFontBytes(1, 0, 100);
+  const auto run = [](int index, Bytes items, std::string_view text, uint8_t alignment) {
+    return LegacyRunData{{0, index * 160, 900, index * 160 + 160},
+                         items.Add(LegacyTextItemBytes(text)).Add(LegacyParagraphEndBytes()),
+                         alignment};
+  };
+  for (const int typed : {0, 1}) {
+    int left = 5000;
+    const auto place = [&](const LegacyBlockData& block, uint8_t flags = 0) {
+      const CRect bounds{left, 1200 + typed * 600, left + 900, 1680 + typed * 600};
+      left += 920;
+      return Object::TextBlock(bounds, block)
+          .With(&Object::flags, flags | typed)
+          .With(&Object::back_color, kInkYellow);
+    };
+    std::vector runs{run(0, {}, "Centred in", 1), run(1, {}, "a column", 1)};
+    runs[1].extra_line_spacing = 30;
+    file.Add(place({.runs = runs, .font = font, .layout = 0x10}, 0x80));
+    file.Add(place({.runs = {run(0, {}, "Vertical", 0)}, .font = font, .layout = 0x30}));
+    const Object number = Object::TextBlock(
+        {0, 0, 120, 120},
+        {.runs = {{{0, 0, 120, 120}, LegacyTextItemBytes("2.")}}, .font = font, .layout = 0x10});
+    runs = {run(0, LegacyObjectTableBytes(2).Add(LegacyObjectItemBytes(0)), "Shape", 0),
+            run(1, LegacyObjectItemBytes(1), "Number", 0), run(2, {}, "None", 0)};
+    file.Add(place({.runs = runs, .font = font})
+                 .Then(Object::Box(10, {0, 0, 60, 140}).Fill(0x40, kInkBlue))
+                 .Then(number));
+    file.Add(place({.runs = {run(1, {}, "Slanted", 2)}, .flags = 8, .angle = 150, .font = font}));
+  }
 }
 
 }  // namespace
@@ -368,6 +409,7 @@ LegacyFile RichLegacyFile() {
   file.Layer(1).Add(23, Bytes().Text("Notes")).Add(29, Bytes().U16(1)).Add(17, Bytes().U16(1));
   AddLinesAndTexts(file);
   AddTextBlocks(file);
+  AddMoreTextBlocks(file);
   file.Layer(2).Add(9, Bytes().U32(0xff00ff)).Add(10, Bytes().U16(1));
   file.Add(Object::Box(10, {5400, 300, 6000, 900}).Fill(0x40, kInkGreen));
   return file;

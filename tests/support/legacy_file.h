@@ -42,6 +42,10 @@ struct LegacyBlockData {
 Bytes LegacyFontBytes(uint8_t slot, uint8_t style, int height);
 Bytes LegacyItem(uint8_t kind, const Bytes& body = {});
 Bytes LegacyTextItemBytes(std::string_view text);
+Bytes LegacyParagraphEndBytes();
+// The first item of a block that has objects.
+Bytes LegacyObjectTableBytes(int count);
+Bytes LegacyObjectItemBytes(int index, uint8_t placement = 5);
 
 // An object record, and the records that belong to it. The makers take coordinates in the parent's
 // space, and put the origin at the top left corner of the bounds.

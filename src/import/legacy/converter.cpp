@@ -111,7 +111,7 @@ CRefPtr<CSymbol> MakeLegacySymbol(CLegacyFileParser& parser, const LegacyRecord&
   }
   if (const auto* dib = record.Get<LegacyDib>()) return MakeDibSymbol(parser, record, *dib);
   if (record.type == LegacyType::Text) return MakeTextSymbol(ConvertLegacyText(parser, record));
-  return nullptr;
+  return MakeTextSymbol(ConvertLegacyTextBlock(parser, record));
 }
 
 // Each with its transform, followed by `offset`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/legacy/copy_cost.h"
 #include "import/legacy/file_parser.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
@@ -110,7 +111,7 @@ bool LegacyImportTarget::PlaceOnLargePage(CRefPtr<CSymbol> symbol, const CRect& 
 
 bool LegacyImportTarget::PlaceOnCells(CRefPtr<CSymbol> symbol, const CRect& cells) {
   const int32_t copies = Saturate((cells.Width() + int64_t{1}) * (cells.Height() + int64_t{1}) - 1);
-  if (!parser_.AllowSymbols(int64_t{copies} * std::max(symbol->GetPrimitiveCount(), 1)))
+  if (copies > 0 && !parser_.AllowSymbols(SaturatingMul(copies, Saturate(CopyCost(*symbol)))))
     return false;
 
   CPoint previous_offset;

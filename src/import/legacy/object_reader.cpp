@@ -174,6 +174,7 @@ bool LegacyObjectReader::ReadTextBlockRecord(LegacyRecord& record) {
   LegacyBlockText* text = record.Get<LegacyBlockText>();
   std::optional<LegacyTextBlock> block = text ? ReadLegacyTextBlock(input_) : std::nullopt;
   if (!block) return false;
+  object_count_ += std::ssize(block->runs);
 
   // A damaged object only leaves its entry of the table empty.
   if (block->object_count > 0) input_.PeekOpcode(LegacyOpcode::Object);

@@ -19,7 +19,7 @@ class LegacyObjectReader {
   // Nothing when there is none, or it is damaged or nested too deeply.
   std::optional<LegacyRecord> ReadLegacyObjectRecord();
 
-  // Of those read so far, at any depth.
+  // Of those read so far, at any depth. Each run of a text block counts as one too.
   int64_t object_count() const { return object_count_; }
 
  private:

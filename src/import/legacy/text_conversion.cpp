@@ -11,8 +11,6 @@
 namespace tvn {
 namespace {
 
-constexpr char kLineBreakCode = 18;
-
 // The text as the engine takes it; nothing when it is one line.
 std::optional<std::string> WithLineBreakCodes(std::string_view text, bool double_byte) {
   std::string coded;
@@ -24,7 +22,7 @@ std::optional<std::string> WithLineBreakCodes(std::string_view text, bool double
       coded += text.substr(0, length);
     } else if (first == '\r' || first == '\n') {
       several_lines = true;
-      if (first == '\n') coded += kLineBreakCode;
+      if (first == '\n') coded += kTeParagraphEnd;
     } else {
       coded += '.';
     }

@@ -28,11 +28,24 @@ struct HalftoneBitmapHeader {
 
 RgbColor ToRgb(COLORREF color) { return {GetRValue(color), GetGValue(color), GetBValue(color)}; }
 
+bool IsGrey(RgbColor color) { return color == GreyColor(color.red); }
+
+// As images are dithered, except that channels of 32 and 96 rise in 31 of 64 pixels, not in 32.
+uint8_t DitherColor(RgbColor color, uint8_t threshold) {
+  constexpr uint8_t kLastRisingThreshold = 31;
+  constexpr std::array<uint8_t, 2> kDarkenedChannels{32, 96};
+  const uint8_t index = DitherToCube(color, threshold);
+  if (threshold != kLastRisingThreshold || IsGrey(color)) return index;
+  size_t excess = 0;
+  for (const uint8_t channel : {color.red, color.green, color.blue}) {
+    excess = excess * kCubeLevels.size() + std::ranges::count(kDarkenedChannels, channel);
+  }
+  return static_cast<uint8_t>(index - excess);
+}
+
 bool IsInPalette(RgbColor color) {
   const auto on_cube = [](uint8_t level) { return std::ranges::binary_search(kCubeLevels, level); };
-  if (color.red == color.green && color.green == color.blue) {
-    return std::ranges::binary_search(kGreyLevels, color.red);
-  }
+  if (IsGrey(color)) return std::ranges::binary_search(kGreyLevels, color.red);
   return on_cube(color.red) && on_cube(color.green) && on_cube(color.blue);
 }
 
@@ -42,7 +55,7 @@ PatternBits DitherPattern(RgbColor color) {
   for (size_t row = 0; row < kBayerSide; ++row) {
     for (size_t column = 0; column < kBayerSide; ++column) {
       const uint8_t threshold = kBayer8[(kBayerSide - 1 - column) * kBayerSide + row];
-      bits[row * kBayerSide + column] = DitherToCube(color, threshold);
+      bits[row * kBayerSide + column] = DitherColor(color, threshold);
     }
   }
   return bits;
@@ -62,7 +75,7 @@ UniquePalette CreateColorCubePalette(int32_t entries) {
 uint8_t HalftoneIndex(COLORREF color, int32_t x, int32_t y) {
   const size_t row = static_cast<uint32_t>(x) % kBayerSide;
   const size_t column = static_cast<uint32_t>(y) % kBayerSide;
-  return DitherToCube(ToRgb(color), kBayer8[row * kBayerSide + column]);
+  return DitherColor(ToRgb(color), kBayer8[row * kBayerSide + column]);
 }
 
 OwnedBrush HalftoneBrushes::CreateHalftoneBrush(HDC dc, COLORREF color) {

@@ -107,6 +107,13 @@ TEST(Halftone, IndexesTheCubePalette) {
   EXPECT_EQ(shown(RGB(20, 20, 20), 0, 2), RGB(32, 32, 32));
   EXPECT_EQ(shown(RGB(24, 24, 24), 1, 0), RGB(16, 16, 16));
   EXPECT_EQ(shown(RGB(24, 24, 24), -1, -1), RGB(32, 32, 32));
+  int brighter = 0;
+  for (int i = 0; i < 64; ++i) {
+    const COLORREF color = shown(RGB(32, 96, 255), i % 8, i / 8);
+    brighter += color == RGB(64, 128, 255);
+    EXPECT_TRUE(color == RGB(64, 128, 255) || color == RGB(0, 64, 255));
+  }
+  EXPECT_EQ(brighter, 31);
 }
 
 TEST(Halftone, APaletteDisplayGetsDitheredBrushesAndPixels) {

@@ -78,6 +78,20 @@ TEST(ContextForms, ASoftwareClipMatchesARegion) {
   EXPECT_EQ(by_software.Differences(by_region, /*slack=*/1), 0);
 }
 
+TEST(ContextForms, NoDashStyleVanishesUnderASoftwareClip) {
+  const ScopedValue setting(GetEngineSettings().force_xis_clipping, true);
+  for (const uint32_t style : {5, 6, 43, 44}) {
+    Canvas canvas(100, 10);
+    const CColorPen pen(style, EngineColorBlue);
+    const auto context = CRenderContext::CreateForDC(canvas.dc());
+    const ScopedClip clip(*context, CRect{0, 0, 79, 9});
+    context->SetPen(&pen);
+    context->DrawLine({0, 5}, {99, 5});
+    EXPECT_GT(canvas.Count(kBlue), 10) << style;
+    EXPECT_LE(canvas.InkBounds().right, 79) << style;
+  }
+}
+
 TEST(ContextForms, AnOffscreenContextHasAColourBitmapOfItsOwn) {
   Canvas canvas(10, 10);
   const auto like = CRenderContext::CreateForDC(canvas.dc());

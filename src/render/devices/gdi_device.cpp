@@ -153,7 +153,9 @@ void CGdiDevice::SelectPen(const CPenAttr* pen) {
   if (!pen || !pen->IsVisible()) {
     key.style = PS_NULL;
   } else if (pen->type() == PenType::Color) {
-    key = {pen->GetDashStyle(), ForeColorOf(*pen)};
+    // The software clip sends pens of any style, and GDI takes the next one for its null pen.
+    if (pen->GetDashStyle() <= kLastGdiDashStyle) key.style = pen->GetDashStyle();
+    key.color = ForeColorOf(*pen);
     if (key.style == PS_SOLID && caps().IsDisplay()) return gdi_->SelectSolidPen(key.color);
     if (key.style != PS_SOLID) gdi_->SetBkMode(TRANSPARENT);
   }

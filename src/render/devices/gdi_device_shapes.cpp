@@ -50,6 +50,8 @@ void CGdiDevice::FillPolygons(const CShapeList& shapes) {
   const CPenAttr* pen = state().pen;
   if (!shapes.IsClosed()) {
     PrepareDC();
+    // GDI fills a box even when its record is open.
+    if (!shapes.empty() && shapes[0].IsBoxKind()) SelectFill(nullptr);
     SelectPen(pen);
   } else if (NeedsTwoPasses(fill, pen)) {
     PrepareDC(fill, nullptr);

@@ -188,6 +188,31 @@ TEST_F(GdiDevice, ADashedOutlineLeavesAHatchItsBackground) {
   EXPECT_NEAR(gaps, 20, 6);
 }
 
+TEST_F(GdiDevice, AnOpenBoxIsNotFilledByTheLastBrush) {
+  Draw(BoxOf(ShapeKind::Rectangle, {0, 0, 9, 9}));
+  CShapeRecord open = BoxOf(ShapeKind::Rectangle, {20, 20, 60, 60});
+  open.closed = false;
+  Draw(open);
+  EXPECT_EQ(canvas_.At(20, 40), kBlue);
+  EXPECT_EQ(canvas_.At(40, 40), kWhite);
+}
+
+TEST_F(GdiDevice, AnEnhancedMetafileIsBoundedOnlyByItsClip) {
+  const HDC recorder = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  CGdiDevice device(recorder);
+  EXPECT_EQ(device.GetClipBox(), kOpenRect);
+  ASSERT_TRUE(device.SetClipPath(PathOf({{10, 10, 9000, 60}})));
+  EXPECT_EQ(device.GetClipBox(), (CRect{10, 10, 9000, 60}));
+  device.state().fill = &red_;
+  device.FillRect({0, 0, 99, 99});
+  device.UnbindDC();
+  const HENHMETAFILE metafile = ::CloseEnhMetaFile(recorder);
+  ENHMETAHEADER header{};
+  ::GetEnhMetaFileHeader(metafile, sizeof header, &header);
+  EXPECT_GT(header.nHandles, 1);  // A real brush: players need not know the recolourable one.
+  ::DeleteEnhMetaFile(metafile);
+}
+
 TEST_F(GdiDevice, RealisesOnlyWhatGdiCanPaint) {
   const PatternFill clear_hatch;
   const CColorPen long_dashes(5), red_pen(kSolidLineStyle, EngineColorRed);

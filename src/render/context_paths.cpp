@@ -65,6 +65,7 @@ bool CRenderContext::EndPath(bool abandon) {
   if (HasFlag(DrawFlag::CollectBounds)) CollectPathBounds(*path);
   if (IsOutputOn()) {
     const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
+    const ScopedValue bounds(accumulated_bounds_);  // Text in a tile would start them afresh.
     FillAndStrokePath(*path);
   }
   return true;

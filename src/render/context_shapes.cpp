@@ -58,6 +58,7 @@ bool CRenderContext::DrawShape(CShapeList& shapes) {
   if (shape_depth_ == 1) accumulated_bounds_ = kEmptyRect;
   CollectShapeBounds(shapes, ends);
   const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
+  const ScopedValue bounds(accumulated_bounds_);  // Text in a tile would start them afresh.
   return OutputShapes(shapes, ends);
 }
 

@@ -30,6 +30,11 @@ bool IsTooLargeForDisplay(const DeviceCaps& caps, CSize pixels) {
          std::max(std::abs(int64_t{pixels.cx}), std::abs(int64_t{pixels.cy})) > kLargestFont;
 }
 
+// A face's natural width is at most about its height.
+CSize LargestCharacter(const CFontSpec& format) {
+  return {format.width != 0 ? format.width : format.height, format.height};
+}
+
 bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
   const CRect page{0, 0, caps.size_pixels.cx, caps.size_pixels.cy};
   return RectsOverlap(rect, page) &&
@@ -99,7 +104,7 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   if (mapping != RotationClass::Rotation || !IsObjectSpace()) angle = 0;
   const bool as_curves =
       mapping > RotationClass::Rotation || !CanUseDeviceText() ||
-      IsTooLargeForDisplay(caps(), ToDeviceFontSize(char_format_.Size(), angle)) ||
+      IsTooLargeForDisplay(caps(), ToDeviceFontSize(LargestCharacter(char_format_), angle)) ||
       PrinterNeedsCurves(position, lines);
   const FontRealization realization = RealizeFont(as_curves, angle);
   if (realization == FontRealization::Nothing) return true;

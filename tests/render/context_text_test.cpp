@@ -164,6 +164,11 @@ TEST(ContextText, BecomesCurvesWhereTheDeviceCannotShowIt) {
     const ScopedClip clip(context, CRect{0, 0, 30000, 30000});
     EXPECT_FALSE(sheet.DrawsDeviceText());
   }
+  {
+    // Of an ordinary height, but each character would be a bitmap of megabytes.
+    const ScopedTransform stretched(context, CAffineMatrix(90, 0, 0, 1, 0, 0));
+    EXPECT_FALSE(sheet.DrawsDeviceText({0, 0}));
+  }
   context.SetPen(&EngineWhitePen());
   EXPECT_FALSE(sheet.DrawsDeviceText());
   context.SetPen(&EngineBlackPen());
@@ -173,6 +178,36 @@ TEST(ContextText, BecomesCurvesWhereTheDeviceCannotShowIt) {
   plotter.ChangeCaps(DeviceTechnology::Plotter, {}, DeviceCap::TrueTypeText);
   EXPECT_FALSE(plotter.DrawsDeviceText());
   EXPECT_GT(plotter.canvas.InkCount(), 500);
+}
+
+// Writes in a font of its own, as a tile may.
+struct LetteredFill : CFillAttr {
+  LetteredFill() : CFillAttr(FillType::Tile, FillMode::Alternate) {}
+  std::unique_ptr<CFillAttr> Clone() const override { return std::make_unique<LetteredFill>(); }
+  bool Render(CRenderContext& context, const CShapeList&) const override {
+    const ScopedAttributes plain(context, EngineBlackFill());
+    context.SetCharFormat(Format(500, kSerif));
+    return context.DrawString({0, 0}, "x");
+  }
+};
+
+TEST(ContextText, TextInAFillDisturbsNeitherTheFontNorTheBounds) {
+  const auto bounds_with = [](const CFillAttr& fill) {
+    Sheet sheet(/*curves_only=*/true);
+    sheet.context.SetFill(&fill);
+    const ScopedDrawFlags collect(sheet.context, DrawFlag::CollectBounds);
+    sheet.context.DrawString({10000, 10000}, "Wig");
+    return sheet.context.GetAccumulatedBounds();
+  };
+  EXPECT_TRUE(bounds_with(EngineBlackFill()).IsValid());
+  EXPECT_EQ(bounds_with(LetteredFill()), bounds_with(EngineBlackFill()));
+}
+
+TEST(ContextText, EachLineTakesItsOwnAdvances) {
+  Sheet sheet;
+  const std::vector<int32_t> advances{1000, 2000, 0, 0, 3000, 4000};
+  sheet.context.DrawString({0, 0}, "ab\r\ncd", advances);
+  EXPECT_EQ(sheet.device->last_advances, (std::vector<int32_t>{30, 40}));
 }
 
 TEST(ContextText, PrintersGetCurvesAtThePageEdgeAndForMixedColours) {

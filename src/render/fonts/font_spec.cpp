@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "base/text.h"
 #include "render/fonts/charset.h"
 
 namespace tvn {
@@ -14,8 +15,6 @@ void CopyFace(std::span<char, LF_FACESIZE> field, std::string_view name) {
   name.substr(0, name.find('\0')).copy(padded.data(), padded.size() - 1);
   std::ranges::copy(padded, field.begin());
 }
-
-char ToAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -43,9 +42,7 @@ void CFontSpec::SetFace(std::string_view name) { CopyFace(face, name); }
 
 void SetFaceOf(LOGFONTA& font, std::string_view name) { CopyFace(font.lfFaceName, name); }
 
-bool IsSameFace(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, ToAsciiLower, ToAsciiLower);
-}
+bool IsSameFace(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 void MatchFaceToDirection(CFontSpec& font, bool vertical) {
   if (IsVerticalFace(font.Face())) {

@@ -1,10 +1,10 @@
 // Taking the contours of a character from GDI or from the type manager.
 #include <cstddef>
-#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "geometry/curves/flatten.h"
 #include "render/devices/gdi_points.h"
 #include "render/fonts/glyph_outline.h"
@@ -80,14 +80,7 @@ class ContourBuilder {
   PolygonList contours_;
 };
 
-// Takes a value off the front of the bytes.
-template <class T>
-bool Take(std::span<const uint8_t>& bytes, T& value) {
-  if (bytes.size() < sizeof value) return false;
-  std::memcpy(&value, bytes.data(), sizeof value);
-  bytes = bytes.subspan(sizeof value);
-  return true;
-}
+FixedPoint ReadPoint(ByteReader& in) { return {in.Get<int32_t>(), in.Get<int32_t>()}; }
 
 // All points of a spline but the last are controls; the curve passes halfway between them.
 void AddSpline(ContourBuilder& builder, std::span<const FixedPoint> points) {
@@ -98,16 +91,13 @@ void AddSpline(ContourBuilder& builder, std::span<const FixedPoint> points) {
 }
 
 // Each record is a u16 type, a u16 count and the points.
-bool AddCurveRecords(ContourBuilder& builder, std::span<const uint8_t> bytes) {
+bool AddCurveRecords(ContourBuilder& builder, ByteReader& in) {
   std::vector<FixedPoint> points;
-  while (!bytes.empty()) {
-    uint16_t type = 0;
-    uint16_t count = 0;
-    if (!Take(bytes, type) || !Take(bytes, count)) return false;
-    points.resize(count);
-    for (FixedPoint& point : points) {
-      if (!Take(bytes, point)) return false;
-    }
+  while (in.remaining() > 0) {
+    const auto type = in.Get<uint16_t>();
+    points.resize(in.Get<uint16_t>());
+    for (FixedPoint& point : points) point = ReadPoint(in);
+    if (!in.ok()) return false;
     if (type == TT_PRIM_QSPLINE) {
       AddSpline(builder, points);
     } else {
@@ -119,17 +109,12 @@ bool AddCurveRecords(ContourBuilder& builder, std::span<const uint8_t> bytes) {
 
 // Each contour is a TTPOLYGONHEADER, whose size counts itself, and its curve records.
 bool AddContours(ContourBuilder& builder, std::span<const uint8_t> bytes) {
-  struct {
-    uint32_t size;
-    uint32_t type;
-    FixedPoint start;
-  } header;
-  while (Take(bytes, header)) {
-    if (header.size < sizeof header || header.size - sizeof header > bytes.size()) return false;
-    const size_t records = header.size - sizeof header;
-    builder.MoveTo(header.start);
-    if (!AddCurveRecords(builder, bytes.first(records))) return false;
-    bytes = bytes.subspan(records);
+  for (ByteReader in(bytes); in.remaining() > 0;) {
+    const auto size = in.Get<uint32_t>();
+    ByteReader contour(in.Take(size - uint64_t{sizeof size}));
+    contour.Skip(sizeof(TTPOLYGONHEADER::dwType));
+    builder.MoveTo(ReadPoint(contour));
+    if (!contour.ok() || !AddCurveRecords(builder, contour)) return false;
   }
   return true;
 }

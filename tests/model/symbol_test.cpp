@@ -119,6 +119,17 @@ TEST(Symbol, ACopySharesAllButTextAndALinkedSymbolIsItsOwnClone) {
   EXPECT_EQ(CloneOf(*box), box);
 }
 
+TEST(Symbol, AGroupCopiedForItsTextKeepsItsClipAndKnowsOfEdits) {
+  const auto text = MakeRef<Probe>(CRect{0, 0, 10, 10}, SymbolKind::Text);
+  const auto clipped = MakeRef<CClipGroupSymbol>(CRect{0, 0, 25, 25});
+  clipped->EditChildren().AddTail(text);
+  const auto outer = Group({Group({clipped})});
+  outer->GetBounds();
+  text->Move({20, 0});
+  text->NoteEdited();
+  EXPECT_EQ(outer->Copy()->GetBounds(), (CRect{20, 0, 25, 10}));
+}
+
 TEST(ShapeSymbol, AnOpenFigureRefusesAFillButTakesItsBits) {
   const auto line = MakeRef<CShapeSymbol>(MakeRef<CLineGeometry>(CPoint{}, CPoint{9, 9}));
   line->SetFill(&EngineBlackFill(), {~0u});

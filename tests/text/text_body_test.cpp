@@ -382,7 +382,7 @@ TEST(TextBody, ABulletCanHoldNeitherItsOwnFrameNorTextWithoutEnd) {
 
 TEST(TextBody, AHolderThatCannotBeWrittenFailsTheBody) {
   struct Unwritable : CGroupSymbol {
-    CRefPtr<CSymbol> Copy() const override { return MakeRef<Unwritable>(); }
+    CRefPtr<CSymbol> CopyAround(CSymbolList) const override { return MakeRef<Unwritable>(); }
     bool WriteRiff(CDocArchive&) const override { return false; }
   };
   const CSymbolList symbols = Rich();

@@ -6,25 +6,33 @@
 #include "model/symbols/builtin_symbols.h"
 
 namespace tvn {
-namespace {
 
-bool IsOrContainsText(const CRefPtr<CSymbol>& symbol) {
-  const CGroupSymbol* group = AsGroup(symbol.GetPtr());
-  return group ? group->ContainsText() : symbol->GetKind() == SymbolKind::Text;
+CGroupSymbol::CGroupSymbol(const CGroupSymbol& other, CSymbolList children)
+    : CStyledSymbol(other),
+      children_(std::move(children)),
+      latest_inner_edit_(other.latest_inner_edit_) {
+  // A copied child has no history, so edits that the cached bounds do not know of count now.
+  for (const auto& child : other.children_) {
+    if (CSymbol::CatchUpWithEdits(*child) > latest_inner_edit_) InvalidateBounds();
+  }
 }
 
-}  // namespace
+CRefPtr<CSymbol> CGroupSymbol::Copy() const {
+  auto children = ChildrenWithOwnText();
+  return CopyAround(children ? std::move(*children) : children_);
+}
 
-CGroupSymbol::CGroupSymbol(const CGroupSymbol& other)
-    : CStyledSymbol(other),
-      children_(other.children_),
-      latest_inner_edit_(other.latest_inner_edit_) {
-  for (CRefPtr<CSymbol>& child : children_) {
-    if (!IsOrContainsText(child)) continue;
-    // A copy has no history, so an edit that the cached bounds do not know of must be heeded now.
-    if (CSymbol::CatchUpWithEdits(*child) > latest_inner_edit_) InvalidateBounds();
-    child = child->Copy();
+std::optional<CSymbolList> CGroupSymbol::ChildrenWithOwnText() const {
+  CSymbolList children = children_;
+  bool has_text = false;
+  for (CRefPtr<CSymbol>& child : children) {
+    const CGroupSymbol* group = AsGroup(child.GetPtr());
+    auto inner = group ? group->ChildrenWithOwnText() : std::nullopt;
+    if (!inner && child->GetKind() != SymbolKind::Text) continue;
+    child = inner ? group->CopyAround(std::move(*inner)) : child->Copy();
+    has_text = true;
   }
+  return has_text ? std::optional(std::move(children)) : std::nullopt;
 }
 
 CSymbolList& CGroupSymbol::EditChildren() {
@@ -32,7 +40,12 @@ CSymbolList& CGroupSymbol::EditChildren() {
   return children_;
 }
 
-bool CGroupSymbol::ContainsText() const { return std::ranges::any_of(children_, IsOrContainsText); }
+bool CGroupSymbol::ContainsText() const {
+  return std::ranges::any_of(children_, [](const CRefPtr<CSymbol>& child) {
+    const CGroupSymbol* group = AsGroup(child.GetPtr());
+    return group ? group->ContainsText() : child->GetKind() == SymbolKind::Text;
+  });
+}
 
 // Other threads get their turn between the children.
 bool CGroupSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "model/symbol_list.h"
 #include "model/symbols/clip_rectangle.h"
 
@@ -10,8 +12,9 @@ class CGroupSymbol : public CStyledSymbol {
  public:
   explicit CGroupSymbol(CSymbolList children = {})
       : CStyledSymbol(SymbolKind::Group), children_(std::move(children)) {}
-  // Shares the children, except text symbols and the groups around them, which are copied.
-  CGroupSymbol(const CGroupSymbol& other);
+  // Like `other`, around children that look as its own do.
+  CGroupSymbol(const CGroupSymbol& other, CSymbolList children);
+  CGroupSymbol(const CGroupSymbol&) = delete;
 
   const CSymbolList& children() const { return children_; }
   // For a change that is about to be made to the list.
@@ -19,7 +22,8 @@ class CGroupSymbol : public CStyledSymbol {
   // At any depth.
   bool ContainsText() const;
 
-  CRefPtr<CSymbol> Copy() const override { return MakeRef<CGroupSymbol>(*this); }
+  // Shares the children, except text symbols and the groups around them, which are copied.
+  CRefPtr<CSymbol> Copy() const final;
   Capabilities GetCapabilities() const override { return children_.GetCapabilities(); }
   int32_t GetPrimitiveCount() const override {
     return SaturatingAdd(1, children_.GetPrimitiveCount());
@@ -40,6 +44,12 @@ class CGroupSymbol : public CStyledSymbol {
   CSymbolList children_;
 
  private:
+  // Nothing when there is no text at any depth.
+  std::optional<CSymbolList> ChildrenWithOwnText() const;
+  virtual CRefPtr<CSymbol> CopyAround(CSymbolList children) const {
+    return MakeRef<CGroupSymbol>(*this, std::move(children));
+  }
+
   uint64_t caught_up_at_ = 0;       // The latest edit anywhere, when the children were last asked.
   uint64_t latest_inner_edit_ = 0;  // The cached bounds know of the edits up to this one.
 };
@@ -53,10 +63,11 @@ inline CGroupSymbol* AsGroup(CSymbol* symbol) {
 class CClipGroupSymbol : public CGroupSymbol {
  public:
   explicit CClipGroupSymbol(const CRect& clip = kEmptyRect) : clip_{clip} {}
+  CClipGroupSymbol(const CClipGroupSymbol& other, CSymbolList children)
+      : CGroupSymbol(other, std::move(children)), clip_(other.clip_) {}
 
   const CRect& clip_rect() const { return clip_.rect; }
 
-  CRefPtr<CSymbol> Copy() const override { return MakeRef<CClipGroupSymbol>(*this); }
   bool ReadRiff(CDocArchive& in) override;
   bool WriteRiff(CDocArchive& out) const override;
   bool ReadStream(CDocArchive& in) override;
@@ -66,6 +77,10 @@ class CClipGroupSymbol : public CGroupSymbol {
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
 
  private:
+  CRefPtr<CSymbol> CopyAround(CSymbolList children) const override {
+    return MakeRef<CClipGroupSymbol>(*this, std::move(children));
+  }
+
   ClipRectangle clip_;
 };
 

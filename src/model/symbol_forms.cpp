@@ -71,6 +71,7 @@ bool CSymbol::ReadBaseGroup(CDocArchive& in) {
 }
 
 bool CSymbol::WriteBaseGroup(CDocArchive& out) const {
+  const_cast<CSymbol*>(this)->CatchUpWithEdits();  // Readers trust the stored bounds.
   const uint16_t has_links = GetLinkCount() > 0;
   const bool placed = origin_ != CPoint{} || attribute_word().bits != 0 || has_links;
   return out.Write(kSymbolBaseTag) && WritePropertiesRiff(out) &&

@@ -111,6 +111,19 @@ TEST(StoredForms, ATreeReadsBackWithItsSharingAndItsPictureAndNoCutOfItDoes) {
   }
 }
 
+TEST(StoredForms, AGroupStoresNoBoundsThatAnEditMadeStale) {
+  const auto member = Box({0, 0, 1000, 1000});
+  const auto group = Group({member});
+  CPageList list;
+  list.AddPage().AddLayer().symbols = {group};
+  group->GetBounds();
+  member->Move({5000, 0});
+  member->NoteEdited();
+  const auto back = ReadPageList(FormOf(list));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pages[0]->layers[0]->symbols.front()->GetBounds(), group->GetBounds());
+}
+
 TEST(StoredForms, LinkCyclesReadBackAndDieWithTheirPageList) {
   auto list = std::make_unique<CPageList>();
   CRefPtr<CSymbol> member = Box({});

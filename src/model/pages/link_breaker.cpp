@@ -11,9 +11,9 @@ LinkBreaker::~LinkBreaker() {
   for (const auto& [address, symbol] : linking_) symbol->RemoveLinks();
 }
 
-void LinkBreaker::Add(const CSymbolList& symbols) {
+void LinkBreaker::Add(std::vector<const CSymbolList*> pending) {
   std::unordered_set<const CSymbolList*> seen;
-  for (std::vector pending{&symbols}; !pending.empty();) {
+  while (!pending.empty()) {
     const CSymbolList* list = pending.back();
     pending.pop_back();
     if (!seen.insert(list).second) continue;

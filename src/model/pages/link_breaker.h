@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "model/symbol_list.h"
 
@@ -12,8 +13,8 @@ class LinkBreaker : Pinned {
  public:
   ~LinkBreaker();
 
-  // The symbols with links in the list, at any depth, and those that they reach.
-  void Add(const CSymbolList& symbols);
+  // The symbols with links in the lists, at any depth, and those that they reach.
+  void Add(std::vector<const CSymbolList*> lists);
   // Every symbol with links that the archive has read, wherever it ended up.
   void AddFrom(CDocArchive& in);
 

@@ -20,9 +20,11 @@ CPageList::CPageList(const CPageList& other)
 
 CPageList::~CPageList() {
   try {
+    std::vector<const CSymbolList*> lists;
     for (const auto& page : pages) {
-      for (const auto& layer : page->layers) links_->Add(layer->symbols);
+      for (const auto& layer : page->layers) lists.push_back(&layer->symbols);
     }
+    links_->Add(std::move(lists));
   } catch (const std::bad_alloc&) {
     // The cycles that were not found stay in memory.
   }
@@ -55,11 +57,14 @@ bool CPageList::ReadListGroup(CDocArchive& in) {
 }
 
 bool CPageList::WriteRiff(CRiffArchive& out) const {
-  return out.CreateChunk(kListChunk) && out.CreateChunk(kContentsChunk) &&
-         out.Write(kPageListTag) && WritePropertiesRiff(out) &&
-         out.WriteField(kCurrentPageTag, current_page) &&
-         std::ranges::all_of(pages, [&](const auto& page) { return page->WriteRiff(out); }) &&
-         out.Write(FieldTag(kPageListTag).EndTag()) && out.Ascend();
+  if (!out.CreateChunk(kListChunk)) return false;
+  const int list_depth = out.depth();
+  const bool ok =
+      out.CreateChunk(kContentsChunk) && out.Write(kPageListTag) && WritePropertiesRiff(out) &&
+      out.WriteField(kCurrentPageTag, current_page) &&
+      std::ranges::all_of(pages, [&](const auto& page) { return page->WriteRiff(out); }) &&
+      out.Write(FieldTag(kPageListTag).EndTag());
+  return out.Ascend(list_depth) && ok;
 }
 
 bool CPageList::ReadStream(CDocArchive& in, uint32_t) {

@@ -2,6 +2,7 @@
 
 #include "base/object_lock.h"
 #include "geometry/angles.h"
+#include "geometry/rects.h"
 #include "model/attribute_installation.h"
 #include "model/measuring_context.h"
 #include "model/symbol_list.h"
@@ -85,10 +86,7 @@ void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
 
 void CSymbol::MoveCaches(CPoint vector) {
   for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
-    if (!*cache || !(*cache)->IsValid()) continue;
-    const CPoint top_left = (*cache)->TopLeft() + vector;
-    const CPoint bottom_right = (*cache)->BottomRight() + vector;
-    *cache = CRect{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+    if (*cache && (*cache)->IsValid()) *cache = MovedRect(**cache, vector);
   }
 }
 

@@ -32,13 +32,16 @@ TEST(Clipboard, AFailedReadLeavesNoLinkCycleBehind) {
   const CRefPtr<CSymbol> symbol = MakeRef<CShapeSymbol>();
   const ScopedService factory(kEmbeddedObjectHandler, [&](CDocArchive&) { return symbol; });
   const Bytes link_to_itself =
-      Bytes().Group(0x80000052, Bytes().Field(80, Bytes().Point({3, 4}).Repeat(6)).Group(0x80000054, SymbolBytes(-1, 0x8000005c)));
+      Bytes().Group(0x80000052, Bytes()
+                                    .Field(80, Bytes().Point({3, 4}).Repeat(6))
+                                    .Group(0x80000054, SymbolBytes(-1, 0x8000005c)));
   // The first group has the service make the symbol, which then reads the second.
   const Bytes record = Bytes().Group(
       0xc0000050, Bytes().I32(1).Group(0x8000005a, {}).Group(0x8000005c, link_to_itself));
   CSymbolList symbols;
   EXPECT_FALSE(ReadSymbolsFromGlobal(
-      symbols, CopyToGlobal(RiffForm(DataChunk("drwl", Bytes().U32(0x80000046).Add(record)))).get()));
+      symbols,
+      CopyToGlobal(RiffForm(DataChunk("drwl", Bytes().U32(0x80000046).Add(record)))).get()));
   EXPECT_EQ(symbol->origin(), (CPoint{3, 4}));
   EXPECT_EQ(symbol->RefCount(), 1u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/bodies/poly_geometry.h"
 #include "text/frame_layout.h"
 

@@ -6,34 +6,7 @@
 namespace tvn {
 namespace {
 
-// An entry point that answers 0 while it is missing.
-template <class Function>
-struct OptionalEntry {
-  void Bind(HMODULE module, const char* name) { function = FindEntryPoint<Function>(module, name); }
-  template <class... Arguments>
-  auto operator()(Arguments... arguments) const {
-    return function ? function(arguments...) : decltype(function(arguments...)){};
-  }
-
-  Function* function = nullptr;
-};
-
-struct Imm32 {
-  HMODULE module = nullptr;  // Never freed.
-  OptionalEntry<decltype(::ImmCreateContext)> create_context;
-  OptionalEntry<decltype(::ImmDestroyContext)> destroy_context;
-  OptionalEntry<decltype(::ImmAssociateContext)> associate_context;
-  OptionalEntry<decltype(::ImmGetContext)> get_context;
-  OptionalEntry<decltype(::ImmReleaseContext)> release_context;
-  OptionalEntry<decltype(::ImmGetOpenStatus)> get_open_status;
-  OptionalEntry<decltype(::ImmSetOpenStatus)> set_open_status;
-  OptionalEntry<decltype(::ImmGetConversionStatus)> get_conversion_status;
-  OptionalEntry<decltype(::ImmSetConversionStatus)> set_conversion_status;
-  OptionalEntry<decltype(::ImmGetProperty)> get_property;
-  OptionalEntry<decltype(::ImmNotifyIME)> notify;
-};
-
-constinit Imm32 imm;  // Under the object lock.
+constinit Imm32 imm;
 
 void CopyInputState(HIMC from, HIMC to) {
   imm.set_open_status(to, imm.get_open_status(from));
@@ -44,6 +17,8 @@ void CopyInputState(HIMC from, HIMC to) {
 }
 
 }  // namespace
+
+Imm32& Imm32Entries() { return imm; }
 
 bool BindImm32() {
   const ScopedObjectLock lock;

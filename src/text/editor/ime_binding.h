@@ -1,6 +1,7 @@
 // The system's input-method library, which is bound at run time and only when it is asked for.
 #pragma once
 
+#include "base/handles.h"
 #include "base/scope_guard.h"
 #include "base/win32.h"
 // clang-format off
@@ -8,6 +9,37 @@
 // clang-format on
 
 namespace tvn {
+
+// An entry point that answers 0 while it is missing.
+template <class Function>
+struct OptionalEntry {
+  void Bind(HMODULE module, const char* name) { function = FindEntryPoint<Function>(module, name); }
+  template <class... Arguments>
+  auto operator()(Arguments... arguments) const {
+    return function ? function(arguments...) : decltype(function(arguments...)){};
+  }
+
+  Function* function = nullptr;
+};
+
+struct Imm32 {
+  HMODULE module = nullptr;  // Never freed.
+  OptionalEntry<decltype(::ImmCreateContext)> create_context;
+  OptionalEntry<decltype(::ImmDestroyContext)> destroy_context;
+  OptionalEntry<decltype(::ImmAssociateContext)> associate_context;
+  OptionalEntry<decltype(::ImmGetContext)> get_context;
+  OptionalEntry<decltype(::ImmReleaseContext)> release_context;
+  OptionalEntry<decltype(::ImmGetOpenStatus)> get_open_status;
+  OptionalEntry<decltype(::ImmSetOpenStatus)> set_open_status;
+  OptionalEntry<decltype(::ImmGetConversionStatus)> get_conversion_status;
+  OptionalEntry<decltype(::ImmSetConversionStatus)> set_conversion_status;
+  OptionalEntry<decltype(::ImmGetProperty)> get_property;
+  OptionalEntry<decltype(::ImmNotifyIME)> notify;
+};
+
+// The process's one table, used under the object lock. Other entries can be put into it to try
+// the binding on a system without an input method.
+Imm32& Imm32Entries();
 
 // True when it loaded the library just now. After a failure, a later call tries again.
 bool BindImm32();

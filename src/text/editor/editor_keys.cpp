@@ -36,11 +36,7 @@ bool CTextEditor::OnKeyMessage(UINT message, WPARAM wparam, LPARAM lparam, bool 
 
 bool CTextEditor::OnKey(UINT message, UINT code, UINT repeat, bool shift) {
   const Operation operation(*this);
-  if ((message == WM_KEYDOWN || message == WM_CHAR) && !doc().selection) {
-    HideHighlight();
-    PutCaretInBlock(TeMotion::BlockEnd);
-    ShowHighlight();
-  }
+  if (message == WM_KEYDOWN || message == WM_CHAR) EnsureCaret();
   if (!Has(CaretFlag::KeyboardSelecting)) {
     if (shift && message == WM_KEYDOWN && IsMotionKey(code) && !state().IsOnPath())
       BeginKeyboardSelection();
@@ -50,6 +46,13 @@ bool CTextEditor::OnKey(UINT message, UINT code, UINT repeat, bool shift) {
   repeat = std::max(repeat, 1u);
   if (message == WM_KEYDOWN) return OnKeyDown(code, repeat);
   return message == WM_CHAR && OnChar(static_cast<uint16_t>(code), repeat);
+}
+
+void CTextEditor::EnsureCaret() {
+  if (doc().selection) return;
+  HideHighlight();
+  PutCaretInBlock(TeMotion::BlockEnd);
+  ShowHighlight();
 }
 
 bool CTextEditor::OnKeyDown(UINT code, UINT repeat) {

@@ -131,6 +131,7 @@ class CTextEditor : Pinned {
   CTextFormatHolder* CaretStyle() const;
 
   // editor_keys.cpp
+  void EnsureCaret();
   bool OnKeyDown(UINT code, UINT repeat);
   bool OnChar(uint16_t code, UINT repeat);
   void MoveCaret(TeMotion motion);

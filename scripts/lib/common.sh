@@ -54,7 +54,8 @@ start_wine() {
     [[ -f $WINEPREFIX/ready ]] || make_prefix
     "$wineserver" -p
     "$wine64" cmd /c exit
-    "$wine64" explorer /desktop=shell,1024x768 cmd /c 'ping -n 86400 127.0.0.1' &
+    "$wine64" notepad &
+    "$wine64" rundll32 || true # Makes a window, and so returns only when the desktop is up.
   } </dev/null >"$root/build/wine.log" 2>&1 9>&-
 }
 

@@ -447,8 +447,18 @@ struct FakeIme {
     return Of(handle).completions += action == NI_COMPOSITIONSTR && index == CPS_COMPLETE;
   }
   static Imm32 Entries() {
-    return {Imm32Entries().module, {Create}, {Destroy}, {Associate}, {Get}, {}, {IsOpen},
-            {SetOpen}, {GetModes}, {SetModes}, {}, {Notify}};
+    return {Imm32Entries().module,
+            {Create},
+            {Destroy},
+            {Associate},
+            {Get},
+            {},
+            {IsOpen},
+            {SetOpen},
+            {GetModes},
+            {SetModes},
+            {},
+            {Notify}};
   }
 
   static Context made;
@@ -516,7 +526,8 @@ CRefPtr<CTextFrame> TypePieces(int count) {
 TEST(WindowlessEditorTest, TwoThreadsTypeAtOnce) {
   constexpr int kPieces = 30;
   std::array<CRefPtr<CTextFrame>, 2> frames;
-  RunOnThreads({[&] { frames[0] = TypePieces(kPieces); }, [&] { frames[1] = TypePieces(kPieces); }});
+  RunOnThreads(
+      {[&] { frames[0] = TypePieces(kPieces); }, [&] { frames[1] = TypePieces(kPieces); }});
   for (const auto& frame : frames) {
     EXPECT_EQ(frame->state.GetParagraphCount(), kPieces + 1);
     EXPECT_TRUE(TextOf(*frame).ends_with("|28 |29 |"));

@@ -45,34 +45,28 @@ CPoint Scaled(CPoint point, int32_t scale) {
 
 // Two, three or four control points.
 PointArray FlattenGroup(PointSpan group) {
-  constexpr int32_t kWholeCurve = 1024;
   constexpr int32_t kCurveStep = 32;
   if (group.size() == 2) return {group[0], group[1]};
-  const Cubic cubic = group.size() == 3 ? RaiseQuadratic(group[0], group[1], group[2])
-                                        : Cubic{group[0], group[1], group[2], group[3]};
+  const Cubic cubic =
+      group.size() == 3 ? RaiseQuadratic(group[0], group[1], group[2]) : CubicAt(group, 0);
   if (cubic[0] == cubic[1] && cubic[2] == cubic[3]) return {cubic[0], cubic[2]};
-  // Single precision is at its best near the origin, unless the curve is too large to move there.
-  const CRect box = BoundsOfPoints(cubic);
-  const CPoint origin = std::max(box.Width(), box.Height()) < kInt32Max ? cubic[0] : CPoint{};
-  const Cubic moved{cubic[0] - origin, cubic[1] - origin, cubic[2] - origin, cubic[3] - origin};
-  PointArray points{cubic[0]};
-  for (int32_t fraction = kCurveStep; fraction < kWholeCurve; fraction += kCurveStep) {
-    points.push_back(origin + BezierPointAt(fraction, moved));
+
+  PointArray points;
+  points.reserve(kFractionOne / kCurveStep + 1);
+  for (int32_t fraction = 0; fraction <= kFractionOne; fraction += kCurveStep) {
+    points.push_back(BezierPointAt(fraction, cubic));
   }
-  points.push_back(cubic[3]);
   return points;
 }
 
 // One polyline for each segment of the chain that has any length.
 std::vector<PointArray> FlattenChain(PointSpan chain, bool closed) {
-  constexpr size_t kGroupSize = 4;
   std::vector<PointArray> ribbons;
-  for (size_t first = 0; first + 1 < chain.size(); first += kGroupSize - 1) {
-    PointArray ribbon =
-        FlattenGroup(chain.subspan(first, std::min(kGroupSize, chain.size() - first)));
+  ForEachBezierSegment(chain, kCubicDegree, [&](PointSpan group) {
+    PointArray ribbon = FlattenGroup(group);
     RemoveDuplicatePoints(ribbon);
     if (ribbon.size() > 1) ribbons.push_back(std::move(ribbon));
-  }
+  });
   if (closed && chain.back() != chain.front()) ribbons.push_back({chain.back(), chain.front()});
   return ribbons;
 }

@@ -164,7 +164,9 @@ bool CRenderContext::SetSoftwareClip(const CPath& path) {
     if (caps().Has(DeviceCap::SpanOutlines)) mode = {};
     first->SetMode(mode | ClipMode::FillsAreas | ClipMode::Immediate);
   }
-  (first ? first : clip_device_)->PushClip(polygons, GetFill().IsWinding());
+  // Unlike an area, a clip takes an unknown fill mode for the nonzero rule.
+  const bool winding = GetFill().fill_mode() != FillMode::Alternate;
+  (first ? first : clip_device_)->PushClip(polygons, winding);
   if (first) clip_device_ = std::move(first);
   return true;
 }

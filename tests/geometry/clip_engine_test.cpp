@@ -217,6 +217,10 @@ TEST(ClipEngine, ModesDecideProbingAndKeeping) {
   EXPECT_FALSE(engine.not_drawn());
   EXPECT_EQ(engine.lines, PolygonList{outside});
   EXPECT_EQ(engine.pieces.back(), (CRect{20, 20, 25, 25}));
+  engine.offsets.clear();
+  engine.ClipImage({30, 30, 35, 35}, /*stretched=*/true);
+  EXPECT_EQ(engine.pieces.back(), (CRect{30, 30, 35, 35}));
+  EXPECT_TRUE(engine.offsets.empty());  // which only unstretched pieces have
 }
 
 TEST(ClipEngine, AFailedOutputIsReported) {

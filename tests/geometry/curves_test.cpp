@@ -178,6 +178,9 @@ TEST(Splines, PassTheirPointsInBothFormsAndStayInBounds) {
                   15);
     }
   }
+  PointArray joined{{1, 1}};
+  BSplineToBeziers(joined, First(points, 5), /*close=*/true);
+  EXPECT_EQ(joined.back(), points.front());
   for (const CurveMode mode :
        {CurveMode::ReachStart, CurveMode::ReachEnd, CurveMode::ReachNeitherEnd}) {
     const PointArray flat = Built(AppendBSplinePoints, First(points, 5), true, mode);
@@ -211,6 +214,11 @@ TEST(CurveFit, KeepsCornersAndLonePoints) {
   // A slight turn is a corner only between edges of very different lengths.
   EXPECT_EQ(FitCurveToPoints(PointArray{{0, 0}, {100, 0}, {490, 9}}, 10, 1).size(), 4u);
   EXPECT_EQ(FitCurveToPoints(PointArray{{0, 0}, {100, 0}, {500, 9}}, 10, 1).size(), 7u);
+  // Without corners, an open list still leaves and arrives along its own edges.
+  const PointArray hook =
+      FitCurveToPoints(PointArray{{0, 0}, {900, 0}, {900, 900}}, kMaxSmoothingLevel, 1);
+  EXPECT_EQ(DirectionTenths(hook[0], hook[1]), 0);
+  EXPECT_EQ(DirectionTenths(hook[2], hook[3]), 2700);
 }
 
 }  // namespace

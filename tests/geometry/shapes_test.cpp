@@ -88,6 +88,19 @@ TEST(Shapes, StraightCubicsGetControlsThatCanBend) {
   EXPECT_EQ(line.points, (PointArray{{0, 0}, {10, 10}, {20, 20}, {30, 30}}));
 }
 
+TEST(Shapes, OddBezierChainsAreBoundedAndRaisedAsTheyFlatten) {
+  for (const int degree : {0, 3, 11}) {
+    CSingleShapeList shapes;
+    CShapeRecord& chain = shapes.record();
+    chain.SetBezier(PointArray{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {60, 60}, {90, 0}}, false,
+                    degree);
+    EXPECT_EQ(shapes.Bounds(), (CRect{0, 0, 90, 30})) << degree;
+    chain.ToBezier();
+    ASSERT_TRUE(chain.IsCubicChain()) << degree;
+    EXPECT_EQ(CubicAt(chain.points, 3), (Cubic{{{30, 0}, {50, 40}, {70, 40}, {90, 0}}})) << degree;
+  }
+}
+
 TEST(Shapes, RegularPolygonsAndStarsClose) {
   CShapeRecord shape;
   shape.SetRegularPolygon({}, {100, 0}, 4, /*edge_midpoint=*/true);
@@ -97,6 +110,8 @@ TEST(Shapes, RegularPolygonsAndStarsClose) {
   ASSERT_EQ(shape.points.size(), 15u);
   EXPECT_NEAR(GetDistance({}, shape.points[1]), 40000, 5);
   EXPECT_EQ(DirectionTenths({}, shape.points[6]), 515 + 515 + 514);
+  shape.SetRegularPolygon({}, {100, 0}, UINT32_MAX, /*edge_midpoint=*/true);
+  EXPECT_LE(shape.points.size(), 0x10000u);
   shape.SetStar({}, {9, 0}, 2, 4);
   EXPECT_EQ(shape.points, (PointArray{{0, 0}, {9, 0}}));
 }
@@ -129,6 +144,17 @@ TEST(ShapeLists, HitTestsLookOnlyAtTheSquare) {
   EXPECT_TRUE(list.HitTest({5500, 500}, Area, /*winding=*/true, 3));
   EXPECT_FALSE(list.HitTest({50, -50}, Outline, false, 3));
   EXPECT_TRUE(list.HitTest({50, 54}, Outline, false, 3));  // the closing edge
+}
+
+TEST(ShapeLists, ScanToOutlines) {
+  PolygonList outlines;
+  const auto collect = [&](PointSpan outline) {
+    AddPolygonCopy(outlines, outline);
+    return true;
+  };
+  EXPECT_TRUE(CSingleShapeList(Box(ShapeKind::Rectangle))
+                  .ScanConvertEx(collect, /*winding=*/false, /*exclusive=*/true, {100, 199}));
+  EXPECT_EQ(outlines, (PolygonList{{{0, 100}, {0, 200}, {2001, 200}, {2001, 100}}}));
 }
 
 TEST(Shapes, SurviveExtremeCoordinates) {

@@ -52,6 +52,17 @@ TEST(Matrix, InvertsAndComposesAboutACentre) {
   EXPECT_EQ(m.Inverse().TransformPoint({140, 70}), (CPoint{110, 100}));
 }
 
+TEST(Matrix, DoublePointsAreNotRounded) {
+  const std::pair<CAffineMatrix, DoublePoint> cases[] = {{{1, 0, 0, 1, 0.25, 1}, {0.75, 3}},
+                                                         {{3, 0, 0, -1, 0.25, 1}, {1.75, -1}},
+                                                         {{1, 3, 2, 1, 0.25, 1}, {4.75, 4.5}}};
+  for (const auto& [matrix, expected] : cases) {
+    DoublePoint point{0.5, 2};
+    matrix.TransformDoublePoints({&point, 1});
+    EXPECT_EQ(point, expected);
+  }
+}
+
 TEST(Matrix, TellsRotationsFromMirrors) {
   using enum RotationClass;
   const struct {
@@ -105,6 +116,8 @@ TEST(Warp, ARegularGridMovesOnlyWhatLiesOutside) {
         EXPECT_LE(GetDistance(Mapped(transform, point), point), size / 2048 + 6);
       }
       EXPECT_EQ(Mapped(transform, {kInt32Min, kInt32Max}), (CPoint{0, size}));
+      transform.envelopes.GetAt(0).width = -1;
+      EXPECT_EQ(Mapped(transform, {size, size}), (CPoint{0, size}));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "import/legacy/font_substitutions.h"
 #include "import/metafile/metafile_interpreter.h"
 #include "import/metafile/metafile_picture.h"
+#include "import/metafile/playable_metafile.h"
 #include "render/metafile_context.h"
 #include "support/archives.h"
 #include "support/canvas.h"
@@ -104,6 +105,37 @@ TEST(MetafilePicture, DamageReachesNeitherGdiNorTheHostsSavedStates) {
   }
 }
 
+TEST(MetafilePicture, AConvertedOneBitBitmapIsTransparent) {
+  const Canvas canvas(kPixels, kPixels, kGreen);
+  DrawOn(canvas, *PictureOf(RichMetafile())->ConvertToGroup());
+  EXPECT_EQ(std::pair(canvas.At(87, 252), canvas.At(111, 252)), std::pair(kGreen, kBlack));
+}
+
+TEST(MetafilePicture, GdiIsGivenWhatARecordHoldsAndNoMore) {
+  const auto played = [](const MetafileBytes& metafile) {
+    const UniqueMetafile playable = MakePlayableMetafile(*ParseMetafile(metafile.Finish()));
+    Bytes bits;
+    bits.resize(GetMetaFileBitsEx(playable.get(), 0, nullptr));
+    GetMetaFileBitsEx(playable.get(), bits.size(), bits.data());
+    const auto records = ParseMetafile(bits).value().records;
+    return records.empty() ? Bytes() : Bytes().Add(records.front().bytes);
+  };
+  // Of one pixel, with four bytes for the table of its two colours or of its only one.
+  const auto plays_dib = [&](int usage, uint32_t compression, uint32_t image_size, int colors) {
+    const Bytes dib = Bytes().U32(40).I32(1).I32(1).U16(1).U16(8).U32(compression).U32(image_size)
+        .Repeat(8).U32(colors).U32(0).Repeat(4).Add({1, 0, 0, 1});
+    return !played(MetafileBytes().Add(META_STRETCHDIB, {0, 0, usage, 1, 1, 0, 0, 9, 9, 0, 0}, dib))
+                .empty();
+  };
+  EXPECT_TRUE(plays_dib(DIB_PAL_COLORS, BI_RGB, 0, 2));
+  EXPECT_FALSE(plays_dib(DIB_RGB_COLORS, BI_RGB, 0, 2));
+  EXPECT_TRUE(plays_dib(DIB_RGB_COLORS, BI_RLE8, 4, 1));
+  EXPECT_FALSE(plays_dib(DIB_RGB_COLORS, BI_RLE8, 5, 1));
+  EXPECT_EQ(played(MetafileBytes().Add(META_EXTTEXTOUT,
+                                       {1, 2, 2, ETO_GLYPH_INDEX | ETO_PDY | ETO_RTLREADING, 7})),
+            Bytes().I16(1).I16(2).I16(2).I16(ETO_RTLREADING).I16(7));
+}
+
 TEST(MetafileInterpreter, BuildsRecordsInDeviceUnits) {
   const LegacyRing ring =
       RecordsOf(MetafileBytes()
@@ -140,12 +172,16 @@ TEST(MetafileInterpreter, EveryObjectTakesASlotAndTheVersionChoosesWhich) {
                                      .Add(META_DELETEOBJECT, {0})
                                      .Add(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 2, 0, HS_CROSS})
                                      .Add(META_SELECTOBJECT, {0})
+                                     .Add(META_ELLIPSE, {9, 9, 0, 0})
+                                     .Add(META_CREATEBRUSHINDIRECT, {BS_PATTERN, 3, 0, 0})
+                                     .Add(META_SELECTOBJECT, {2})
                                      .Add(META_ELLIPSE, {9, 9, 0, 0});
-  const LegacyRing newer = RecordsOf(metafile.Finish(2)),
-                   older = RecordsOf(metafile.Finish(2, 0x100));
+  const LegacyRing newer = RecordsOf(metafile.Finish(3)),
+                   older = RecordsOf(metafile.Finish(3, 0x100));
   EXPECT_EQ(newer.at(0).fill_color, 1u);
   EXPECT_EQ(newer.at(1).fill, 0xc4);
   EXPECT_EQ(older.at(1).fill, 0x40);
+  EXPECT_EQ(std::pair(newer.at(2).fill, older.at(2).fill), std::pair(kLegacyNoFill, kLegacyNoFill));
 }
 
 TEST(FontSubstitutions, AdjustMarkedFacesByStyleAndThenApplyAliases) {

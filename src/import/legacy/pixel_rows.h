@@ -28,6 +28,6 @@ bool BuildImagePalette(LegacyBitmap& bitmap, LegacyPixelRows& rows,
 
 // Gives a Bitmap or Image record that still lacks its image one from rows that need no palette,
 // and settles whether the image is transparent. Leaves other records alone.
-void FinishLegacyImage(LegacyRecord& record, const LegacyPixelRows& rows = {});
+void FinishLegacyImage(LegacyRecord& record, const LegacyPixelRows& rows);
 
 }  // namespace tvn

@@ -39,16 +39,28 @@ struct Cursor {
   size_t index;
 };
 
-// Whether the bytes hold a header and that many rows, whatever height the header gives.
-bool HoldsDibBand(std::span<const uint8_t> dib, uint16_t rows) {
-  std::vector<uint8_t> band(dib.begin(), dib.end());
-  if (band.size() < sizeof(BITMAPINFOHEADER)) return false;
-  if (LoadLittle<uint32_t>(band.data()) == sizeof(BITMAPCOREHEADER)) {
-    StoreLittle(&band[offsetof(BITMAPCOREHEADER, bcHeight)], rows);
-  } else {
-    StoreLittle(&band[offsetof(BITMAPINFOHEADER, biHeight)], int32_t{rows});
+// Whether the bytes hold all that GDI reads of a packed DIB. With `rows`, that is a band of so many
+// rows, whatever height the header gives.
+bool HoldsDib(std::span<const uint8_t> stored, uint16_t usage, std::optional<uint16_t> rows = {}) {
+  std::vector<uint8_t> dib(stored.begin(), stored.end());
+  const bool core = ByteReader(stored).Get<uint32_t>() == sizeof(BITMAPCOREHEADER);
+  if (dib.size() < (core ? sizeof(BITMAPCOREHEADER) : sizeof(BITMAPINFOHEADER))) return false;
+  if (rows && core) StoreLittle(&dib[offsetof(BITMAPCOREHEADER, bcHeight)], *rows);
+  if (rows && !core) StoreLittle(&dib[offsetof(BITMAPINFOHEADER, biHeight)], int32_t{*rows});
+  if (usage == DIB_PAL_COLORS && !core) {
+    // The table holds palette indexes, which take less room than the colours that are counted.
+    size_t colors = LoadLittle<uint32_t>(&dib[offsetof(BITMAPINFOHEADER, biClrUsed)]);
+    if (colors == 0) {
+      colors = DibPaletteSize(LoadLittle<uint16_t>(&dib[offsetof(BITMAPINFOHEADER, biBitCount)]));
+    }
+    if (colors > kMaxPaletteSize) return false;
+    dib.resize(dib.size() + colors * (sizeof(RGBQUAD) - sizeof(WORD)));
   }
-  return ParsePackedDib(band).has_value();
+  const auto parsed = ParsePackedDib(dib);
+  if (!parsed) return false;
+  const BITMAPINFOHEADER& format = parsed->info.header;
+  return !IsRunLengthCoded(format.biCompression, format.biBitCount) ||
+         format.biSizeImage <= parsed->pixels.size();
 }
 
 // The colour usage, the band's row count and first row; then the source, size and destination.
@@ -59,7 +71,7 @@ std::optional<MetafileBlit> ParseDibToDevice(const MetafileRecord& record) {
   blit.source_size = blit.destination_size = in.Size();
   blit.destination = in.Point();
   blit.dib = record.From(in.index);
-  return HoldsDibBand(blit.dib, record.Word(1)) ? std::optional(blit) : std::nullopt;
+  return HoldsDib(blit.dib, record.Word(0), record.Word(1)) ? std::optional(blit) : std::nullopt;
 }
 
 }  // namespace
@@ -70,6 +82,11 @@ UniqueBitmap StoredBitmap::Create() const {
 
 std::optional<StoredBitmap> PatternBitmapOf(const MetafileRecord& record) {
   return ReadStoredBitmap(record, 0, kPatternHeadWords);
+}
+
+// The brush's style, the colour usage and the DIB.
+bool HoldsPatternDib(const MetafileRecord& record) {
+  return HoldsDib(record.From(2), record.Word(0) == BS_PATTERN ? DIB_RGB_COLORS : record.Word(1));
 }
 
 std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record) {
@@ -97,7 +114,8 @@ std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record) {
     return blit.bitmap ? std::optional(blit) : std::nullopt;
   }
   blit.dib = record.From(in.index);
-  return ParsePackedDib(blit.dib) ? std::optional(blit) : std::nullopt;
+  const uint16_t usage = has_usage ? record.Word(2) : DIB_RGB_COLORS;
+  return HoldsDib(blit.dib, usage) ? std::optional(blit) : std::nullopt;
 }
 
 std::vector<uint8_t> PackedDibOf(HBITMAP bitmap) {

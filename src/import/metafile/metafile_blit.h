@@ -34,6 +34,8 @@ struct MetafileBlit {
 std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record);
 // Of a META_CREATEPATTERNBRUSH.
 std::optional<StoredBitmap> PatternBitmapOf(const MetafileRecord& record);
+// Of a META_DIBCREATEPATTERNBRUSH.
+bool HoldsPatternDib(const MetafileRecord& record);
 
 // A bitmap that is not selected anywhere, as a packed DIB of 1 or 24 bits; empty on failure.
 std::vector<uint8_t> PackedDibOf(HBITMAP bitmap);

@@ -1,7 +1,6 @@
 #include "import/metafile/metafile_records.h"
 
 #include "import/metafile/metafile_blit.h"
-#include "raster/dib_layout.h"
 
 namespace tvn {
 namespace {
@@ -135,9 +134,8 @@ bool MetafileRecord::IsSound() const {
       return Int(2) >= 0 && holds(ExtTextIndex(*this) + WordsOf(Word(2)));
     case META_CREATEPENINDIRECT:
       return holds(5);
-    case META_CREATEBRUSHINDIRECT:  // With a pattern style, GDI would take the hatch for an
-                                    // address.
-      return holds(4) && Word(0) <= BS_HATCHED;
+    case META_CREATEBRUSHINDIRECT:
+      return holds(4);
     case META_CREATEFONTINDIRECT:
       return holds(kFontFieldWords);
     case META_CREATEPALETTE:
@@ -149,7 +147,7 @@ bool MetafileRecord::IsSound() const {
     case META_CREATEPATTERNBRUSH:
       return PatternBitmapOf(*this).has_value();
     case META_DIBCREATEPATTERNBRUSH:
-      return ParsePackedDib(From(2)).has_value();
+      return HoldsPatternDib(*this);
     case META_ESCAPE:
       return IsDrawingEscape(*this);
   }

@@ -9,6 +9,8 @@ namespace tvn {
 namespace {
 
 constexpr size_t kWholeFontWords = 25;
+// With these GDI reads twice as much text, or twice as many advances, as the record's count says.
+constexpr int32_t kWideTextOptions = ETO_GLYPH_INDEX | ETO_PDY;
 
 class MetafileWriter {
  public:
@@ -95,6 +97,14 @@ void AddSoundRecord(MetafileWriter& out, const MetafileRecord& record, SavedStat
       return;
     case META_CREATEFONTINDIRECT:
       return out.Add(record.function, {}, record.bytes, kWholeFontWords);
+    case META_CREATEBRUSHINDIRECT:
+      // With a pattern style, GDI would take the hatch for an address.
+      if (record.Word(0) > BS_HATCHED) return AddStandInObject(out);
+      break;
+    case META_EXTTEXTOUT:
+      return out.Add(record.function,
+                     {record.Word(0), record.Word(1), record.Word(2), record.Word(3) & ~kWideTextOptions},
+                     record.From(4));
     case META_CREATEPATTERNBRUSH:
       return AddPatternBrush(out, *PatternBitmapOf(record));
     case META_SELECTPALETTE:

@@ -141,12 +141,13 @@ MetafilePlaybackState::Object MetafilePlaybackState::CreateMetafileObject(
 }
 
 size_t MetafilePlaybackState::FindMetafileObjectSlot() const {
-  return reuses_slots_ && !free_slots_.empty() ? *free_slots_.begin()
-                                               : objects_.size() - free_slots_.size();
+  if (!reuses_slots_) return object_count_;
+  return free_slots_.empty() ? objects_.size() : *free_slots_.begin();
 }
 
 void MetafilePlaybackState::AddObject(const Object& object) {
   const size_t slot = FindMetafileObjectSlot();
+  ++object_count_;
   if (slot >= objects_.size()) return;
   objects_[slot] = object;
   free_slots_.erase(slot);
@@ -166,6 +167,7 @@ void MetafilePlaybackState::SelectMetafileObject(size_t slot) {
 
 void MetafilePlaybackState::DeleteMetafileObject(size_t slot) {
   if (slot >= objects_.size()) return;
+  if (object_count_ > 0) --object_count_;
   objects_[slot] = {};
   free_slots_.insert(slot);
 }

@@ -84,6 +84,17 @@ TEST(LegacyInput, SkipsAndReadsAcrossItsBufferAndReportsWhatItRead) {
   EXPECT_EQ(reported, stream.size() - large.size());
 }
 
+TEST(LegacyInput, AReadErrorIsNotTheEndOfTheStream) {
+  struct Unreadable : ByteSource {
+    uint64_t Size() const override { return 9; }
+    bool Fetch(uint64_t, std::span<uint8_t>) override { return false; }
+  };
+  LegacyInputState input(std::make_unique<Unreadable>(), 0, 9);
+  EXPECT_FALSE(LegacyObjectReader(input).ReadLegacyObjectRecord());
+  EXPECT_EQ(input.PeekOpcode(), LegacyOpcode::None);
+  EXPECT_TRUE(input.failed());
+}
+
 TEST(LegacyInput, KeepsWithinAMemoryBlock) {
   const Bytes stream{1, 0xff, 2, 1, 24, 7, 1, 24, 8};
   Input skipping(Bytes{0}.U32(6).U16(3).U16(2).Repeat(5, 9).Add(stream));

@@ -100,6 +100,10 @@ TEST(LegacyTextBlocks, OnePieceInAColumnIsAPlainFrameInTheFormatsOfThatPiece) {
                            Block({Paragraph({End()})}, kColumn)};
   for (const Object& block : others) EXPECT_FALSE(Converted(block).state().plain_mode);
   EXPECT_TRUE(Converted(Block({})).Symbols().empty());
+
+  // Ten millimetres snap to 28 points.
+  const Imported metric(MetricLegacyFile().Add(Block({Paragraph({Font(1000), Text("a")})}, kColumn)));
+  EXPECT_EQ(GetTextFrame(metric.First())->state.char_format->height, 9877);
 }
 
 TEST(LegacyTextBlocks, PiecesKeepTheirFontColoursAndSpacing) {

@@ -1,4 +1,5 @@
 #include "api/host.h"
+#include "support/metafile_bytes.h"
 #include "support/threads.h"
 
 namespace tvn::test {
@@ -170,6 +171,28 @@ TEST(Draw, AClippedFillSurvivesInAShrunkenMetafile) {
   Canvas canvas(100, 50);
   Play(DrawPageAsMetafile(d, nullptr), canvas);
   EXPECT_NEAR(canvas.Count(kRed), 2500, 200);
+}
+
+TEST(Draw, AnEmbeddedPictureIsRecordedAsItIsPlayed) {
+  const CRect bounds{0, 0, Mm(80), Mm(80)};
+  const Drawing drawing =
+      OnePage({Make(PictureBody{RichMetafile(), bounds}).Transformed(Shifting(Mm(30), Mm(20)))});
+  for (const FileForm form : kFileForms) {
+    const OpenDrawing d(drawing, form);
+    Canvas played(300, 300), recorded(300, 300);
+    ASSERT_TRUE(d.Draw(played, TVN_MAP_FIT_CENTER));
+    EXPECT_GT(played.InkCount(), 20000);
+    const CSize extent = Play(DrawPageAsMetafile(d, nullptr), recorded);
+    EXPECT_NEAR(extent.cx, 8000, 100);
+    EXPECT_NEAR(extent.cy, 8000, 100);
+    for (const Canvas* canvas : {&played, &recorded}) {
+      // The text is there, but its smoothed edges differ.
+      const int ink = canvas->InkCount();
+      PatBlt(canvas->dc(), 140, 250, 160, 35, WHITENESS);
+      EXPECT_GT(ink - canvas->InkCount(), 1000);
+    }
+    EXPECT_LT(recorded.Differences(played, 2), 100);
+  }
 }
 
 TEST(Draw, AnEmptyPageHasNoSize) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "api/host.h"
+#include "support/legacy_file.h"
 #include "support/temporary_copies.h"
 
 namespace tvn::test {
@@ -9,6 +10,24 @@ namespace {
 TvnDrawing* LoadOrCreate(const char* path) {
   const LoadDrawingParams params{sizeof params, path, TRUE};
   return LoadDrawingEx(&params);
+}
+
+TEST(Load, OpensBothVersionsOfTheOlderFormat) {
+  Canvas pictures[] = {{640, 480}, {640, 480}};
+  for (const int version : {1, 2}) {
+    const TempFile file(RichLegacyFile().Build(version));
+    TvnDrawing* drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(GetNumberOfPages(drawing), 2);
+    EXPECT_EQ(GetNumberOfLayers(drawing), 2);
+    const Canvas& canvas = pictures[version - 1];
+    const RECT whole = Whole(canvas);
+    EXPECT_TRUE(DrawPage(drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES,
+                         TVN_MAP_FIT_CENTER, 0));
+    FreeDrawing(drawing);
+  }
+  EXPECT_GT(pictures[0].InkCount(), 10000);
+  EXPECT_EQ(pictures[0].Differences(pictures[1]), 0);
 }
 
 TEST(Load, CreatesADrawingOnlyForAMissingOrEmptyFile) {

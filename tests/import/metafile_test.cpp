@@ -122,8 +122,19 @@ TEST(MetafilePicture, GdiIsGivenWhatARecordHoldsAndNoMore) {
   };
   // Of one pixel, with four bytes for the table of its two colours or of its only one.
   const auto plays_dib = [&](int usage, uint32_t compression, uint32_t image_size, int colors) {
-    const Bytes dib = Bytes().U32(40).I32(1).I32(1).U16(1).U16(8).U32(compression).U32(image_size)
-        .Repeat(8).U32(colors).U32(0).Repeat(4).Add({1, 0, 0, 1});
+    const Bytes dib = Bytes()
+                          .U32(40)
+                          .I32(1)
+                          .I32(1)
+                          .U16(1)
+                          .U16(8)
+                          .U32(compression)
+                          .U32(image_size)
+                          .Repeat(8)
+                          .U32(colors)
+                          .U32(0)
+                          .Repeat(4)
+                          .Add({1, 0, 0, 1});
     return !played(MetafileBytes().Add(META_STRETCHDIB, {0, 0, usage, 1, 1, 0, 0, 9, 9, 0, 0}, dib))
                 .empty();
   };

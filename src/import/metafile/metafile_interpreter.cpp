@@ -58,8 +58,8 @@ uint8_t AlignmentOf(UINT text_align) {
                              text_align & TA_BOTTOM ? Far : Near);
 }
 
-// The blit's result on white; that of a one-bit bitmap is transparent where it is white. More pixels
-// than the bitmap has would only repeat them.
+// The blit's result on white; that of a one-bit bitmap is transparent where it is white. More
+// pixels than the bitmap has would only repeat them.
 std::optional<CDibImage> RenderBitmapBlit(const MetafileBlit& blit) {
   const int32_t width = std::min(std::abs(blit.destination_size.cx), blit.bitmap->size.cx);
   const int32_t height = std::min(std::abs(blit.destination_size.cy), blit.bitmap->size.cy);
@@ -67,9 +67,9 @@ std::optional<CDibImage> RenderBitmapBlit(const MetafileBlit& blit) {
   const DibInfo true_color{MakeDibHeader(width, height, 24)};
   void* pixels = nullptr;
   const UniqueBitmap from = blit.bitmap->Create();
-  const UniqueBitmap to(
-      monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
-                 : CreateDIBSection(nullptr, true_color.get(), DIB_RGB_COLORS, &pixels, nullptr, 0));
+  const UniqueBitmap to(monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
+                                   : CreateDIBSection(nullptr, true_color.get(), DIB_RGB_COLORS,
+                                                      &pixels, nullptr, 0));
   {
     const UniqueDc from_dc(CreateCompatibleDC(nullptr)), to_dc(CreateCompatibleDC(nullptr));
     const ScopedSelect select_from(from_dc.get(), from.get()), select_to(to_dc.get(), to.get());

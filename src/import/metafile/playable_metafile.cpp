@@ -102,9 +102,10 @@ void AddSoundRecord(MetafileWriter& out, const MetafileRecord& record, SavedStat
       if (record.Word(0) > BS_HATCHED) return AddStandInObject(out);
       break;
     case META_EXTTEXTOUT:
-      return out.Add(record.function,
-                     {record.Word(0), record.Word(1), record.Word(2), record.Word(3) & ~kWideTextOptions},
-                     record.From(4));
+      return out.Add(
+          record.function,
+          {record.Word(0), record.Word(1), record.Word(2), record.Word(3) & ~kWideTextOptions},
+          record.From(4));
     case META_CREATEPATTERNBRUSH:
       return AddPatternBrush(out, *PatternBitmapOf(record));
     case META_SELECTPALETTE:

@@ -57,7 +57,7 @@ class MetafilePlaybackState {
 
   HDC dc_;
   LegacyFontTable& fonts_;
-  bool reuses_slots_;  // The oldest metafiles number an object by how many there are.
+  bool reuses_slots_;        // The oldest metafiles number an object by how many there are.
   size_t object_count_ = 0;  // Created, less deleted.
   std::vector<Object> objects_;
   std::set<size_t> free_slots_;

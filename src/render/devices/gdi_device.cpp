@@ -213,6 +213,11 @@ void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
   ::SetTextColor(dc_, RGB(0, 0, 0));
   ::SetBrushOrgEx(dc_, 0, 0, nullptr);
   ::SetStretchBltMode(dc_, COLORONCOLOR);
+  // A picture that selects none of these counts on the defaults, not on what was drawn before it.
+  ::SetTextAlign(dc_, TA_LEFT | TA_TOP);
+  for (const int tool : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
+    ::SelectObject(dc_, ::GetStockObject(tool));
+  }
   ::PlayMetaFile(dc_, metafile);
 }
 

@@ -102,7 +102,8 @@ TEST(LegacyTextBlocks, OnePieceInAColumnIsAPlainFrameInTheFormatsOfThatPiece) {
   EXPECT_TRUE(Converted(Block({})).Symbols().empty());
 
   // Ten millimetres snap to 28 points.
-  const Imported metric(MetricLegacyFile().Add(Block({Paragraph({Font(1000), Text("a")})}, kColumn)));
+  const Imported metric(
+      MetricLegacyFile().Add(Block({Paragraph({Font(1000), Text("a")})}, kColumn)));
   EXPECT_EQ(GetTextFrame(metric.First())->state.char_format->height, 9877);
 }
 

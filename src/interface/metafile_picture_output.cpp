@@ -1,5 +1,8 @@
 #include "interface/metafile_picture_output.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "render/metafile_context.h"
 
 namespace tvn {
@@ -8,11 +11,22 @@ namespace {
 constexpr int32_t kMargin = 2;  // Added to the extents in pixels, and again in the picture's units.
 constexpr double kPictureUnitsPerDrawingUnit = 0.1;  // Hundredths of a millimetre.
 
+// A metafile's coordinates have 16 bits. This leaves room for the margin and for rounding.
+constexpr double kLongestSide = 32760;
+
+// Below 1 for bounds that are too large to be recorded at the context's resolution.
+double ReductionFor(const CRenderContext& context, const CRect& bounds) {
+  const auto longest = static_cast<double>(
+      std::max(int64_t{bounds.right} - bounds.left, int64_t{bounds.bottom} - bounds.top));
+  return kLongestSide / std::max(longest * context.device_matrix().a, kLongestSide);
+}
+
 // Gives both axes the horizontal scale, with the bounds' corner at (1, 1). Returns the extent of
 // the metafile's window.
 CSize SetupMetafileMapping(CRenderContext& context, const CRect& bounds) {
-  const double aspect = context.device_matrix().a / context.device_matrix().d;
-  context.SetViewMatrix({1, 0, 0, aspect, 1.0 - bounds.left, (1.0 - bounds.top) * aspect});
+  const double sx = ReductionFor(context, bounds);
+  const double sy = sx * context.device_matrix().a / context.device_matrix().d;
+  context.SetViewMatrix({sx, 0, 0, sy, (1.0 - bounds.left) * sx, (1.0 - bounds.top) * sy});
   const CRect pixels = context.ObjectToDeviceRect(bounds);
   return {SaturatingAdd(pixels.Width(), kMargin), SaturatingAdd(pixels.Height(), kMargin)};
 }
@@ -23,9 +37,11 @@ UniqueGlobal RecordMetafilePicture(const CRect& bounds,
                                    const std::function<bool(CRenderContext&)>& draw) {
   CMetafileRenderContext context;
   if (!context.SetUnitsPerInch(kDrawingUnitsPerInch)) return nullptr;
-  const double pixels_per_unit = context.device_matrix().a;
   const CSize window = SetupMetafileMapping(context, bounds);
+  const double pixels_per_unit = context.page_to_device().a;
   ::SetWindowExtEx(context.dc(), window.cx, window.cy, nullptr);
+  // A metafile has no edges of its own to bound the work of patterns.
+  context.SetDeviceClipRect({0, 0, window.cx, window.cy});
   if (!draw(context)) return nullptr;
 
   UniqueMetafile metafile = context.Detach();

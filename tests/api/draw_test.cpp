@@ -165,6 +165,17 @@ TEST(Draw, RecordsAMetafileOfTrueSize) {
   EXPECT_NEAR(canvas.Count(kBlue), 1600, 110);
 }
 
+TEST(Draw, ADrawingTooLargeForSixteenBitsStillFillsItsMetafile) {
+  const OpenDrawing d(OnePage({Patch({Mm(-4000), 0, 0, Mm(2000)}, kRed),
+                               Patch({0, 0, Mm(4000), Mm(2000)}, kBlue)}));
+  Canvas canvas(80, 20);
+  const CSize extent = Play(DrawPageAsMetafile(d, nullptr), canvas);
+  EXPECT_NEAR(extent.cx, 800000, 200);
+  EXPECT_NEAR(extent.cy, 200000, 200);
+  EXPECT_NEAR(canvas.Count(kRed), 800, 70);
+  EXPECT_NEAR(canvas.Count(kBlue), 800, 70);
+}
+
 TEST(Draw, AClippedFillSurvivesInAShrunkenMetafile) {
   const Symbol diamond = Star({}, Mm(50), 4).Filled(kRed).Stroked(NoPen{});
   const OpenDrawing d(OnePage({Group({diamond}).Clipped({Mm(-50), Mm(-50), Mm(50), 0})}));

@@ -28,7 +28,7 @@ const CFillAttr& FillOf(const CPage& page) {
   return page.GetFill() ? *page.GetFill() : EngineInvisibleFill();
 }
 
-// The page's own fill stays current: a master page without a fill hands that one on.
+// The page's fill and the invisible pen stay current, for what finds nothing else to inherit.
 void PaintBackground(CRenderContext& context, const CPage& page, const CPage* master,
                      const CRect& destination) {
   context.SetFill(&FillOf(page));

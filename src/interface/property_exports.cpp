@@ -23,10 +23,7 @@ BOOL WINAPI GetSymbolVisibleFlag(TvnDrawing* drawing, TvnSymbol* symbol) {
 }
 
 BOOL WINAPI SetSymbolVisibleFlag(TvnDrawing* drawing, TvnSymbol* symbol, BOOL visible) {
-  return SymbolExport(drawing, symbol, [&](CSymbol& target) {
-    target.SetVisible(visible);
-    return target.IsVisible() == (visible != 0);
-  });
+  return SymbolExport(drawing, symbol, [&](CSymbol& target) { return target.SetVisible(visible); });
 }
 
 BOOL WINAPI SetAllSymbolVisibleFlags(TvnDrawing* drawing, BOOL visible) {

@@ -47,7 +47,7 @@ TvnSymbol* WINAPI EnumSymbols(TvnDrawing* drawing, SymbolPredicate predicate, vo
                               DWORD walk_flags) {
   return Export([&]() -> TvnSymbol* {
     if (!predicate) return nullptr;
-    const auto flags = WalkFlags::FromBits(walk_flags);
+    const auto flags = WalkFlags::FromBits(walk_flags) | WalkFlag::Snapshot;
     const SymbolVisitor ask = AskHost(predicate, context);
     if (flags.Has(WalkFlag::CurrentLayer))
       return FindIn(GetCurrentLayerObject(drawing), flags, ask);
@@ -60,7 +60,7 @@ BOOL WINAPI EnumGroupedSymbol(TvnDrawing* drawing, TvnSymbol* group, SymbolPredi
                               void* context, DWORD walk_flags) {
   return Export([&] {
     const CSymbolList* members = MembersOf(drawing, group);
-    const WalkFlags flags = WalkFlags::FromBits(walk_flags) & WalkFlag::HiddenSymbols;
+    const WalkFlags flags = (WalkFlags::FromBits(walk_flags) & WalkFlag::HiddenSymbols) | WalkFlag::Snapshot;
     return members && predicate && !FindIn(members, flags, AskHost(predicate, context));
   });
 }

@@ -6,22 +6,27 @@ namespace tvn {
 namespace {
 
 // The first result of `walk_item` that is not null.
-template <class Item, class WalkItem>
-CSymbol* FirstStop(const std::vector<Item>& items, WalkFlags flags, WalkItem walk_item) {
-  const bool reverse = flags.Has(WalkFlag::Reverse);
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (CSymbol* stop = walk_item(*items[reverse ? items.size() - 1 - i : i])) return stop;
-  }
-  return nullptr;
+template <class Items, class WalkItem>
+CSymbol* FirstStop(const Items& items, WalkFlags flags, WalkItem walk_item) {
+  const auto walk = [&](auto item, auto end) -> CSymbol* {
+    for (; item != end; ++item) {
+      if (CSymbol* stop = walk_item(**item)) return stop;
+    }
+    return nullptr;
+  };
+  return flags.Has(WalkFlag::Reverse) ? walk(items.rbegin(), items.rend())
+                                      : walk(items.begin(), items.end());
 }
 
 }  // namespace
 
 CSymbol* WalkSymbols(const CSymbolList& symbols, WalkFlags flags, const SymbolVisitor& visit) {
-  return FirstStop(std::vector(symbols.begin(), symbols.end()), flags, [&](CSymbol& symbol) {
+  const auto offer = [&](CSymbol& symbol) {
     const bool offered = symbol.IsVisible() || flags.Has(WalkFlag::HiddenSymbols);
     return offered && visit(symbol) ? &symbol : nullptr;
-  });
+  };
+  if (!flags.Has(WalkFlag::Snapshot)) return FirstStop(symbols, flags, offer);
+  return FirstStop(std::vector(symbols.begin(), symbols.end()), flags, offer);
 }
 
 CSymbol* WalkSymbols(const CLayer& layer, WalkFlags flags, const SymbolVisitor& visit) {

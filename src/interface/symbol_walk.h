@@ -8,7 +8,7 @@
 
 namespace tvn {
 
-// The host's numbers.
+// All but the last are the host's numbers.
 enum class WalkFlag : uint32_t {
   CurrentLayer = 0x1,
   CurrentPage = 0x2,
@@ -16,12 +16,13 @@ enum class WalkFlag : uint32_t {
   Reverse = 0x8,
   HiddenLayers = 0x10,
   HiddenSymbols = 0x20,
+  Snapshot = 0x10000,  // Goes through a copy of each list, which the visitor may then change.
 };
 TVN_FLAG_ENUM(WalkFlag)
 using WalkFlags = Flags<WalkFlag>;
 inline constexpr WalkFlags kWalkHiddenToo = WalkFlag::HiddenLayers | WalkFlag::HiddenSymbols;
 
-// True stops the walk. It may change the lists, since the walk goes through copies of them.
+// True stops the walk.
 using SymbolVisitor = std::function<bool(CSymbol&)>;
 
 // Each gives the symbol at which it was stopped, or null. The flags' ranges are the caller's

@@ -13,11 +13,11 @@
  *           resolution. Angles are in tenths of a degree.
  * Text      ANSI, zero-terminated. A buffer receives at most size - 1 characters and a zero; with a
  *           size below 1 it is not written.
- * Changes   They are made in memory and show at the next drawing call. No file is ever written.
- * Threads   Each call runs on the caller's thread. Different drawings may be used on different
- *           threads at once, one drawing on one thread at a time. No callback may free the
- *           drawing that it is called for, nor a status callback change it. Do not call the library
- * from a DllMain.
+ * Changes   They are made in memory and show at the next drawing call. The file is never changed.
+ * Threads   Each call runs on the caller's thread. Drawings that share no symbol may be used on
+ *           different threads at once, one drawing on one thread at a time. No callback may free
+ *           the drawing that it is called for, nor a status callback change it. Do not call the
+ *           library from a DllMain.
  */
 #ifndef TVNKELP_H
 #define TVNKELP_H
@@ -53,8 +53,9 @@ typedef int(CALLBACK* DrawStatusCallback)(void* user_data);
 DWORD WINAPI GetTVNRenderVersion(void);
 
 /* Loads a compound-file, RIFF or older binary drawing; free it with FreeDrawing. A failed or
- * aborted load leaves nothing behind. Others cannot write a compound file while it is loaded.
- * Loads on several threads take turns. */
+ * aborted load leaves nothing behind. A compound file is held against writers while it is loaded,
+ * and has a temporary copy, which stays if the process ends with the drawing open. Loads on several
+ * threads take turns. */
 TvnDrawing* WINAPI LoadDrawing(LPCSTR path);
 /* The same, with options. */
 TvnDrawing* WINAPI LoadDrawingEx(const LoadDrawingParams* params);
@@ -159,7 +160,9 @@ TvnSymbol* WINAPI SymbolFromID(TvnDrawing* drawing, DWORD id);
 TvnSymbol* WINAPI SymbolFromName(TvnDrawing* drawing, LPCSTR name);
 /* The topmost visible symbol at a point, in view units, of the current layer. With `previous`, the
  * next one below that, and after the lowest the topmost again. `layer` may be NULL; if it holds
- * TVN_HIT_ALL_LAYERS, all visible layers are searched, and it receives the hit's layer number. */
+ * TVN_HIT_ALL_LAYERS, all visible layers are searched, and it receives the hit's layer number.
+ * Shapes are hit on their fill or line, not counting what they inherit from the layer or page;
+ * texts, pictures and dimensions anywhere in their box. */
 TvnSymbol* WINAPI SymbolFromPoint(TvnDrawing* drawing, const POINT* point, DWORD* layer,
                                   TvnSymbol* previous);
 
@@ -179,7 +182,7 @@ BOOL WINAPI StepSymbolDown(TvnDrawing* drawing, TvnSymbol* symbol);
  * the page. A symbol may be held in several places, and is freed with the last. ---- */
 
 /* A copy that is in no layer. It lives until it is put into one, or the library is unloaded. The
- * copy of a group shares the members. */
+ * copy of a group shares the members, except those that are or hold texts. */
 TvnSymbol* WINAPI CopySymbol(TvnSymbol* symbol);
 /* Puts the symbol on top of the layer. */
 BOOL WINAPI AppendSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* symbol);
@@ -195,7 +198,9 @@ BOOL WINAPI ReplaceSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* s
 
 /* ---- Drawing. The device context stays the caller's, and is left as it was. Rectangles are in
  * its device pixels, whatever its mapping mode, and its clip region is not heeded: use DrawPage's
- * `clip`. A drawing that is stopped gives FALSE. ---- */
+ * `clip`. That of a Windows metafile keeps its mapping, and counts as 300 pixels an inch unless the
+ * settings say otherwise. A destination under 2 pixels wide or high gives 100 percent and no
+ * offset. A drawing that is stopped gives FALSE. ---- */
 
 /* Draw flags. */
 #define TVN_DRAW_ATTRIBUTES 0x1  /* Fills, pens and the page's background; else black outlines. */
@@ -216,7 +221,8 @@ BOOL WINAPI ReplaceSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* s
 #define TVN_MAP_FIT_CENTER (TVN_MAP_FIT | TVN_MAP_CENTER)
 
 /* Draws the current page, and remembers the mapping as the drawing's view. The contents are the
- * visible symbols of the page and the master page, not the paper. `clip` may be NULL. */
+ * visible symbols of the page and the master page (drawn or not), not the paper. Nothing is cut off
+ * at the destination's edges; `clip` does that, and may be NULL. */
 BOOL WINAPI DrawPage(TvnDrawing* drawing, HDC dc, const RECT* destination, const RECT* clip,
                      DWORD unused, DWORD draw_flags, DWORD map_mode, int scale_percent);
 /* Draws a layer of the current page under TVN_MAP_VIEW, without the page's attributes. A number
@@ -244,7 +250,8 @@ BOOL WINAPI GetSymbolUnion(TvnDrawing* drawing, HDC dc, RECT* size, DWORD* pixel
 /* The same in drawing units. */
 BOOL WINAPI GetSymbolUnionLogical(TvnDrawing* drawing, RECT* size);
 /* The box around all that the symbol paints, edges included, in view units; for a member of a
- * group, without the group's transform. All -2 on failure. */
+ * group, without the group's transform. A pen or shadow that it inherits does not count. All -2 on
+ * failure. */
 BOOL WINAPI GetSymbolRect(TvnDrawing* drawing, TvnSymbol* symbol, RECT* rect);
 /* The same box in drawing units. */
 BOOL WINAPI GetSymbolRectLogical(TvnDrawing* drawing, TvnSymbol* symbol, RECT* rect);

@@ -60,7 +60,8 @@ BOOL WINAPI EnumGroupedSymbol(TvnDrawing* drawing, TvnSymbol* group, SymbolPredi
                               void* context, DWORD walk_flags) {
   return Export([&] {
     const CSymbolList* members = MembersOf(drawing, group);
-    const WalkFlags flags = (WalkFlags::FromBits(walk_flags) & WalkFlag::HiddenSymbols) | WalkFlag::Snapshot;
+    const WalkFlags flags =
+        (WalkFlags::FromBits(walk_flags) & WalkFlag::HiddenSymbols) | WalkFlag::Snapshot;
     return members && predicate && !FindIn(members, flags, AskHost(predicate, context));
   });
 }

@@ -166,8 +166,8 @@ TEST(Draw, RecordsAMetafileOfTrueSize) {
 }
 
 TEST(Draw, ADrawingTooLargeForSixteenBitsStillFillsItsMetafile) {
-  const OpenDrawing d(OnePage({Patch({Mm(-4000), 0, 0, Mm(2000)}, kRed),
-                               Patch({0, 0, Mm(4000), Mm(2000)}, kBlue)}));
+  const OpenDrawing d(OnePage(
+      {Patch({Mm(-4000), 0, 0, Mm(2000)}, kRed), Patch({0, 0, Mm(4000), Mm(2000)}, kBlue)}));
   Canvas canvas(80, 20);
   const CSize extent = Play(DrawPageAsMetafile(d, nullptr), canvas);
   EXPECT_NEAR(extent.cx, 800000, 200);

@@ -85,5 +85,38 @@ TEST(EveryKind, BothFormsGiveTheSamePixelsCompressedOrNot) {
   }
 }
 
+// The picture is larger than the display, whose edges an enhanced metafile reports as its own.
+TEST(EveryKind, AnEnhancedMetafileRepeatsThePicture) {
+  const OpenDrawing d(EveryKind());
+  Canvas expected(1200, 800), played(1200, 800);
+  ASSERT_TRUE(d.Draw(expected, TVN_MAP_FIT_CENTER));
+  const RECT whole = Whole(expected);
+  const HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(DrawPage(d, recorder, &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES | TVN_DRAW_MASTER_PAGE,
+                       TVN_MAP_FIT_CENTER, 0));
+  const HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(metafile, sizeof header, &header);
+  const RECTL& box = header.rclBounds;
+  const RECT place{box.left, box.top, box.right, box.bottom};
+  EXPECT_TRUE(PlayEnhMetaFile(played.dc(), metafile, &place));
+  DeleteEnhMetaFile(metafile);
+  EXPECT_LT(played.Differences(expected, 1), 200);
+}
+
+TEST(EveryKind, CopiesOutliveTheirDrawing) {
+  const OpenDrawing target(OnePage({}));
+  Canvas before(500, 350), after(500, 350);
+  {
+    const OpenDrawing source(EveryKind());
+    for (const Specimen& specimen : Specimens())
+      ASSERT_TRUE(AppendSymbol(target, 1, 1, CopySymbol(source.Find(specimen.name.c_str()))));
+    ASSERT_TRUE(target.Draw(before, TVN_MAP_FIT_CENTER));
+  }
+  ASSERT_TRUE(target.Draw(after, TVN_MAP_FIT_CENTER));
+  EXPECT_GT(after.InkCount(), 20000);
+  EXPECT_EQ(after.Differences(before), 0);
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -253,6 +253,7 @@ TEST_F(TextEditorTest, TheMouseSelectsAcrossAChain) {
   const auto first = EngineFrame("aaaa\rbbbb", Box({1000, 1000, 20000, 7000}));
   const auto second = EngineFrame(std::nullopt, Box({1000, 15000, 20000, 28000}));
   const auto chain = MakeRef<CTextFrameChain>();
+  const auto owners = {MakeRef<CTextSymbol>(first), MakeRef<CTextSymbol>(second)};
   ASSERT_TRUE(second->JoinChainEngine(*first));
   chain->AddFrame(*first);
   chain->AddFrame(*second);
@@ -272,6 +273,16 @@ TEST_F(TextEditorTest, TheMouseSelectsAcrossAChain) {
   editor->ShowCaret();
   Type("-");
   EXPECT_EQ(Text(), "aa-bbb");
+
+  // Closing redraws every frame of the chain.
+  Type("\r");
+  editor->HideCaret();
+  sheet.Clear();
+  editor.reset();
+  Sheet expected;
+  for (const auto& owner : owners) owner->Draw(expected.context(), {});
+  EXPECT_GT(sheet.InkCount(), 0);
+  EXPECT_EQ(sheet.Differences(expected), 0);
 }
 
 TEST_F(TextEditorTest, APlainLabelIsClickedOnThePageRedrawnAndPlainAgain) {

@@ -86,6 +86,18 @@ int32_t InlineBulletAdvance(CTextFormatHolder& holder) {
   return Saturate(holder.bullet_bounds.Width() + int64_t{2} * format.bullet_offset);
 }
 
+int32_t CTextFormatHolder::PlaceInlineBullet(CPoint position) {
+  const CParagraphFormat& format = paragraph_format;
+  if (!format.bullet_symbol) return 0;
+  if (flags.Has(HolderFlag::BulletBoundsStale)) {
+    bullet_bounds = OrZero(format.bullet_symbol->ComputeBounds(*ScopedMeasuringContext()));
+    flags.Clear(HolderFlag::BulletBoundsStale);
+  }
+  bullet_origin = position + CPoint{format.bullet_offset, 0};
+  format.bullet_symbol->MoveTo(bullet_origin);
+  return InlineBulletAdvance(*this);
+}
+
 void CTextFormatHolder::PlaceHangingBullet(const CRect& line) {
   const CParagraphFormat& format = paragraph_format;
   if (!format.bullet_symbol) return;

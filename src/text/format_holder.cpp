@@ -1,8 +1,6 @@
 #include "text/format_holder.h"
 
-#include "model/measuring_context.h"
 #include "text/block_host.h"
-#include "text/bullets.h"
 
 namespace tvn {
 
@@ -79,19 +77,6 @@ void CTextFormatHolder::TakeBullet(const CParagraphFormat& format) {
 void CTextFormatHolder::ClearBullet() {
   DropBullet();
   paragraph_format.bullet_mode = kNoBullet;
-}
-
-int32_t CTextFormatHolder::PlaceInlineBullet(CPoint position) {
-  CSymbol* bullet = paragraph_format.bullet_symbol.get();
-  if (!bullet) return 0;
-  if (flags.Has(HolderFlag::BulletBoundsStale)) {
-    bullet_bounds = bullet->ComputeBounds(*ScopedMeasuringContext());
-    if (!bullet_bounds.IsValid()) bullet_bounds = {};
-    flags.Clear(HolderFlag::BulletBoundsStale);
-  }
-  bullet_origin = position + CPoint{paragraph_format.bullet_offset, 0};
-  bullet->MoveTo(bullet_origin);
-  return InlineBulletAdvance(*this);
 }
 
 // The bullet comes twice: in the paragraph format, and by itself.

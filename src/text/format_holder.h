@@ -65,7 +65,7 @@ class CTextFormatHolder : public CRefObject {
 
   // Moves the bullet to a run's position; returns its advance.
   int32_t PlaceInlineBullet(CPoint position);
-  // Moves the bullet beside a line that starts at `line.left`. (With the run drawing.)
+  // Moves the bullet beside a line that starts at `line.left`.
   void PlaceHangingBullet(const CRect& line);
 
   // The whole group, under the key by which the engine's stored text names the holder.

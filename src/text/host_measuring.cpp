@@ -10,6 +10,9 @@ namespace tvn {
 namespace {
 
 constexpr int32_t kEm = 1000;
+// Small letters are taken to be five sevenths as high as capitals.
+constexpr int32_t kSmallAscentParts = 5;
+constexpr int32_t kAscentParts = 7;
 // The engine gives every line this room, whatever its font.
 constexpr TeFontBox kHorizontalLineBox{0, 963, 3000, -378};
 constexpr TeFontBox kVerticalLineBox{-378, 0, 963, 3000};
@@ -58,7 +61,7 @@ TeLineMetrics CTextEngineDoc::HostGetLineMetrics(TeFont font) {
   const DeviceTextMetrics metrics = GetCachedTextMetrics(FormatOf(font));
   const int32_t ascent = PartOfHeight(metrics.ascent, metrics);
   return {.ascent = ascent,
-          .small_ascent = MulDivTrunc(ascent, 5, 7),
+          .small_ascent = MulDivTrunc(ascent, kSmallAscentParts, kAscentParts),
           .cap_ascent = ascent,
           .descent = DescentOf(metrics),
           .box = IsVerticalFlow() ? kVerticalLineBox : kHorizontalLineBox};

@@ -11,6 +11,7 @@
 #include "text/frame_drawing.h"
 #include "text/selection_display.h"
 #include "text/text_frame.h"
+#include "textengine/char_classes.h"
 #include "textengine/output/line_output.h"
 
 namespace tvn {
@@ -118,7 +119,7 @@ size_t SkipHiddenCodes(const TeParagraph* paragraph, int32_t offset) {
   if (!paragraph) return 0;
   const auto before = paragraph->cells.Range(0, std::clamp(offset, 0, paragraph->length()));
   return std::ranges::count_if(before, [](const TeCell& cell) {
-    return cell.code != kTeFixedSpace && cell.code != kTeScaledSpace && cell.code != kTeMarker;
+    return !TeIsValueSpaceCode(cell.code) && cell.code != kTeMarker;
   });
 }
 

@@ -65,7 +65,8 @@ class [[nodiscard]] ScopedRunAttributes : Pinned {
 };
 
 // Holds a run's attributes and its frame's transform on the context. Every `pen` is the start of
-// the run on its baseline.
+// the run on its baseline. A string is drawn by the top of its cell, which is one ascent higher,
+// so that all sizes share the baseline, and so does a plain frame at the same anchor.
 class RunPainter {
  public:
   RunPainter(CTextEngineDoc& doc, const CTextFormatHolder& holder, const TeTextBlock* block)

@@ -7,6 +7,7 @@
 #include "text/frame_drawing.h"
 #include "text/path_text_drawing.h"
 #include "text/text_frame.h"
+#include "textengine/char_classes.h"
 
 namespace tvn {
 namespace {
@@ -48,8 +49,7 @@ TeStatus SetSelectionShown(CTextEngineDoc& doc, const TeHighlightFn& highlight, 
 
 int32_t CellsUpToVisible(const TeParagraph& paragraph, int32_t count) {
   for (int32_t i = 0, visible = 0; i < paragraph.length(); ++i) {
-    const uint16_t code = paragraph.cells[i].code;
-    if (code != kTeFixedSpace && code != kTeScaledSpace && ++visible == count) return i + 1;
+    if (!TeIsValueSpaceCode(paragraph.cells[i].code) && ++visible == count) return i + 1;
   }
   return count;
 }

@@ -52,13 +52,6 @@ bool WriteTabStop(CDocArchive& out, const TabStop& stop) {
          out.Write(FieldTag(kTabStopTag).EndTag());
 }
 
-bool ReadBullet(CDocArchive& in, decltype(&ReadSymbol) read_symbol, BulletSymbol& bullet) {
-  CRefPtr<CSymbol> symbol;
-  if (!read_symbol(in, symbol, SymbolUse::Member)) return false;
-  if (BulletSymbol group(std::move(symbol)); group) bullet = std::move(group);
-  return true;
-}
-
 int32_t StoredBulletMode(const CParagraphFormat& format) {
   return format.bullet_symbol && format.bullet_mode == kNoBullet ? kHangingBullet
                                                                  : format.bullet_mode;
@@ -85,6 +78,13 @@ ParagraphFields Differences(const CParagraphFormat& a, const CParagraphFormat& b
 
 }  // namespace
 
+bool BulletSymbol::Read(CDocArchive& in) {
+  CRefPtr<CSymbol> symbol;
+  if (!(in.AsRiff() ? ReadSymbolRiff : ReadSymbol)(in, symbol, SymbolUse::Member)) return false;
+  if (BulletSymbol group(std::move(symbol)); group) *this = std::move(group);
+  return true;
+}
+
 bool CParagraphFormat::operator==(const CParagraphFormat& other) const {
   using enum ParagraphField;
   return !Differences(*this, other).Without(Bullet | FirstIndentLines | UserValue | TabStops).Any();
@@ -110,7 +110,7 @@ bool CParagraphFormat::ReadRiff(CDocArchive& in) {
       case kUserValueTag:
         return in.ReadField(user_value);
       case kSymbolRecordTag:
-        return ReadBullet(in, ReadSymbolRiff, bullet_symbol);
+        return bullet_symbol.Read(in);
       case kTabStopTag:
         if (tab_stops.size() < tab_count) return ReadTabStop(in, tab_stops.emplace_back());
         [[fallthrough]];
@@ -153,7 +153,7 @@ bool CParagraphFormat::ReadStream(CDocArchive& in) {
   }
   const auto flags = Flags<StreamFlag>::FromBits(flag_bits);
   if (flags.Has(StreamFlag::UserValue) && !in.Read(user_value)) return false;
-  if (flags.Has(StreamFlag::Bullet) && !ReadBullet(in, ReadSymbol, bullet_symbol)) return false;
+  if (flags.Has(StreamFlag::Bullet) && !bullet_symbol.Read(in)) return false;
   bullet_mode = StoredBulletMode(*this);
 
   tab_stops.clear();

@@ -77,6 +77,10 @@ class BulletSymbol {
   CSymbol* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
+  // A symbol's record in either form; in the RIFF form, after its tag. Anything but a group is read
+  // and changes nothing.
+  bool Read(CDocArchive& in);
+
  private:
   CRefPtr<CSymbol> symbol_;
 };

@@ -5,6 +5,7 @@
 
 #include "text/char_codes.h"
 #include "text/format_holder.h"
+#include "textengine/char_classes.h"
 
 namespace tvn {
 namespace {
@@ -29,7 +30,7 @@ void AppendParagraph(CStyledCellText& text, const TeParagraph& paragraph) {
   for (int32_t i = 0; i < paragraph.length(); ++i) {
     const TeCell& cell = paragraph.cells[i];
     const TeStyle style = paragraph.runs[paragraph.runs.FindCharacter(i)].value;
-    if (cell.code != kTeFixedSpace && cell.code != kTeScaledSpace) {
+    if (!TeIsValueSpaceCode(cell.code)) {
       AppendCell(text, cell.code, cell.advance, style);
     } else if (const CTextFormatHolder* holder = HolderOf(style); holder && text.length() > start) {
       const int32_t width = MulDivTrunc(holder->char_format.height, cell.advance, kPerMille);

@@ -1,6 +1,5 @@
 // Reads a text body, in either form.
 #include "base/text.h"
-#include "model/symbol_factory.h"
 #include "text/storage/body_fields.h"
 #include "text/storage/stored_body.h"
 
@@ -13,13 +12,6 @@ bool ReadPlainText(CDocArchive& in, uint32_t length, StoredBody& body) {
   std::string text;
   if (!in.ReadText(text, length)) return false;
   body.plain_text = UpToZero(text);
-  return true;
-}
-
-bool ReadBullet(CDocArchive& in, decltype(ReadSymbol) read_symbol, StoredHolder& holder) {
-  CRefPtr<CSymbol> symbol;
-  if (!read_symbol(in, symbol, SymbolUse::Member)) return false;
-  if (BulletSymbol bullet(std::move(symbol)); bullet) holder.bullet = std::move(bullet);
   return true;
 }
 
@@ -59,7 +51,7 @@ bool ReadFormatItem(CDocArchive& in, uint32_t tag, StoredFormats& formats) {
 bool ReadHolderRiff(CDocArchive& in, StoredHolder& holder) {
   return in.Read(holder.key) &&
          in.ReadGroup(FieldTag(kFormatHolderTag).EndTag(), [&](uint32_t tag) {
-           return tag == kSymbolRecordTag ? ReadBullet(in, ReadSymbolRiff, holder)
+           return tag == kSymbolRecordTag ? holder.bullet.Read(in)
                                           : ReadFormatItem(in, tag, holder);
          });
 }
@@ -125,7 +117,7 @@ bool ReadHolderStream(CDocArchive& in, StoredHolder& holder) {
   uint8_t flags;
   return in.Read(flags, holder.key) && ReadFormatsStream(in, holder) &&
          ReadAttributesStream(in, flags, holder) &&
-         (!(flags & kHasBullet) || ReadBullet(in, ReadSymbol, holder));
+         (!(flags & kHasBullet) || holder.bullet.Read(in));
 }
 
 bool ReadChainStream(CDocArchive& in, CTextFrame& frame, StoredBody& body) {

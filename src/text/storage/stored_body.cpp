@@ -5,11 +5,6 @@
 namespace tvn {
 namespace {
 
-template <class T>
-const T* PointerTo(const std::optional<T>& value) {
-  return value ? &*value : nullptr;
-}
-
 void TakeAttributes(CTextFrameState& state, StoredFormats& formats) {
   AttributeSet& set = formats.attributes;
   state.pen = std::move(set.pen);

@@ -3,6 +3,7 @@
 #include "model/bodies/ellipse_geometry.h"
 #include "model/symbols/group_symbol.h"
 #include "model/symbols/shape_symbol.h"
+#include "text/startup.h"
 #include "text/stored_text.h"
 
 namespace tvn::test {
@@ -225,6 +226,17 @@ TEST(TextBody, EveryKindComesBackWithItsTextPixelsAndBytes) {
   }
 }
 
+TEST(TextBody, VerticalFlowComesBack) {
+  const ScopedValue input(DoubleByteInputSwitch(), true);
+  const CSymbolList symbols = InOval();
+  ASSERT_TRUE(FrameOf(symbols).SetLayoutCodes(kTeVerticalFlow));
+  const CSymbolList read = SymbolsOfRecords(RecordsOfSymbols(symbols).value());
+  EXPECT_EQ(FrameOf(read).state.GetFlowCodes(), kTeVerticalFlow);
+  const Picture before(symbols);
+  EXPECT_GT(before.InkCount(), 300);
+  EXPECT_EQ(Picture(read).Differences(before), 0);
+}
+
 TEST(TextBody, APlainFrameHasItsStoredFieldsWhateverItsLength) {
   for (const std::string& text : {std::string(), std::string(70000, 'x')}) {
     const auto frame = MakeRef<CTextFrame>(TextFrameInit{text});
@@ -318,6 +330,29 @@ TEST(TextBody, BothFormsGiveTheSameFrames) {
   EXPECT_EQ(std::tuple(state.text, state.anchor, state.paragraph_value, state.alignment),
             std::tuple("Hi", CPoint{3, 4}, 4, 1));
   EXPECT_EQ(state.char_format, TestFont());
+}
+
+TEST(TextBody, TheStreamFormHasPathsBulletsAndSecondFills) {
+  const Bytes invisible_fill = Bytes().Record(Bytes().U8(0x82).Record({6, 1}));
+  const Bytes empty_group = StreamSymbolBytes(0, 5, Bytes().Repeat(2));
+  Bytes layout = Bytes().U8(0x1c).U8(1).U8(5).U8(2).I16(0).I16(0x10).I16(30).I32(2);
+  layout.Point({5000, 9000}).Point({}).Repeat(4);
+  layout.Record(Bytes().I32(0).U8(1).I32(0).Rect({5000, 9000, 40000, 20000}));
+  Bytes holder = Bytes().U8(3).U32(kHolderKey).Add(Column::StreamFormats()).Add(StreamFontSet());
+  Bytes fields = Bytes().U8(0).Record(Bytes().Repeat(88)).Add(Column::StreamFormats());
+  fields.Record(layout).Record(holder.Add(invisible_fill).Add(empty_group));
+  fields.Length(0).Record(EngineBytes(1));
+  const Bytes body = Bytes().U8(2).Add(StreamFontSet()).Add(invisible_fill).Record(fields);
+  StreamReader in(StreamSymbolBytes(0, 2, StreamTextFields(body)));
+  const CSymbolList read = ReadWhatCanBeRead(in);
+  ASSERT_EQ(read.size(), 1u);
+  const CTextFrameState& state = FrameOf(read).state;
+  EXPECT_TRUE(state.IsOnPath());
+  EXPECT_EQ(std::tuple(state.path_side, state.path_start, state.path_flip, state.path_start_index),
+            std::tuple(1, 30, 1, 2));
+  EXPECT_TRUE(state.second_fill && HolderAt(state.frame).second_fill);
+  EXPECT_TRUE(HolderAt(state.frame).paragraph_format.bullet_symbol);
+  EXPECT_GT(Picture(read).InkBounds().Width(), 300);
 }
 
 TEST(TextBody, AChainWithTheWrongCountIsReportedAndKeepsItsText) {

@@ -275,6 +275,46 @@ TEST(TextDrawing, PathTextStandsOnItsSideAtAnyLength) {
   }
 }
 
+TEST(TextDrawing, PathTextKeepsItsPlaceThroughANewSize) {
+  for (const PathDirection direction : {PathDirection::NotChosen, PathDirection::OldOffset}) {
+    // The oldest files have no anchor: it is where the first drawing puts the text.
+    const bool derived = direction == PathDirection::OldOffset;
+    const auto frame = Typeset({{"ab"}});
+    frame->state.path_direction = direction;
+    if (!derived) frame->state.path_anchor = {3000, 500};
+    frame->SetShape(MakeRef<CLineGeometry>(CPoint{1000, 500}, CPoint{9000, 500}),
+                    {.placement = 0x10, .start = derived ? 150 : 50, .flip = !derived}, nullptr);
+    CallsFor(*frame);
+    EXPECT_EQ(frame->state.path_anchor, (CPoint{derived ? 1000 : 3000, 500}));
+
+    const CFontSpec large = TestFont(2000);
+    frame->ApplyCharFormat(large, CharField::Height, true, false);
+    const auto calls = CallsFor(*frame);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NEAR(calls[0].rect.left, frame->state.path_anchor.x, 100);
+    EXPECT_NEAR(calls[1].rect.left - calls[0].rect.left, GetCachedCharExtent('a', large).cx, 1);
+    EXPECT_EQ(calls[0].rect.top, 500 - GetCachedTextMetrics(large).ascent * 150 / 100);
+  }
+}
+
+TEST(TextDrawing, ARunThatFailsEndsThePassAndLeavesNothingBehind) {
+  struct Failing : CFillAttr {
+    Failing() : CFillAttr(FillType::Hatch, FillMode::Alternate) {}
+    std::unique_ptr<CFillAttr> Clone() const override { return std::make_unique<Failing>(*this); }
+    bool Render(CRenderContext&, const CShapeList&) const override { return false; }
+  };
+  const Failing failing;
+  const auto frame = Typeset({{.text = "a", .fill = &failing}, {"b\x12z"}});
+  CRenderContext context;
+  RecordingDevice& device = RecordingDevice::AttachTo(context);
+  device.realizes.fill = false;
+  EXPECT_FALSE(frame->Draw(context, {}, true));
+  EXPECT_FALSE(frame->engine_doc->no_frame_transform);
+  EXPECT_FALSE(context.HasFlag(DrawFlag::CollectBounds));
+  frame->SetFill(&kRedFill);
+  EXPECT_EQ(CallsFor(*frame).size(), 3u);
+}
+
 TEST(TextDrawing, AClipPicksLinesAndComesBackRelativeToTheFrame) {
   const auto frame = Typeset({{"H\x12H\x12H\x12H\x12H"}}, Box({1000, 2000, 9000, 12000}));
   Paper paper;

@@ -123,9 +123,7 @@ bool BandRegion::ContainsPoint(CPoint point) const {
 }
 
 bool BandRegion::TouchesRect(const TeRect& rect) const {
-  const TeRect& box = data_.span_box;
-  return !IsEmpty() && rect.x <= box.Right() && box.x <= rect.Right() && rect.y <= box.Bottom() &&
-         box.y <= rect.Bottom();
+  return !IsEmpty() && TeRectIntersection(rect, data_.span_box);
 }
 
 void BandRegion::Reset() { *this = BandRegion(BandHeight()); }

@@ -182,12 +182,16 @@ TeStatus TeDrawBlockLines(TextEngineContext& context, TeTextBlock* block, const 
 }
 
 void TeLineRangeRedrawArea(const TeTextBlock& block, TeLineRange& lines) {
-  if (block.flow_codes.IsVertical()) return TeVerticalRedrawArea(block, lines);
   TeRect& area = lines.area;
   ForEachLineIn(block, lines,
                 [&](const TeLine& line) { area = TeRectUnion(area, TeGetLineArea(line)); });
-  area = TeRect::FromEdges(std::min(area.x, 0), area.y, std::max(area.Right(), block.width),
-                           area.Bottom());
+  if (block.flow_codes.IsVertical()) {
+    area.y = std::min(area.y, 0);
+    area.height = std::max(area.height, block.height);
+  } else {
+    area = TeRect::FromEdges(std::min(area.x, 0), area.y, std::max(area.Right(), block.width),
+                             area.Bottom());
+  }
 }
 
 }  // namespace tvn

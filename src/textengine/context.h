@@ -89,7 +89,6 @@ struct TextEngineContext : Pinned {
 
   // Composition.
   bool composition_allowed = true;  // while not, edits only mark blocks
-  TeTextBlock* current_block = nullptr;
   TeFlowCodes flow_codes;
   TeStyleMeasures style;
   std::array<int32_t, kTeFirstDoubleByte> advance_cache{};

@@ -94,7 +94,7 @@ TeStatus TeAppendToFlow(TextEngineContext& context, TeTextBlock& block, TeParagr
   for (TeParagraph* paragraph = &chain; paragraph; paragraph = paragraph->next) {
     paragraph->flags |= TeFlag::Compose;
     if (TeFirstStyleOf(*paragraph) != TeStyle::None) continue;
-    paragraph->runs = RunList(block.default_style);
+    paragraph->runs = RunList(TeDefaultStyleOf(block));
     paragraph->flags |= TeFlag::Measure;
   }
   if (block.text) {

@@ -53,11 +53,8 @@ class RunList {
   const TeRun& back() const { return runs_.back(); }
   auto begin() const { return runs_.begin(); }
   auto end() const { return runs_.end(); }
-  // Past the last run these give kInt32Max and TeStyle::None.
+  // Past the last run this gives kInt32Max.
   int32_t StartOf(size_t index) const { return index < size() ? runs_[index].start : kInt32Max; }
-  TeStyle ValueOf(size_t index) const {
-    return index < size() ? runs_[index].value : TeStyle::None;
-  }
   int32_t StoredSize() const { return Saturate(uint64_t{size()} * kStoredRunSize); }
 
   // The run of the character before a caret at `position`; the first run for position 0.

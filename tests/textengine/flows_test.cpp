@@ -176,5 +176,17 @@ TEST_F(Blocks, DrawsTheLinesAskedFor) {
   EXPECT_EQ(take_drawn(), "abcd");
 }
 
+TEST_F(Blocks, LinesKnowTheStylesThatTheyShow) {
+  const TeStyle other = host.AddStyle();
+  TeTextBlock* block = NewBlock(400, 2500);
+  TeAppendText(context, block, {"abc def\22hidden", {{0, plain}, {4, other}}});
+  const TeLine& top = *block->first_line;
+  EXPECT_FALSE(TeLineUsesStyle(top, other));
+  EXPECT_FALSE(TeLineUsesStyle(*top.next, plain));
+  EXPECT_TRUE(TeLineUsesStyle(*top.next, other));
+  EXPECT_EQ(TeLineStartStyle(*top.next), plain);
+  EXPECT_EQ(TePrevComposedParagraph(*block->text->next), block->text);
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -195,5 +195,10 @@ TEST_F(LineBreaking, AdvancesIncludeTrackingAndSpecialSpacesIgnoreTheFont) {
   EXPECT_EQ(TeSetCurrentStyle(context, TeStyle::None), TE_ERR_BAD_ARG);
 }
 
+TEST_F(LineBreaking, AnIndentMarkerBehindARightTabTakesNoRoom) {
+  const TeStyle style = Style([](FakeStyle& s) { s.tabs = {{1000, TeTabKind::Right}}; });
+  EXPECT_EQ(Each(NewBlock(5000, kTall, "\ta\7b", style), &TeLine::width), Ints{1000});
+}
+
 }  // namespace
 }  // namespace tvn::test

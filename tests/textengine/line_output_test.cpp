@@ -168,5 +168,17 @@ TEST_F(HitTest, DraggingLeavesExactlyTheSelectionInverted) {
   EXPECT_EQ(inverted, std::vector<bool>(inverted.size()));
 }
 
+TEST_F(HitTest, ExtendingKeepsTheAnchorWithinItsOwnText) {
+  TeTextBlock* block = NewBlock(1000, kTall, "one two three");
+  TeSelection from = *Select(block, 2, 3);
+  ASSERT_EQ(
+      TeExtendSelection(context, block, &from, {210, 2200}, TeSelectMode::Caret, {}, selection_),
+      TE_OK);
+  EXPECT_EQ((TeRange{selection_->start.offset, selection_->end.offset}), (TeRange{2, 10}));
+  EXPECT_EQ(TeExtendSelection(context, NewBlock(1000, kTall, "x"), &from, {}, TeSelectMode::Caret,
+                              {}, selection_),
+            TE_ERR_LINK);
+}
+
 }  // namespace
 }  // namespace tvn::test

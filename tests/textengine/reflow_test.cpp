@@ -335,5 +335,15 @@ TEST_F(Reflow, TheCostGrowsInStepWithTheText) {
   }
 }
 
+TEST_F(Reflow, AStyleChangeDoesNotCancelAPendingMeasuring) {
+  const TeStyle wide = Style([](FakeStyle& s) { s.pitch = 200; });
+  TeTextBlock* block = NewBlock(5000, kTall);
+  TeSuspendComposition(context);
+  TeAppendText(context, block, {"aabb", {{0, plain}, {2, wide}}});
+  context.composition_allowed = true;  // as a block is left by TeLoadSingleBlock
+  ASSERT_EQ(TeStyleValueChanged(context, wide, TeStyleChange::Measure), TE_OK);
+  EXPECT_EQ(Each(block, &TeLine::width), Ints{600});
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -182,5 +182,14 @@ TEST_F(Selecting, UpdatingTheHighlightEqualsDrawingItAfresh) {
   }
 }
 
+TEST_F(Selecting, AHiddenCaretThatStepsBackIntoViewHasMoved) {
+  TeKeyEntry left{.code = kTeKeyLeft};
+  TeSelection* caret = Select(NewBlock(500, 1000, "abc defg"), 4, 4);
+  ASSERT_EQ(caret->start.line, nullptr);
+  ASSERT_EQ(TeApplyKeyEntries(context, caret, {&left, 1}), TE_OK);
+  EXPECT_EQ(caret->start.offset, 3);
+  EXPECT_FALSE(left.applied);  // or undoing the batch would skip it
+}
+
 }  // namespace
 }  // namespace tvn::test

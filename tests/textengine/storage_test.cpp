@@ -258,5 +258,16 @@ TEST_F(Storage, MutatedStreamsFailOrGiveAUsableFlow) {
   EXPECT_GT(usable, 300);
 }
 
+TEST_F(Storage, EverythingLoadedCanBeResolvedAtOnce) {
+  Bytes stream;
+  ASSERT_EQ(TeSaveObject(context, NewBlock(900, 9000, "a|b"), WriterTo(stream)), TE_OK);
+  TeTextBlock* block = nullptr;
+  TeBeginLoad(context);
+  ASSERT_EQ(TeReadBlock(context, nullptr, block, ReaderOf(stream)), TE_OK);
+  ASSERT_EQ(TeResolveAllLoaded(context), TE_OK);
+  ASSERT_EQ(TeEndLoad(context), TE_OK);
+  EXPECT_EQ(LinesOf(*block), (Strings{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace tvn::test

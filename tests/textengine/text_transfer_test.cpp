@@ -51,5 +51,19 @@ TEST_F(TextTransfer, PlainTextKeepsOnlyWhatItCanCarry) {
   EXPECT_EQ(TeFirstStyleOf(*chain), plain);
 }
 
+TEST_F(TextTransfer, PlainTextWithoutAStyleTakesTheDefaultThatThereIs) {
+  TeTextBlock* block = NewBlock(1000, 9000);
+  block->default_style = TeStyle::None;
+  std::string_view bytes = "ab\22c";
+  const TeReadFn read = [&](std::span<uint8_t> buffer) -> size_t {
+    if (bytes.empty()) return 0;
+    buffer[0] = bytes[0];
+    bytes.remove_prefix(1);
+    return 1;
+  };
+  ASSERT_EQ(TeReadPlainText(context, block, TeStyle::None, read), TE_OK);
+  EXPECT_EQ(LinesOf(*block), (Strings{"ab", "c"}));
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -18,7 +18,7 @@ TeStatus TeBlockFrame::Begin(TeTextBlock& block, TeStyle style) {
     }
     area_ = inset != 0 ? &*inset_area_ : &*block.region;
   }
-  context_.current_block = block_ = &block;
+  block_ = &block;
   block.flags |= TeFlag::Composing;
   cursor_ = {};
   TeSetComposeFlow(context_, block.flow_codes);
@@ -44,7 +44,7 @@ void TeBlockFrame::End() {
 
 void TeBlockFrame::Release() {
   if (block_) block_->flags.Clear(TeFlag::Composing);
-  context_.current_block = block_ = nullptr;
+  block_ = nullptr;
   area_ = nullptr;
 }
 

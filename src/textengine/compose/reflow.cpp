@@ -118,6 +118,16 @@ TeStatus TeComposeFlow(TextEngineContext& context, TeTextBlock& block) {
   return TeReflow(context, &block, block.text);
 }
 
+TeStatus TeComposeMarkedFlows(TextEngineContext& context) {
+  TeStatus status = TE_OK;
+  for (auto block = context.blocks.rbegin(); block != context.blocks.rend(); ++block) {
+    if (!(*block)->flags.Has(TeFlag::ComposeFlow)) continue;
+    const TeStatus composed = TeComposeFlow(context, *TeGetFirstInChain(*block));
+    if (status == TE_OK) status = composed;
+  }
+  return status;
+}
+
 TeParagraph* TeMarkShownParagraphs(TeTextBlock& block) {
   const TeLine* first = block.first_line;
   for (const TeLine* line = first; line; line = line->next) {
@@ -159,12 +169,7 @@ void TeSuspendComposition(TextEngineContext& context) { context.composition_allo
 TeStatus TeResumeComposition(TextEngineContext& context) {
   context.composition_allowed = true;
   TeBeginReport(context);
-  TeStatus status = TE_OK;
-  for (auto block = context.blocks.rbegin(); block != context.blocks.rend(); ++block) {
-    if (!(*block)->flags.Has(TeFlag::ComposeFlow)) continue;
-    const TeStatus composed = TeComposeFlow(context, *TeGetFirstInChain(*block));
-    if (status == TE_OK) status = composed;
-  }
+  const TeStatus status = TeComposeMarkedFlows(context);
   for (auto block = context.blocks.rbegin(); block != context.blocks.rend(); ++block) {
     if ((*block)->flags.Has(TeFlag::Realign)) AlignAndReport(context, **block);
   }

@@ -16,6 +16,8 @@ namespace tvn {
 TeStatus TeReflow(TextEngineContext& context, TeTextBlock* block, TeParagraph* paragraph);
 // Also composes what the block and later ones show when they are marked TeFlag::ComposeFlow.
 TeStatus TeComposeFlow(TextEngineContext& context, TeTextBlock& block);
+// Every flow that has such a block; returns the first failure.
+TeStatus TeComposeMarkedFlows(TextEngineContext& context);
 
 // Marks for composing the paragraphs that the block shows or, when it has no lines, the one that
 // would reach it. Returns the first of them; null for a block without text.

@@ -52,13 +52,4 @@ TeRect TeVerticalBlockBounds(const TeTextBlock& block) {
   return TeRect::FromEdges(left, 0, right, TeHasAutoHeight(block.size_mode) ? longest : 0);
 }
 
-void TeVerticalRedrawArea(const TeTextBlock& block, TeLineRange& lines) {
-  int32_t number = 1;
-  for (const TeLine* line = block.first_line; line && number <= lines.last; line = line->next) {
-    if (number++ >= lines.first) lines.area = TeRectUnion(lines.area, TeGetLineRect(*line));
-  }
-  lines.area.y = std::min(lines.area.y, 0);
-  lines.area.height = std::max(lines.area.height, block.height);
-}
-
 }  // namespace tvn

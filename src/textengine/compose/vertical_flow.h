@@ -23,7 +23,5 @@ int32_t TeLineX(const TeLine& line);
 
 // The bounds of a vertical block with an automatic size.
 TeRect TeVerticalBlockBounds(const TeTextBlock& block);
-// Joins the lines to the range's area, and stretches that over the block's height.
-void TeVerticalRedrawArea(const TeTextBlock& block, TeLineRange& lines);
 
 }  // namespace tvn

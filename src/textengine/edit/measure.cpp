@@ -12,6 +12,7 @@ namespace {
 
 void TeSetCellAdvance(TextEngineContext& context, TeCell& cell) {
   switch (cell.code) {
+    case kTeIndentMarker:
     case kTeTab:
     case kTeNewline:
     case kTeBlockBreak:
@@ -86,6 +87,7 @@ void TeMeasureRange(TextEngineContext& context, TeParagraph& paragraph, TeRange 
 }
 
 void TeMeasureParagraph(TextEngineContext& context, TeParagraph& paragraph, TeStyle only_style) {
+  if (paragraph.flags.Has(TeFlag::Measure)) only_style = TeStyle::None;  // none is measured yet
   if (!paragraph.cells.empty()) {
     TeMeasureCells(context, paragraph, 0, paragraph.length(), only_style);
     paragraph.flags |= TeFlag::Compose;

@@ -73,8 +73,8 @@ bool MovePosition(TextEngineContext& context, TeTextPosition& position, int32_t 
   }
   if (soft && (delta == 1 || delta == -1)) delta = SoftStep(position, delta);
   position.offset = SaturatingAdd(position.offset, delta);
-  // A caret that is not shown does not wander further.
-  const bool moved = (position.line || !soft) && CrossParagraphs(position);
+  // A caret that is not shown is not stepped out of its paragraph.
+  const bool moved = (soft && !position.line) || CrossParagraphs(position);
   return TeResolvePosition(context, position) && moved;
 }
 

@@ -28,7 +28,6 @@ void TeFreeBlock(TextEngineContext& context, TeTextBlock& block) {
     if (selection->start.block == &block) selection->start.block = nullptr;
     if (selection->end.block == &block) selection->end.block = nullptr;
   }
-  if (context.current_block == &block) context.current_block = nullptr;
   if (context.loader) context.loader->Forget(block);
   std::erase_if(context.updates,
                 [&](const TeBlockUpdate& update) { return update.block == &block; });
@@ -48,6 +47,10 @@ void TeFreeBlockLines(TeTextBlock& block) {
 void TeFreeBlockArea(TeTextBlock& block) {
   if (TeIsShaped(block.size_mode)) block.size_mode = TeSizeMode::Fixed;
   block.region.reset();
+}
+
+TeStyle TeDefaultStyleOf(const TeTextBlock& block) {
+  return block.default_style != TeStyle::None ? block.default_style : block.context->default_style;
 }
 
 TeLine* TeLastLineOfBlock(const TeTextBlock& block) { return TeGetLastInChain(block.first_line); }

@@ -17,7 +17,7 @@ namespace tvn {
 
 enum class TeSizeMode : uint32_t {
   Fixed = 0,
-  Polygon = 1,  // scan-converted at each composition
+  Polygon = 1,  // only on a stream, which holds no polygon: it loads as Fixed
   Region = 4,
   AutoHeight = 0x10,  // the height follows the text
   AutoWidth = 0x20,
@@ -73,6 +73,9 @@ void TeAddDamage(TeTextBlock& block, const TeRect& area);
 void TeFreeBlockLines(TeTextBlock& block);
 // Turns a shaped block into a plain rectangle.
 void TeFreeBlockArea(TeTextBlock& block);
+
+// The style of text that comes without one: the block's own or, lacking that, its context's.
+TeStyle TeDefaultStyleOf(const TeTextBlock& block);
 
 TeLine* TeLastLineOfBlock(const TeTextBlock& block);
 // The first line of the first block with lines from `block` on.

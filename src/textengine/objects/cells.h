@@ -69,7 +69,6 @@ class TeCellArray {
   std::span<const TeCell> Range(int32_t from, int32_t to) const {
     return std::span(cells_).subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
   }
-  std::span<TeCell> WithTerminator() { return cells_; }
 
   void Append(const TeCell& cell) { cells_.insert(cells_.end() - 1, cell); }
   // `source` must lie outside this array.

@@ -173,6 +173,15 @@ bool TeLineEndsAtBreak(const TeLine& line) {
   return last.flags.Has(TeCellFlag::Hyphenated) || last.code == kTeHyphen;
 }
 
+TeStyle TeLineStartStyle(const TeLine& line) { return TeGetStyleAt(*line.paragraph, line.start); }
+
+bool TeLineUsesStyle(const TeLine& line, TeStyle style) {
+  const RunList& runs = line.paragraph->runs;
+  size_t run = runs.FindCharacter(line.start);
+  while (runs[run].value != style && runs.StartOf(run + 1) < line.end) ++run;
+  return runs[run].value == style;
+}
+
 bool TeSameLineGeometry(const TeLine& a, const TeLine& b) {
   return a.offset == b.offset && Geometry(a) == Geometry(b);
 }

@@ -89,6 +89,9 @@ TeRect TeGetLineArea(const TeLine& line);
 
 // Whether the line ends at a hyphenation point or a hyphen.
 bool TeLineEndsAtBreak(const TeLine& line);
+// The style that a caret at the line's start has.
+TeStyle TeLineStartStyle(const TeLine& line);
+bool TeLineUsesStyle(const TeLine& line, TeStyle style);
 bool TeSameLineGeometry(const TeLine& a, const TeLine& b);
 
 }  // namespace tvn

@@ -105,6 +105,10 @@ TeRange TeClampRange(const TeParagraph& paragraph, int32_t a, int32_t b) {
           std::clamp(std::max(a, b), 0, paragraph.length())};
 }
 
+uint16_t TeCharBefore(const TeParagraph& paragraph, int32_t position) {
+  return paragraph.cells[std::max(std::min(position, paragraph.length()), 1) - 1].code;
+}
+
 TeStyle TeGetStyleAt(const TeParagraph& paragraph, int32_t position) {
   return paragraph.runs.ValueAt(position);
 }
@@ -146,6 +150,12 @@ TeParagraph* TeLastComposedParagraph(TeParagraph& paragraph) {
   TeParagraph* last = nullptr;
   for (TeParagraph* walk = &paragraph; walk && walk->first_line; walk = walk->next) last = walk;
   return last;
+}
+
+TeParagraph* TePrevComposedParagraph(TeParagraph& paragraph) {
+  TeParagraph* walk = &paragraph;
+  while (walk && !walk->first_line) walk = walk->previous;
+  return walk;
 }
 
 void TeMarkLinesInRange(const TeParagraph& paragraph, int32_t from, int32_t to) {

@@ -68,6 +68,8 @@ void TeUnlinkParagraph(TextEngineContext& context, TeParagraph& paragraph);
 
 // The two ends in order and within the paragraph.
 TeRange TeClampRange(const TeParagraph& paragraph, int32_t a, int32_t b);
+// The code before the position; the first code for position 0.
+uint16_t TeCharBefore(const TeParagraph& paragraph, int32_t position);
 // The style of the character before the position; of the first for position 0.
 TeStyle TeGetStyleAt(const TeParagraph& paragraph, int32_t position);
 TeStyle TeFirstStyleOf(const TeParagraph& paragraph);
@@ -84,6 +86,8 @@ TeLine* TeLastLineOfParagraph(const TeParagraph& paragraph);
 TeLine* TeFinalLine(const TeParagraph& paragraph);
 // From this paragraph on, the last before the first without lines; null when it has none itself.
 TeParagraph* TeLastComposedParagraph(TeParagraph& paragraph);
+// This paragraph or the nearest before it that has lines.
+TeParagraph* TePrevComposedParagraph(TeParagraph& paragraph);
 void TeMarkLinesInRange(const TeParagraph& paragraph, int32_t from, int32_t to);
 // Removes the paragraph's lines after `line` (all of them without one) that lie in `block` or a
 // later block (anywhere without one). Behind a text's last paragraph the rest of the block goes

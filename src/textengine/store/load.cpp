@@ -213,16 +213,12 @@ TeStatus TeResolveLoadedLinks(TextEngineContext& context, TeParagraph* chain) {
   return TeIsEngineObject(context, chain) ? LoaderOf(context).Resolve(*chain) : TE_ERR_NOT_OBJECT;
 }
 
+TeStatus TeResolveAllLoaded(TextEngineContext& context) { return LoaderOf(context).ResolveAll(); }
+
 TeStatus TeEndLoad(TextEngineContext& context) {
   FinishLoad(context);
   TeBeginReport(context);
-  TeStatus result = TE_OK;
-  for (auto block = context.blocks.rbegin(); block != context.blocks.rend(); ++block) {
-    if (!(*block)->flags.Has(TeFlag::ComposeFlow)) continue;
-    const TeStatus status = TeComposeFlow(context, *TeGetFirstInChain(*block));
-    if (result == TE_OK) result = status;
-  }
-  return result;
+  return TeComposeMarkedFlows(context);
 }
 
 void TeAbortLoad(TextEngineContext& context) {

@@ -106,6 +106,14 @@ TeStatus TeLoader::Resolve(TeParagraph& paragraph) {
   return ResolveText(*member, context_.default_style) ? TE_OK : TE_ERR_STREAM;
 }
 
+TeStatus TeLoader::ResolveAll() {
+  for (const auto& [id, entry] : entries_) {
+    const TeStatus status = entry.block ? Resolve(*entry.block) : Resolve(*entry.paragraph);
+    if (status != TE_OK) return status;
+  }
+  return TE_OK;
+}
+
 void TeLoader::Destroy(bool resolved_too) {
   ids_.clear();
   for (const auto& [id, entry] : std::exchange(entries_, {})) {

@@ -35,6 +35,9 @@ class TeLoader {
   TeStatus Resolve(TeTextBlock& block);
   TeStatus Resolve(TeParagraph& paragraph);
 
+  // In the order of the ids; returns the first failure.
+  TeStatus ResolveAll();
+
   void DestroyUnresolved() { Destroy(false); }
   void DestroyAll() { Destroy(true); }
 

@@ -35,6 +35,8 @@ TeStatus TeReadParagraphs(TextEngineContext& context, TeParagraph*& chain, const
 // links do not form one or a paragraph is left without a style.
 TeStatus TeResolveLoadedLinks(TextEngineContext& context, TeTextBlock* block);
 TeStatus TeResolveLoadedLinks(TextEngineContext& context, TeParagraph* chain);
+// The same for everything read since TeBeginLoad, up to the first failure.
+TeStatus TeResolveAllLoaded(TextEngineContext& context);
 // Composes what was resolved and destroys what was not: the host must drop those pointers, which
 // TeIsContextBlock tells apart until the next block is made.
 TeStatus TeEndLoad(TextEngineContext& context);

@@ -148,10 +148,6 @@ std::string PlainTextOf(const TeParagraph* paragraph) {
   return text;
 }
 
-TeStyle DefaultStyleFor(const TextEngineContext& context, const TeTextBlock& block) {
-  return block.default_style != TeStyle::None ? block.default_style : context.default_style;
-}
-
 }  // namespace
 
 TeStatus TeGetText(const TextEngineContext& context, const TeParagraph* paragraph,
@@ -165,7 +161,7 @@ TeStatus TeGetText(const TextEngineContext& context, const TeParagraph* paragrap
 TeStatus TeAppendText(TextEngineContext& context, TeTextBlock* block, const TeTextRecord& record) {
   if (!TeIsContextBlock(context, block)) return TE_ERR_NOT_OBJECT;
   TeParagraph& chain = TeCreateParagraph(context, TeStyle::None);
-  TeReadChainFromRecord(context, chain, record, DefaultStyleFor(context, *block));
+  TeReadChainFromRecord(context, chain, record, TeDefaultStyleOf(*block));
   return TeAppendToFlow(context, *block, chain);
 }
 

@@ -80,7 +80,7 @@ TEST_F(TypeManager, ClaimsOnlyItsOwnFacesAndNeverTrueType) {
 
 TEST_F(TypeManager, ItsFacesAreListedAndTracedByIt) {
   constexpr char kRasterFont[] = "Z:/usr/share/wine/fonts/vgasys.fon";
-  if (!::AddFontResourceA(kRasterFont)) GTEST_SKIP() << "needs a font that is not TrueType";
+  ASSERT_TRUE(::AddFontResourceA(kRasterFont)) << "needs a font that is not TrueType";
   const ScopeExit remove([&] { ::RemoveFontResourceA(kRasterFont); });
   ASSERT_TRUE(BindAtm(module_.get()));
   CWindowRenderContext context(nullptr);

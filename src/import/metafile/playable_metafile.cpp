@@ -11,6 +11,8 @@ namespace {
 constexpr size_t kWholeFontWords = 25;
 // With these GDI reads twice as much text, or twice as many advances, as the record's count says.
 constexpr int32_t kWideTextOptions = ETO_GLYPH_INDEX | ETO_PDY;
+// Some players take the two widths of a region's frame for object numbers.
+constexpr uint16_t kLeastObjectSlots = 256;
 
 class MetafileWriter {
  public:
@@ -54,9 +56,11 @@ bool NamesOnlyExistingSlots(const MetafileRecord& record, uint16_t slots) {
       return record.Word(0) < slots;
     case META_SELECTPALETTE:
     case META_FILLREGION:
-    case META_FRAMEREGION:
       // Some players look for a palette's number in the second word.
       return record.Word(0) < slots && record.Word(1) < slots;
+    case META_FRAMEREGION:
+      return std::max(record.Word(0), record.Word(1)) < slots &&
+             std::max(record.Word(2), record.Word(3)) < kLeastObjectSlots;
   }
   return true;
 }
@@ -130,7 +134,7 @@ UniqueMetafile MakePlayableMetafile(const MetafileContents& contents) {
     }
   }
   if (saved.depth() > 0) out.Add(META_RESTOREDC, {-saved.depth()});
-  return out.Finish(contents.object_slots);
+  return out.Finish(std::max(contents.object_slots, kLeastObjectSlots));
 }
 
 }  // namespace tvn

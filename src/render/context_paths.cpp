@@ -62,12 +62,13 @@ bool CRenderContext::EndPath(bool abandon) {
   if (abandon) return true;
   if (path->clip_mode() != 0 && device_) return SetClipPath(*path);
 
-  if (HasFlag(DrawFlag::CollectBounds)) CollectPathBounds(*path);
-  if (IsOutputOn()) {
+  Metered(0, [&] {
+    if (HasFlag(DrawFlag::CollectBounds)) CollectPathBounds(*path);
     const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
     const ScopedValue bounds(accumulated_bounds_);  // Text in a tile would start them afresh.
-    FillAndStrokePath(*path);
-  }
+    if (IsOutputOn()) FillAndStrokePath(*path);
+    return true;
+  });
   return true;
 }
 
@@ -153,12 +154,16 @@ bool CRenderContext::SetClipPath(CPath& path) {
 // A path without points leaves no polygons, and so hides everything.
 bool CRenderContext::SetSoftwareClip(const CPath& path) {
   PolygonList polygons;
-  for (const CShapeRecord& shape : FlattenOnDevice(path)) AddPolygonCopy(polygons, shape.points);
+  for (const CShapeRecord& shape : FlattenOnDevice(path)) {
+    work_meter_.Spend(shape.points.size() * WorkMeter::kStepsPerPoint);
+    AddPolygonCopy(polygons, shape.points);
+  }
 
   // A first clip device is kept only once it holds its clip.
   std::unique_ptr<CClipDevice> first;
   if (!clip_device_) {
     first = std::make_unique<CClipDevice>(*device_);
+    first->SetWorkMeter(&work_meter_);
     // Rectangles that are one row high vanish when a metafile is played at a smaller scale.
     auto mode = first->GetMode() & ClipMode::SpansOnly;
     if (caps().Has(DeviceCap::SpanOutlines)) mode = {};

@@ -129,14 +129,15 @@ bool CRenderContext::InvertRect(const CRect& rect) {
 bool CRenderContext::PlayMetafile(HMETAFILE metafile, const CRect& rect, uint32_t resolution) {
   if (HasFlag(DrawFlag::CollectBounds)) AccumulateBounds(rect);
   if (!IsOutputOn() || !caps().Has(DeviceCap::MetafilePlayback)) return true;
-  if (work_meter_.window) {
-    work_meter_.Count(::GetMetaFileBitsEx(metafile, 0, nullptr) / sizeof(POINTS), kOpenRect);
-  }
   std::optional<CRect> source;
   if (resolution != 0) source = MetafileSource(rect, resolution);
-  device_->PlayMetafile(metafile, IsObjectSpace() ? MetafileDestination(*this, rect) : rect,
-                        source);
-  return true;
+  return Metered(::GetMetaFileBitsEx(metafile, 0, nullptr) / sizeof(POINTS), [&] {
+    device_->state().render_context = this;
+    device_->state().work_meter = &work_meter_;
+    device_->PlayMetafile(metafile, IsObjectSpace() ? MetafileDestination(*this, rect) : rect,
+                          source);
+    return true;
+  });
 }
 
 }  // namespace tvn

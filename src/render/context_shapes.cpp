@@ -44,7 +44,12 @@ bool MayPaintPattern(const CFillAttr& fill, const CPenAttr& pen) {
 }  // namespace
 
 bool CRenderContext::DrawShape(CShapeList& shapes) {
-  if (work_meter_.window) CountWork(shapes);
+  uint64_t points = 0;
+  for (const CShapeRecord& shape : shapes) points += shape.points.size();
+  return Metered(points, [&] { return DrawUnmetered(shapes); });
+}
+
+bool CRenderContext::DrawUnmetered(CShapeList& shapes) {
   if (path_) return AddShapesToPath(shapes);
 
   const ScopedValue depth(shape_depth_, shape_depth_ + 1);
@@ -60,13 +65,6 @@ bool CRenderContext::DrawShape(CShapeList& shapes) {
   const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
   const ScopedValue bounds(accumulated_bounds_);  // Text in a tile would start them afresh.
   return OutputShapes(shapes, ends);
-}
-
-void CRenderContext::CountWork(const CShapeList& shapes) {
-  for (const CShapeRecord& shape : shapes) {
-    const CRect box = shape.IsBoxKind() ? NormalizedRect(shape.box) : BoundsOfPoints(shape.points);
-    work_meter_.Count(shape.points.size(), IsObjectSpace() ? ObjectToDeviceRect(box) : box);
-  }
 }
 
 bool CRenderContext::OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends) {
@@ -164,6 +162,7 @@ void CRenderContext::PrepareDevice(const CFillAttr& fill, const CPenAttr& pen) {
   state.raster_op = raster_op_;
   state.fill_mode = GetFill().fill_mode();
   state.render_context = this;
+  state.work_meter = &work_meter_;
 }
 
 bool CRenderContext::FillJob(const ShapeDrawJob& job) {
@@ -200,6 +199,9 @@ bool CRenderContext::DrawJobClipped(const CShapeList& shapes, const CFillAttr& f
   if (shapes.empty()) return true;
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
+  for (const PointArray& polygon : polygons) {
+    work_meter_.Spend(polygon.size() * WorkMeter::kStepsPerPoint);
+  }
   if (shapes.IsClosed()) {
     return clip_device_->DrawPolygons(polygons, pen, fill, caps().Has(DeviceCap::SpanOutlines));
   }

@@ -97,7 +97,7 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   if (!device_ || !flags_.Has(DrawFlag::Output | DrawFlag::CollectBounds) || text.empty()) {
     return true;
   }
-  work_meter_.Count(text.size(), kEmptyRect);
+  if (in_metered_shape_) work_meter_.Spend(text.size() * WorkMeter::kStepsPerShape);
   const SpacedText lines(text, advances, IsComplexScriptCharset(char_format_.charset));
   int angle = 0;
   const RotationClass mapping = object_to_device().ClassifyRotation(angle);

@@ -27,6 +27,13 @@ std::optional<double> AxisScale(int32_t pixels, int32_t pixels_per_inch, int32_t
   return pixels / extent;
 }
 
+// A device without edges, such as a metafile, counts with its nominal size.
+uint64_t CountSurfacePixels(COutputDevice& device) {
+  const CRect box = device.GetClipBox();
+  const CSize size = device.caps().size_pixels;
+  return CountPixels(box == kOpenRect ? CRect{0, 0, size.cx, size.cy} : box);
+}
+
 template <class Matrix>
 CRect Mapped(CRect rect, const Matrix& matrix) {
   matrix.TransformRect(rect);
@@ -71,6 +78,7 @@ std::unique_ptr<CRenderContext> CRenderContext::CreateDC(const char* driver, con
 bool CRenderContext::AttachDevice(CRefPtr<COutputDevice> device) {
   ReleaseDevice();
   device_ = std::move(device);
+  if (device_) work_meter_ = WorkMeter(CountSurfacePixels(*device_));
   return static_cast<bool>(device_);
 }
 

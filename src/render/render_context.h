@@ -25,7 +25,7 @@
 #include "render/engine_defaults.h"
 #include "render/fonts/font_spec.h"
 #include "render/held_attribute.h"
-#include "render/work_meter.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 
@@ -170,7 +170,11 @@ class CRenderContext : Pinned {
 
   WorkMeter& work_meter() { return work_meter_; }
 
-  bool CheckContinue() { return !continue_hook_ || continue_hook_(*this); }
+  // False when the hook says so, and for the attributes of a shape that has used up its allowance.
+  bool CheckContinue() {
+    return (!in_metered_shape_ || work_meter_.remaining() > 0) &&
+           (!continue_hook_ || continue_hook_(*this));
+  }
   ContinueHook GetContinueHook() const { return continue_hook_; }
   void SetContinueHook(ContinueHook hook) { continue_hook_ = hook; }
   ColorTableHook GetColorTableHook() const { return color_table_hook_; }
@@ -305,7 +309,20 @@ class CRenderContext : Pinned {
   bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
 
   // context_shapes.cpp
-  void CountWork(const CShapeList& shapes);
+  bool DrawUnmetered(CShapeList& shapes);
+  // Runs `draw() -> bool` for something of so many points. A shape of the drawing itself earns an
+  // allowance, and has not failed by using it up; what its attributes draw is paid for from that.
+  template <class Draw>
+  bool Metered(uint64_t points, Draw draw) {
+    constexpr uint64_t kEarnedPerPoint = 4 * WorkMeter::kStepsPerPoint;
+    if (in_metered_shape_) {
+      const uint64_t steps = WorkMeter::kStepsPerShape + points * WorkMeter::kStepsPerPoint;
+      return (work_meter_.Spend(steps) || !IsOutputOn()) && draw();
+    }
+    const ScopedValue inside(in_metered_shape_, true);
+    work_meter_.Earn(points * kEarnedPerPoint);
+    return draw() || work_meter_.remaining() == 0;
+  }
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   void CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends);
@@ -387,6 +404,7 @@ class CRenderContext : Pinned {
   uint8_t gradient_bands_ = 0;
   bool pull_back_lines_ = true;
   WorkMeter work_meter_;
+  bool in_metered_shape_ = false;
   ContinueHook continue_hook_ = nullptr;
   ColorTableHook color_table_hook_ = nullptr;
 

@@ -206,6 +206,19 @@ TEST(Draw, AnEmbeddedPictureIsRecordedAsItIsPlayed) {
   }
 }
 
+TEST(Draw, AShapeThatAsksForEndlessWorkIsCutShortAndTheNextIsWhole) {
+  const WidePen hatched_dashes{.fill = HatchFill{{{300, 1}}}, .nib = {Px(3), Px(3)}, .dash = 3};
+  const Symbol endless = Star({Px(20), Px(20)}, Px(15), 65535, 10).Stroked(hatched_dashes);
+  const Symbol next = Oval(PxBox(50, 0, 90, 40)).Filled(GradientFill{kRed, kBlue}).Stroked(Wide(kGreen, Px(3)));
+  Canvas expected(100, 40), canvas(100, 40);
+  ASSERT_TRUE(OpenDrawing(OnePage({next})).Draw(expected));
+  const OpenDrawing both(OnePage({endless, next}));
+  EXPECT_TRUE(both.Draw(canvas));
+  EXPECT_GT(canvas.InkCount(), expected.InkCount());
+  PatBlt(canvas.dc(), 0, 0, 45, 40, WHITENESS);
+  EXPECT_EQ(canvas.Differences(expected), 0);
+}
+
 TEST(Draw, AnEmptyPageHasNoSize) {
   const OpenDrawing d(OnePage({Group({})}));
   Canvas canvas(20, 20);

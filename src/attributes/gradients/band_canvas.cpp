@@ -128,6 +128,8 @@ void BandCanvas::FillRect(const CRect& rect, const ColorRecord& color) {
 }
 
 bool BandCanvas::CountPiece(uint32_t interval) {
+  constexpr uint64_t kStepsPerPiece = 4;
+  if (!owner_.work_meter().Spend(kStepsPerPiece)) return false;
   if (++pieces_ < interval) return true;
   pieces_ = 0;
   return owner_.CheckContinue();

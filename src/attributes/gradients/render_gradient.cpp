@@ -128,6 +128,10 @@ bool RenderGradientFill(const GradientDescriptor& gradient, CRenderContext& cont
   shapes.ToPolygonList(job.polygons);
   job.bounds = BoundsOfPolygons(job.polygons);
   if (!IntersectRects(job.area, job.bounds, GetVisibleBox(context))) return true;
+  for (const PointArray& polygon : job.polygons) {
+    const uint64_t steps = polygon.size() + CountCrossings(polygon, job.area);
+    if (!context.work_meter().Spend(steps * WorkMeter::kStepsPerPoint)) return false;
+  }
   job.angle =
       AddAnglesTenths(gradient.angle, GetMappingAngle(gradient, context.object_to_device()));
   const CSize aspect = context.caps().aspect;

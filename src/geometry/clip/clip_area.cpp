@@ -1,6 +1,7 @@
 #include "geometry/clip/clip_area.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace tvn {
@@ -92,7 +93,7 @@ CClipArea::CClipArea(const PolygonList& polygons, bool winding)
   }
 }
 
-LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line) {
+LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line, WorkMeter* meter) {
   const CRect extent = InScanAxes(box_, axis);
   if (line < extent.top || line > extent.bottom) return {};
   const auto index = static_cast<int32_t>((int64_t{line} - extent.top) % kBandLines);
@@ -105,7 +106,9 @@ LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line) {
       bands_ = {};
       kept_intervals_ = 0;
     }
-    found = bands.emplace(first_line, ConvertBand(axis, first_line)).first;
+    std::optional<Band> converted = ConvertBand(axis, first_line, meter);
+    if (!converted) return {};
+    found = bands.emplace(first_line, std::move(*converted)).first;
     kept_intervals_ += found->second.intervals.size() + kBandLines;
   }
   const Band& band = found->second;
@@ -113,17 +116,24 @@ LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line) {
           band.intervals.begin() + band.line_starts[index + 1]};
 }
 
-CClipArea::Band CClipArea::ConvertBand(ScanAxis axis, int32_t first_line) const {
+std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t first_line, WorkMeter* meter) const {
+  constexpr size_t kPassedEdgesPerStep = 8;
+  if (!Spend(meter, edges_.size() / kPassedEdgesPerStep)) return std::nullopt;
   const int32_t last_line =
       std::min(SaturatingAdd(first_line, kBandLines - 1), InScanAxes(box_, axis).bottom);
   std::vector<Edge> edges;
+  uint64_t crossings = 0;
   for (const Edge& edge : edges_) {
     const CPoint from = InScanAxes(edge.from, axis);
     const CPoint to = InScanAxes(edge.to, axis);
     if (std::min(from.y, to.y) <= last_line && std::max(from.y, to.y) >= first_line) {
       edges.push_back({from, to});
+      crossings += std::abs(std::clamp(to.y, first_line, last_line) - std::clamp(from.y, first_line, last_line));
     }
   }
+  // The crossings of a line are sorted.
+  const uint64_t sorting = crossings * std::bit_width(crossings / kBandLines) / 2;
+  if (!Spend(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting)) return std::nullopt;
 
   Band band{{}, {0}};
   LineConverter converter(winding_);

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "base/rect.h"
 #include "geometry/clip/line_coverage.h"
 #include "geometry/polygon_list.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 
@@ -19,8 +21,8 @@ class CClipArea {
   CClipArea(const PolygonList& polygons, bool winding);
 
   const CRect& box() const { return box_; }
-  // Valid until the next call.
-  LineCoverageView Line(ScanAxis axis, int32_t line);
+  // Valid until the next call. A line that the meter cannot pay for is empty.
+  LineCoverageView Line(ScanAxis axis, int32_t line, WorkMeter* meter = nullptr);
 
  private:
   struct Edge {
@@ -34,7 +36,7 @@ class CClipArea {
     std::vector<uint32_t> line_starts;  // into `intervals`; one more than there are lines
   };
 
-  Band ConvertBand(ScanAxis axis, int32_t first_line) const;
+  std::optional<Band> ConvertBand(ScanAxis axis, int32_t first_line, WorkMeter* meter) const;
 
   std::vector<Edge> edges_;
   bool winding_;

@@ -172,12 +172,12 @@ bool CClipEngine::ForEachVisibleRun(CClipArea& area, const ClipRun& run,
     // Going to and fro lets the runs of a fill be chained into long polylines.
     const bool backward =
         run.output == ClipOutputKind::Lines && run.along_backward == (done % 2 == 0);
-    CombineCoverage(area.Line(run.axis, line), Line(run.axis, line), ClipOperator::Intersection,
+    CombineCoverage(area.Line(run.axis, line, work_meter()), Line(run.axis, line), ClipOperator::Intersection,
                     visible);
     segments.clear();
     AppendSegments(segments, visible, run.axis, line, backward ? box.right : box.left,
                    backward ? box.left : box.right);
-    if (!VisitAll(segments, visit)) return false;
+    if (!Spend(work_meter(), 1 + 2 * segments.size()) || !VisitAll(segments, visit)) return false;
   }
   return true;
 }
@@ -197,6 +197,7 @@ bool CClipEngine::ForEachVisiblePart(CPoint from, CPoint to, const SegmentVisito
     return true;
   };
   StepLineRuns(from, to, add_run, limit);
+  if (!Spend(work_meter(), 2 * parts.size() + WorkMeter::kStepsPerPoint)) return false;
   if (limit.Contains(to) && (parts.empty() || parts.back().to != to)) add_run({to.x, to.x, to.y});
 
   int64_t pixels = 0;

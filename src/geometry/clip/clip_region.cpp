@@ -55,12 +55,13 @@ LineCoverageView CClipRegion::Line(ScanAxis axis, int32_t line) {
   for (const Node index : tree_) {
     NodeData& node = nodes_[index];
     if (node.leaf) {
-      node.coverage = node.leaf->Line(axis, line);
+      node.coverage = node.leaf->Line(axis, line, meter_);
     } else {
       CombineCoverage(nodes_[node.first].coverage, nodes_[node.second].coverage, node.op,
                       node.combined);
       node.coverage = node.combined;
     }
+    if (!Spend(meter_, 1 + node.coverage.size() / 2)) return {};
   }
   return nodes_[*root_].coverage;
 }

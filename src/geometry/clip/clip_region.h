@@ -38,6 +38,10 @@ class CClipRegion {
   // Valid until the region is next asked or changed.
   LineCoverageView Line(ScanAxis axis, int32_t line);
 
+  // It pays for the lines that are asked for, and those that it cannot pay for are empty.
+  void SetWorkMeter(WorkMeter* meter) { meter_ = meter; }
+  WorkMeter* work_meter() const { return meter_; }
+
  private:
   // A leaf or an operator, whose operands are always earlier nodes.
   struct NodeData {
@@ -61,6 +65,7 @@ class CClipRegion {
   std::optional<Node> root_;
   std::vector<Node> tree_;  // the root and what it depends on, operands first; empty until needed
   std::vector<SavedClip> saved_;
+  WorkMeter* meter_ = nullptr;
 };
 
 }  // namespace tvn

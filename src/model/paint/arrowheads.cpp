@@ -9,7 +9,6 @@
 #include "model/paint/line_end_attr.h"
 #include "model/paint/motif_budget.h"
 #include "render/context_guards.h"
-#include "render/devices/visible_box.h"
 
 namespace tvn {
 namespace {
@@ -192,7 +191,7 @@ struct MarkerPainter {
 
   void DrawCustomEnd(const LineMarker& marker, const Motif& shape, const PathEnd& end) const {
     const bool output = context.HasFlag(DrawFlag::Output);
-    ScopedMotifBudget budget(context, shape, output ? GetVisibleBox(context) : kEmptyRect);
+    ScopedMotifBudget budget(context, shape);
     const CRect box = budget.IsTooDeep() ? kEmptyRect : MeasureAside(shape);
     if (box.Width() <= 0 || box.Height() <= 0) return;
 
@@ -210,11 +209,10 @@ struct MarkerPainter {
     const PaintFlags flags = imposed | PaintFlag::LineEnds;
 
     if (context.HasFlag(DrawFlag::CollectBounds)) {
-      const bool affordable = shape.primitive_count() <= budget.remaining();
-      const bool exact = affordable && budget.Spend(shape.primitive_count());
+      const bool exact = budget.SpendOnCopy();
       context.UniteAccumulatedBounds(exact ? MeasureInPlace(shape, flags) : EstimateBounds(box));
     }
-    if (output && budget.Spend(shape.primitive_count())) shape->Draw(context, flags);
+    if (output && budget.SpendOnCopy()) shape->Draw(context, flags);
   }
 
   // In the shape's own space. The context that measures it may be this very one.

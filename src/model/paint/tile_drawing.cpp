@@ -19,8 +19,6 @@ namespace {
 constexpr int32_t kEmptyTileSide = 352;
 // A tile this many pixels away can still be rounded into view.
 constexpr int32_t kViewMargin = 2;
-// What clipping to the shapes costs, on the work meter.
-constexpr uint64_t kUnitsPerClip = 16;
 // More tiles than pixels show nothing more; but this many are always drawn as they are.
 constexpr uint64_t kFewTiles = 256;
 
@@ -100,8 +98,8 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
   const bool trimmed = !context.IsWarping();
   const CRect covered = trimmed ? visible : shapes.Bounds();
 
-  ScopedMotifBudget budget(context, tile_, covered);
-  if (budget.IsTooDeep() || !budget.Spend(kUnitsPerClip)) return true;
+  ScopedMotifBudget budget(context, tile_);
+  if (budget.IsTooDeep()) return true;
   ApplyRecolor();
   const CRect tile_box = tile_.GetBox(kEmptyTileSide);
   if (!tile_box.IsValid()) return true;
@@ -110,16 +108,16 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
   TileGrid grid(arrangement_, tile_box,
                 uses_reference ? reference : GetObjectBounds(context, shapes),
                 trimmed ? InflatedRect(view, 1, 1) : kOpenRect);
-  const uint64_t tile_cost = tile_.primitive_count() * ScopedMotifBudget::kUnitsPerPrimitive;
-  grid.EnlargeToAtMost(std::min(kFewTiles + CountPixels(covered), budget.remaining() / tile_cost));
+
+  grid.EnlargeToAtMost(std::min(kFewTiles + CountPixels(covered), budget.CountAffordableCopies()));
 
   bool drawn = true;
   const auto draw = [&](const CAffineMatrix& cell) {
-    if (!budget.Spend(tile_.primitive_count())) return false;
+    if (!budget.SpendOnCopy()) return false;
     const ScopedTransform transform(context, cell);
     return drawn = tile_->Draw(context, {});
   };
-  grid.ForEachCell(draw, [&] { return budget.Spend(1); });
+  grid.ForEachCell(draw, [&] { return context.work_meter().Spend(WorkMeter::kStepsPerShape); });
   return drawn;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/dash_patterns.h"
 #include "geometry/line_runs.h"
 #include "geometry/shape_list.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/color_pen.h"
 #include "render/devices/output_device.h"
 #include "render/devices/visible_box.h"
@@ -54,6 +55,7 @@ void CDashWalker::Walk(const CShapeList& shapes) {
 
 void CDashWalker::Walk(PointSpan polyline) {
   for (size_t i = 1; i < polyline.size(); ++i) {
+    if (!Spend(device_.state().work_meter, WorkMeter::kStepsPerPoint)) return;
     if (polyline[i - 1] != polyline[i]) WalkEdge(polyline[i - 1], polyline[i]);
   }
 }

@@ -1,9 +1,12 @@
 // Binding, brushes and pens, pixels, metafiles and print jobs.
 #include "render/devices/gdi_device.h"
 
+#include "geometry/rects.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
 #include "render/devices/gdi_points.h"
 #include "render/devices/halftone.h"
+#include "render/devices/metafile_player.h"
 #include "render/engine.h"
 #include "render/images/image_holder.h"
 #include "render/render_context.h"
@@ -55,6 +58,8 @@ bool CGdiDevice::BindDC(HDC dc) {
   gdi_ = AcquireGdiContext(dc);
   dc_ = dc;
   SetCaps(gdi_->caps());
+  surface_ = GetClipBox();
+  if (surface_ == kOpenRect) surface_ = kEmptyRect;
   return true;
 }
 
@@ -162,6 +167,29 @@ void CGdiDevice::SelectPen(const CPenAttr* pen) {
   gdi_->SelectPen(key);
 }
 
+bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
+  WorkMeter* const meter = state().work_meter;
+  if (!meter) return true;
+  CRect painted;
+  IntersectRects(painted, box, surface_);
+  meter->Spend(WorkMeter::kStepsPerDeviceCall + steps + CountPixels(painted) / WorkMeter::kPixelsPerStep);
+  return steps <= meter->capacity();
+}
+
+// GDI scans every row of a polygon, seen or not, and sorts its edges by insertion.
+bool CGdiDevice::PayForFilling(PointSpan polygon) {
+  constexpr uint64_t kCrossingsPerStep = 2;
+  constexpr uint64_t kComparisonsPerStep = 8;
+  uint64_t steps = polygon.size() * WorkMeter::kStepsPerPoint;
+  const CRect box = BoundsOfPoints(polygon);
+  if (surface_.IsValid()) {
+    const uint64_t crossings = CountCrossings(polygon, box);
+    const uint64_t edges_per_row = crossings / (uint64_t{1} + box.Height());
+    steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep;
+  }
+  return PayForCall(box, steps);
+}
+
 void CGdiDevice::FillRect(const CRect& rect) {
   if (state().fill) PatBlt(rect, PATCOPY);
 }
@@ -169,6 +197,7 @@ void CGdiDevice::FillRect(const CRect& rect) {
 bool CGdiDevice::PatBlt(const CRect& rect, uint32_t rop) {
   PrepareDC();
   SelectFill(state().fill);
+  PayForCall(rect);
   const CSize size = InclusiveSize(rect);
   return ::PatBlt(dc_, rect.left, rect.top, size.cx, size.cy, rop);
 }
@@ -180,6 +209,7 @@ ColorRecord CGdiDevice::GetPixel(CPoint point) {
 
 void CGdiDevice::SetPixel(CPoint point, const ColorRecord& color) {
   PrepareDC();
+  PayForCall(kEmptyRect);
   const COLORREF wanted = ColorRecordToColorRef(color);
   if (!gdi_->palette()) {
     SelectSolidBrush(wanted);
@@ -218,7 +248,11 @@ void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
   for (const int tool : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
     ::SelectObject(dc_, ::GetStockObject(tool));
   }
-  ::PlayMetaFile(dc_, metafile);
+  if (state().work_meter && surface_.IsValid()) {
+    PlayAffordableRecords(dc_, metafile, surface_, *state().work_meter);
+  } else {
+    ::PlayMetaFile(dc_, metafile);
+  }
 }
 
 bool CGdiDevice::StartDoc(const char* name, const char* output) {

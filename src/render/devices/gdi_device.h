@@ -95,6 +95,10 @@ class CGdiDevice : public COutputDevice {
   void SelectImageBrush(const CImageHolder& image);
   void SelectPen(const CPenAttr* pen);
   void SetMonochromeColors(const CDeviceBitmap& bitmap);
+  // Charges the work meter for a call that paints inside `box`. False when the call alone would
+  // cost more than the meter can hold, and so must not be made.
+  bool PayForCall(const CRect& box, uint64_t steps = 0);
+  bool PayForFilling(PointSpan polygon);
 
   // gdi_device_shapes.cpp. These draw with whatever is selected.
   void DrawShapes(const CShapeList& shapes);
@@ -104,6 +108,7 @@ class CGdiDevice : public COutputDevice {
   void DrawCurve(const CShapeRecord& record);
   void DrawFlattened(const CShapeRecord& record);
   void DrawBeziers(CShapeRecord record);
+  void SendPoints(PointSpan points, bool closed);
   void DrawClipped(PointSpan points, bool closed);
   void DrawPolyPolygon(const CShapeList& shapes);
 
@@ -125,6 +130,7 @@ class CGdiDevice : public COutputDevice {
 
   GdiContextUse gdi_;
   HDC dc_ = nullptr;
+  CRect surface_ = kEmptyRect;  // The pixels that take time to paint; a metafile has none.
   const DeviceDriver* driver_ = &SystemDriver();
   std::vector<UniqueRegion>
       clip_regions_;  // Each lies within the one before; the last is in force.

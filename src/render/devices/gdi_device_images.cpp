@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "geometry/rects.h"
+#include "geometry/work_meter.h"
 #include "render/devices/gdi_device.h"
 #include "render/devices/gdi_points.h"
 #include "render/images/image_holder.h"
@@ -32,7 +33,7 @@ DibInfo MakeExplicitInfo(const CDibImage& image) {
   return info;
 }
 
-// GDI may step through every row and column of a stretch, seen or not. Cuts one direction of a huge
+// GDI may step through every row of a stretch, seen or not. Cuts one direction of a huge
 // destination down to the source pixels that a device can show; false when there are none.
 bool CutHugeStretch(int32_t& first, int32_t& last, int32_t& source_first, int32_t& source_last) {
   constexpr int64_t kReach = 32768;  // To either side of the origin.
@@ -152,6 +153,11 @@ bool CGdiDevice::DrawDib(const CRect& destination, uint32_t rop, const CImageHol
 
 bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
                             const CRect& source_rect) {
+  // A stretch visits every row and column, and a metafile records the image.
+  constexpr uint64_t kSourcePixelsPerStep = 4;
+  const uint64_t recorded = caps().IsMetafile() ? CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()})) : 0;
+  const CSize size = InclusiveSize(destination);
+  PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) + recorded / kSourcePixelsPerStep);
   PrepareDC();
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);

@@ -5,6 +5,7 @@
 #include "geometry/rects.h"
 #include "geometry/shape_list.h"
 #include "geometry/simplify_polyline.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
 #include "render/devices/gdi_device.h"
 #include "render/devices/gdi_points.h"
@@ -18,6 +19,8 @@ constexpr int32_t kBezierPolyMode = 2;
 // A figure with more polygons and more points than these is thinned, and drawn as a path.
 constexpr size_t kManyPolygons = 100;
 constexpr size_t kManyPoints = 20000;
+// A metafile's record counts its points in 15 bits, and GDI overruns its memory when given more.
+constexpr size_t kMostRecordedPoints = 32000;
 
 // Boxes and Beziers are not clipped, but metafiles and drivers keep only 16 bits of a coordinate.
 bool FitsIn16Bits(const CRect& rect) {
@@ -37,11 +40,20 @@ bool IsHuge(const PolygonList& polygons) {
   return polygons.size() > kManyPolygons && points > kManyPoints;
 }
 
-void SendPoints(HDC dc, PointSpan points, bool closed) {
-  const int count = Saturate(points.size());
-  if (closed && count > 2) ::Polygon(dc, AsGdiPoints(points), count);
-  if (!closed && count > 1) ::Polyline(dc, AsGdiPoints(points), count);
+size_t MostPointsPerCall(const DeviceCaps& caps) {
+  return caps.IsMetafile() ? kMostRecordedPoints : kInt32Max;
 }
+
+// The last point stays, too.
+PointArray EveryNthPoint(PointSpan points, size_t n) {
+  PointArray kept;
+  for (size_t i = 0; i + 1 < points.size(); i += n) kept.push_back(points[i]);
+  if (!points.empty()) kept.push_back(points.back());
+  return kept;
+}
+
+// The cost of a round figure, which GDI traces pixel by pixel.
+uint64_t StepsOfCurve(const CRect& box) { return uint64_t{1} + box.Width() / 2 + box.Height(); }
 
 }  // namespace
 
@@ -94,6 +106,7 @@ bool CGdiDevice::DrawArc(const CShapeRecord& arc) {
   CPoint start = arc.arc_start;
   CPoint end = arc.arc_end;
   if (arc.clockwise) std::swap(start, end);
+  PayForCall(box, StepsOfCurve(box));
   const auto draw = !arc.closed ? ::Arc : arc.pie ? ::Pie : ::Chord;
   draw(dc_, box.left, box.top, box.right + 1, box.bottom + 1, start.x, start.y, end.x, end.y);
   return true;
@@ -105,6 +118,7 @@ bool CGdiDevice::DrawBoxPrimitive(const CShapeRecord& record) {
   // GDI leaves out the right and bottom edges, and draws nothing of a box that is one pixel thin.
   const int right = box.right + (box.left == box.right ? 2 : 1);
   const int bottom = box.bottom + (box.top == box.bottom ? 2 : 1);
+  PayForCall(box, record.kind == ShapeKind::Rectangle ? 0 : StepsOfCurve(box));
   if (record.kind == ShapeKind::Ellipse) return ::Ellipse(dc_, box.left, box.top, right, bottom);
   if (record.kind == ShapeKind::Rectangle) {
     return ::Rectangle(dc_, box.left, box.top, right, bottom);
@@ -135,18 +149,40 @@ void CGdiDevice::DrawBeziers(CShapeRecord record) {
   if (!FitsIn16Bits(BoundsOfPoints(chain))) return DrawFlattened(record);
   CompleteBezierChain(chain);
   if (!record.closed) {
+    PayForCall(kEmptyRect, chain.size() * WorkMeter::kStepsPerDeviceCall);
     ::PolyBezier(dc_, AsGdiPoints(chain), Saturate(chain.size()));
     return;
   }
   const int previous = driver_->EscapeWithNumber(dc_, DriverEscape::SetPolyMode, kBezierPolyMode);
-  SendPoints(dc_, chain, true);
+  SendPoints(chain, true);
   driver_->EscapeWithNumber(dc_, DriverEscape::SetPolyMode, previous);
+}
+
+// A polygon that is too tangled to fill keeps its outline.
+void CGdiDevice::SendPoints(PointSpan points, bool closed) {
+  if (points.size() < (closed ? 3u : 2u)) return;
+  PointArray thinned;
+  if (closed && points.size() > MostPointsPerCall(caps())) {
+    points = thinned = EveryNthPoint(points, 1 + points.size() / kMostRecordedPoints);
+  }
+  if (closed && PayForFilling(points)) {
+    ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
+    return;
+  }
+  PayForCall(kEmptyRect, points.size() * WorkMeter::kStepsPerPoint);
+  while (points.size() > 1) {
+    const size_t count = std::min(points.size(), MostPointsPerCall(caps()));
+    ::Polyline(dc_, AsGdiPoints(points), Saturate(count));
+    points = points.subspan(count - 1);
+  }
 }
 
 void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
   gdi_points_.clear();
+  // Of the points that are cut away, nothing more is heard.
+  Spend(state().work_meter, points.size());
   ClipToGdiWindow(gdi_points_, points, closed);
-  SendPoints(dc_, gdi_points_, closed);
+  SendPoints(gdi_points_, closed);
 }
 
 void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
@@ -158,15 +194,25 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
   for (const PointArray& polygon : polygons) {
     flattened_.clear();
     if (ClipToGdiWindow(flattened_, polygon, polygon.size() > 2) <= 2) {
-      SendPoints(dc_, flattened_, false);
+      SendPoints(flattened_, false);
       continue;
     }
     if (huge) SimplifyPolyline(flattened_, false, 1);
     PointArrayAppend(gdi_points_, flattened_);
     polygon_sizes_.push_back(Saturate(flattened_.size()));
   }
-  if (polygon_sizes_.size() <= 1) return SendPoints(dc_, gdi_points_, true);
+  if (polygon_sizes_.size() <= 1) return SendPoints(gdi_points_, true);
 
+  // Polygons that do not fit into one call cannot cut holes into each other.
+  const bool fits = gdi_points_.size() <= MostPointsPerCall(caps());
+  if (!fits || !PayForFilling(gdi_points_)) {
+    PointSpan rest = gdi_points_;
+    for (const INT size : polygon_sizes_) {
+      SendPoints(rest.first(size), /*closed=*/!fits);
+      rest = rest.subspan(size);
+    }
+    return;
+  }
   const bool as_path = huge && ::BeginPath(dc_);
   ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
                 Saturate(polygon_sizes_.size()));

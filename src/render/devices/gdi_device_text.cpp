@@ -29,6 +29,8 @@ void CGdiDevice::TextOut(CPoint position, std::string_view text, std::span<const
   const bool opaque = background && background->type() == FillType::Solid;
   gdi_->SetBkMode(opaque ? OPAQUE : TRANSPARENT);
   if (opaque) gdi_->SetBkColor(ColorRecordToColorRef(background->GetForeColor()));
+  // A metafile's record counts in 15 bits, and what follows so many is beyond its coordinates.
+  if (caps().IsMetafile()) text = text.substr(0, INT16_MAX);
   ::ExtTextOutA(dc_, position.x, position.y, 0, nullptr, text.data(), Saturate(text.size()),
                 advances.size() < text.size() ? nullptr : advances.data());
 }

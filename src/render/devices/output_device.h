@@ -22,6 +22,7 @@ class CPath;
 class CPenAttr;
 class CRenderContext;
 class CShapeList;
+class WorkMeter;
 
 // Which of two attributes a device paints by itself.
 struct RealizedAttributes {
@@ -42,6 +43,7 @@ struct DeviceState {
   FillMode fill_mode = FillMode::Alternate;
   // For pens that stroke by calling back, and for image output.
   CRenderContext* render_context = nullptr;
+  WorkMeter* work_meter = nullptr;  // That context's.
 };
 
 // The receiver of everything a render context draws, in device pixels. This class does each

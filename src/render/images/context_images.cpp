@@ -32,12 +32,14 @@ bool CRenderContext::DrawImage(const CRect& destination, uint32_t rop, const CIm
                                const std::optional<CRect>& source) {
   const std::optional<CRect> pixels = PlaceImage(*this, destination);
   if (!pixels) return true;
-  work_meter_.Count(0, *pixels);
   const CRect part = ClampedToImage(source.value_or(kOpenRect), image);
   device_->state().render_context = this;
   device_->state().raster_op = raster_op_;
-  return clip_device_ ? clip_device_->DrawImage(*pixels, rop, image, part, /*stretch=*/true)
-                      : device_->StretchDib(*pixels, rop, image, part);
+  device_->state().work_meter = &work_meter_;
+  return Metered(0, [&] {
+    return clip_device_ ? clip_device_->DrawImage(*pixels, rop, image, part, /*stretch=*/true)
+                        : device_->StretchDib(*pixels, rop, image, part);
+  });
 }
 
 bool CRenderContext::BlitContext(const CRect& destination, uint32_t rop,

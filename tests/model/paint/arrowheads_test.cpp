@@ -207,7 +207,7 @@ TEST(ArrowheadBounds, MarkersOfMarkersAreMeasuredAndDrawnInBoundedWork) {
   Canvas canvas(20, 20);
   const auto context = CRenderContext::CreateForDC(canvas.dc());
   EXPECT_TRUE(line->Draw(*context, {}));
-  EXPECT_LT(context->work_meter().units, 300'000u);
+  EXPECT_LT(context->work_meter().spent(), 20'000'000u);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(TilePixels, TinyTilesAreEnlargedAndStillCoverTheArea) {
   EXPECT_TRUE(Fill(*context, WedgeFill({.layout = Rows}, {2, 2}), {0, 0, 40'000'000, 40'000'000}));
   EXPECT_GT(canvas.InkBounds().Width(), 35);
   EXPECT_GT(canvas.InkBounds().Height(), 35);
-  EXPECT_LT(context->work_meter().units, 10'000u);
+  EXPECT_LT(context->work_meter().spent(), 640'000u);
 }
 
 TEST(TilePixels, TilesOfTilesShareOneAllowance) {
@@ -221,7 +221,7 @@ TEST(TilePixels, TilesOfTilesShareOneAllowance) {
   Canvas canvas(20, 20);
   const auto context = CRenderContext::CreateForDC(canvas.dc());
   EXPECT_TRUE(Fill(*context, fill, {0, 0, 20, 20}));
-  EXPECT_LT(context->work_meter().units, 150'000u);
+  EXPECT_LT(context->work_meter().spent(), 2'000'000u);
   EXPECT_EQ(context->clip_depth(), 0u);
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "geometry/point_array.h"
+
+namespace tvn {
+
+// How many pixels a rectangle holds.
+constexpr uint64_t CountPixels(const CRect& rect) {
+  return rect.IsValid() ? (uint64_t{1} + rect.Width()) * (uint64_t{1} + rect.Height()) : 0;
+}
+
+// How often the edges of a polygon cross the rows of `box`.
+inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
+  if (polygon.empty() || !box.IsValid()) return 0;
+  uint64_t crossings = 0;
+  int64_t from = std::clamp(polygon.back().y, box.top, box.bottom);
+  for (const CPoint point : polygon) {
+    const int64_t to = std::clamp(point.y, box.top, box.bottom);
+    crossings += std::abs(to - std::exchange(from, to));
+  }
+  return crossings;
+}
+
+// Bounds the effort of drawing. A few stored bytes can ask for a dashed, hatched, shadowed outline
+// of every tile of a tile fill, and the costs of such attributes multiply. So each shape of a
+// drawing earns an allowance, in proportion to the surface; what it leaves is saved up, to a limit;
+// and when all is spent its attributes stop painting. Real drawings stay far below the limit.
+//
+// The unit is a step: about what it takes to cross one row with one edge.
+class WorkMeter {
+ public:
+  static constexpr uint64_t kStepsPerShape = 64;
+  static constexpr uint64_t kStepsPerPoint = 2;
+  static constexpr uint64_t kStepsPerDeviceCall = 16;
+  static constexpr uint64_t kPixelsPerStep = 128;
+
+  // Without a surface there is no limit.
+  WorkMeter() = default;
+  explicit WorkMeter(uint64_t surface_pixels) {
+    constexpr uint64_t kLeastCapacity = 1 << 20;
+    constexpr uint64_t kLeastIncome = 1 << 11;
+    constexpr uint64_t kCapacityPerPixel = 64;
+    constexpr uint64_t kIncomePerPixel = 2;
+    constexpr uint64_t kMostPixels = 1 << 20;
+    const uint64_t pixels = std::min(surface_pixels, kMostPixels);
+    remaining_ = capacity_ = kLeastCapacity + kCapacityPerPixel * pixels;
+    income_ = kLeastIncome + kIncomePerPixel * pixels;
+  }
+
+  uint64_t capacity() const { return capacity_; }
+  uint64_t remaining() const { return remaining_; }
+  uint64_t spent() const { return spent_; }
+
+  // For one more shape of the drawing itself.
+  void Earn(uint64_t extra) { SetRemaining(remaining_ + income_ + extra); }
+  void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
+
+  // False when that leaves nothing; the work is then best left undone.
+  bool Spend(uint64_t steps) {
+    steps = std::min(steps, remaining_);
+    remaining_ -= steps;
+    spent_ += steps;
+    return remaining_ > 0;
+  }
+
+ private:
+  static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
+
+  uint64_t capacity_ = kUnlimited;
+  uint64_t remaining_ = kUnlimited;
+  uint64_t income_ = 0;
+  uint64_t spent_ = 0;
+};
+
+// For those whose meter is optional.
+inline bool Spend(WorkMeter* meter, uint64_t steps) { return !meter || meter->Spend(steps); }
+
+}  // namespace tvn

@@ -1,0 +1,175 @@
+#include "render/devices/metafile_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "base/byte_order.h"
+#include "geometry/rects.h"
+
+namespace tvn {
+namespace {
+
+using Words = std::span<const int16_t>;
+
+constexpr double kPixelsPerStep = WorkMeter::kPixelsPerStep;
+
+// Prices the records of one playing, in steps, under the device context's state at the time. It
+// runs inside a callback of GDI's, and so takes no memory.
+class Player {
+ public:
+  Player(HDC dc, const CRect& surface, WorkMeter& meter)
+      : dc_(dc), surface_(surface), meter_(meter) {}
+
+  static int CALLBACK Play(HDC dc, HANDLETABLE* objects, METARECORD* record, int count,
+                           LPARAM player) {
+    // A size of two words, the function and its parameters; aligned to 16 bits only.
+    constexpr size_t kFunctionAt = 2, kHeadWords = 3;
+    const auto* const head = reinterpret_cast<const int16_t*>(record);
+    const Words words = From({head, LoadLittle<uint32_t>(reinterpret_cast<const uint8_t*>(head))}, kHeadWords);
+    const auto function = static_cast<uint16_t>(head[kFunctionAt]);
+    if (reinterpret_cast<Player*>(player)->Admit(function, words)) {
+      ::PlayMetaFileRecord(dc, objects, record, count);
+    } else if (function == META_LINETO) {
+      ::MoveToEx(dc, At(words, 1), At(words, 0), nullptr);
+    }
+    return TRUE;
+  }
+
+ private:
+  static int32_t At(Words words, size_t index) { return index < words.size() ? words[index] : 0; }
+  static Words From(Words words, size_t index) { return words.last(words.size() - std::min(index, words.size())); }
+
+  bool Admit(uint16_t function, Words words) {
+    const std::optional<double> steps = Price(function, words);
+    if (!steps || *steps > static_cast<double>(meter_.remaining())) return false;
+    meter_.Spend(static_cast<uint64_t>(*steps));
+    return true;
+  }
+
+  // Nothing for a record that cannot show; 0 for one that only changes the state.
+  std::optional<double> Price(uint16_t function, Words words) const {
+    switch (function) {
+      case META_POLYGON:
+      case META_POLYLINE:
+        return PriceFigure(From(words, 1), function == META_POLYGON);
+      case META_POLYPOLYGON:
+        return PriceFigure(From(words, 1 + static_cast<uint16_t>(At(words, 0))), true);
+      case META_LINETO:
+        return PriceLineTo(words);
+      case META_RECTANGLE:
+      case META_ROUNDRECT:
+      case META_ELLIPSE:
+      case META_ARC:
+      case META_PIE:
+      case META_CHORD:
+        return PriceBox(From(words, HIBYTE(function) - 4), function != META_RECTANGLE);
+      case META_TEXTOUT:
+        return PriceText(At(words, 0));
+      case META_EXTTEXTOUT:
+        return PriceText(At(words, 2));
+      case META_STRETCHBLT:
+      case META_DIBSTRETCHBLT:
+        return PriceStretch(From(words, 6));
+      case META_STRETCHDIB:
+        return PriceStretch(From(words, 7));
+      case META_BITBLT:
+      case META_DIBBITBLT:
+        return PriceStretch(From(words, 4));
+      case META_FLOODFILL:
+      case META_EXTFLOODFILL:
+        return static_cast<double>(CountPixels(surface_));
+    }
+    return 0;
+  }
+
+  // Pixels to a logical unit, along the axis that has more.
+  double Scale() const {
+    SIZE window{1, 1}, viewport{1, 1};
+    ::GetWindowExtEx(dc_, &window);
+    ::GetViewportExtEx(dc_, &viewport);
+    return std::max(std::abs(1.0 * viewport.cx / window.cx), std::abs(1.0 * viewport.cy / window.cy));
+  }
+
+  double PenWidth() const {
+    LOGPEN pen{};
+    ::GetObjectA(::GetCurrentObject(dc_, OBJ_PEN), sizeof pen, &pen);
+    return pen.lopnStyle == PS_NULL ? 0 : std::abs(1.0 * pen.lopnWidth.x) * Scale();
+  }
+
+  // `length` is that of the outline, in logical units. A wide pen's segments are united one by one.
+  std::optional<double> PriceOutline(const CRect& box, double length, double segments, bool filled) const {
+    constexpr double kStepsPerNibPixel = 4;
+    constexpr double kLargestCoordinate = 1 << 26;  // GDI's own have 27 bits and a sign.
+    const double scale = Scale(), nib = PenWidth();
+    POINT origin{};
+    ::GetWindowOrgEx(dc_, &origin);
+    const double farthest = std::max({std::abs(1.0 * box.left - origin.x), std::abs(1.0 * box.right - origin.x), std::abs(1.0 * box.top - origin.y), std::abs(1.0 * box.bottom - origin.y)});
+    if (farthest * scale > kLargestCoordinate) return std::nullopt;
+
+    POINT corners[] = {{box.left, box.top}, {box.right, box.bottom}};
+    ::LPtoDP(dc_, corners, std::size(corners));
+    const CRect pixels = NormalizedRect({corners[0].x, corners[0].y, corners[1].x, corners[1].y});
+    const int32_t reach = TruncToInt(nib + 2);
+    CRect painted;
+    if (!IntersectRects(painted, InflatedRect(pixels, reach, reach), surface_)) return std::nullopt;
+
+    double steps = WorkMeter::kStepsPerDeviceCall + segments + CountPixels(painted) / kPixelsPerStep;
+    if (filled || nib > 1) steps += length * scale / 2;
+    if (nib > 1) steps += segments * (nib * kStepsPerNibPixel + pixels.Height() / kStepsPerNibPixel);
+    return steps;
+  }
+
+  // The words are pairs of x and y.
+  std::optional<double> PriceFigure(Words words, bool filled) const {
+    CRect box = kEmptyRect;
+    double length = 0;
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+      UnionRects(box, box, {words[i], words[i + 1], words[i], words[i + 1]});
+      if (i > 0) length += std::abs(words[i + 1] - words[i - 1]);
+    }
+    if (!box.IsValid()) return std::nullopt;
+    return PriceOutline(box, length + box.Height(), words.size() / 2, filled);
+  }
+
+  std::optional<double> PriceLineTo(Words words) const {
+    POINT from{};
+    ::GetCurrentPositionEx(dc_, &from);
+    const CRect box = NormalizedRect({from.x, from.y, At(words, 1), At(words, 0)});
+    return PriceOutline(box, box.Height(), 1, false);
+  }
+
+  // The words are the bottom, right, top and left edge. GDI traces a curve pixel by pixel.
+  std::optional<double> PriceBox(Words words, bool round) const {
+    const CRect box = NormalizedRect({At(words, 3), At(words, 2), At(words, 1), At(words, 0)});
+    const double length = 2.0 * box.Width() + 2.0 * box.Height();
+    return PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : 4, round);
+  }
+
+  double PriceText(int32_t length) const {
+    constexpr double kGlyphPixelsPerStep = 16;
+    LOGFONTA font{};
+    ::GetObjectA(::GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
+    const double side = std::max({std::abs(1.0 * font.lfHeight), 2 * std::abs(1.0 * font.lfWidth), 1.0}) * Scale();
+    return WorkMeter::kStepsPerShape + std::abs(length) * side * side / kGlyphPixelsPerStep;
+  }
+
+  // The words are the destination's height and width. A stretch visits every row and column.
+  double PriceStretch(Words words) const {
+    return WorkMeter::kStepsPerShape + (std::abs(At(words, 0)) + std::abs(At(words, 1))) * Scale();
+  }
+
+  HDC dc_;
+  CRect surface_;
+  WorkMeter& meter_;
+};
+
+}  // namespace
+
+void PlayAffordableRecords(HDC dc, HMETAFILE metafile, const CRect& surface, WorkMeter& meter) {
+  Player player(dc, surface, meter);
+  ::EnumMetaFile(dc, metafile, Player::Play, reinterpret_cast<LPARAM>(&player));
+}
+
+}  // namespace tvn

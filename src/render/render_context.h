@@ -17,6 +17,7 @@
 #include "geometry/path.h"
 #include "geometry/shape_list.h"
 #include "geometry/transform.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/fill_attr.h"
 #include "render/attributes/line_end_attr_base.h"
 #include "render/attributes/pen_attr.h"
@@ -25,7 +26,6 @@
 #include "render/engine_defaults.h"
 #include "render/fonts/font_spec.h"
 #include "render/held_attribute.h"
-#include "geometry/work_meter.h"
 
 namespace tvn {
 

@@ -209,7 +209,8 @@ TEST(Draw, AnEmbeddedPictureIsRecordedAsItIsPlayed) {
 TEST(Draw, AShapeThatAsksForEndlessWorkIsCutShortAndTheNextIsWhole) {
   const WidePen hatched_dashes{.fill = HatchFill{{{300, 1}}}, .nib = {Px(3), Px(3)}, .dash = 3};
   const Symbol endless = Star({Px(20), Px(20)}, Px(15), 65535, 10).Stroked(hatched_dashes);
-  const Symbol next = Oval(PxBox(50, 0, 90, 40)).Filled(GradientFill{kRed, kBlue}).Stroked(Wide(kGreen, Px(3)));
+  const Symbol next =
+      Oval(PxBox(50, 0, 90, 40)).Filled(GradientFill{kRed, kBlue}).Stroked(Wide(kGreen, Px(3)));
   Canvas expected(100, 40), canvas(100, 40);
   ASSERT_TRUE(OpenDrawing(OnePage({next})).Draw(expected));
   const OpenDrawing both(OnePage({endless, next}));

@@ -34,7 +34,8 @@ std::deque<TempFile> SoundAndDamagedFiles() {
   constexpr size_t kDrawings = 12;
   std::vector<Symbols> drawings(kDrawings);
   size_t index = 0;
-  for (const Specimen& specimen : Specimens()) drawings[index++ % kDrawings].push_back(Group(specimen.symbols));
+  for (const Specimen& specimen : Specimens())
+    drawings[index++ % kDrawings].push_back(Group(specimen.symbols));
 
   std::deque<TempFile> files;
   const auto cut = [](const Bytes& bytes) { return bytes.First(bytes.size() * 4 / 5); };
@@ -58,7 +59,8 @@ TEST(Endurance, AThousandCyclesLeaveHeapGdiObjectsAndTemporaryFolderAsTheyWere) 
     size_t drawn = 0;
     for (size_t i = 0; i < count; ++i) {
       TvnDrawing* drawing = LoadDrawing(files[i % files.size()].path());
-      drawn += DrawPage(drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES, TVN_MAP_FIT_CENTER, 0);
+      drawn += DrawPage(drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES,
+                        TVN_MAP_FIT_CENTER, 0);
       FreeDrawing(drawing);
     }
     return drawn;
@@ -83,7 +85,8 @@ TEST(Endurance, TwoThreadsGetThePicturesThatOneGets) {
     TvnDrawing* drawing = LoadDrawing(file.path());
     const RECT whole = Whole(canvas);
     canvas.Clear();
-    EXPECT_TRUE(DrawPage(drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES, TVN_MAP_FIT_CENTER, 0));
+    EXPECT_TRUE(DrawPage(drawing, canvas.dc(), &whole, nullptr, 0, TVN_DRAW_ATTRIBUTES,
+                         TVN_MAP_FIT_CENTER, 0));
     FreeDrawing(drawing);
   };
 

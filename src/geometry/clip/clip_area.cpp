@@ -116,7 +116,8 @@ LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line, WorkMeter* meter) 
           band.intervals.begin() + band.line_starts[index + 1]};
 }
 
-std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t first_line, WorkMeter* meter) const {
+std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t first_line,
+                                                      WorkMeter* meter) const {
   constexpr size_t kPassedEdgesPerStep = 8;
   if (!Spend(meter, edges_.size() / kPassedEdgesPerStep)) return std::nullopt;
   const int32_t last_line =
@@ -128,12 +129,14 @@ std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t fir
     const CPoint to = InScanAxes(edge.to, axis);
     if (std::min(from.y, to.y) <= last_line && std::max(from.y, to.y) >= first_line) {
       edges.push_back({from, to});
-      crossings += std::abs(std::clamp(to.y, first_line, last_line) - std::clamp(from.y, first_line, last_line));
+      crossings += std::abs(std::clamp(to.y, first_line, last_line) -
+                            std::clamp(from.y, first_line, last_line));
     }
   }
   // The crossings of a line are sorted.
   const uint64_t sorting = crossings * std::bit_width(crossings / kBandLines) / 2;
-  if (!Spend(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting)) return std::nullopt;
+  if (!Spend(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting))
+    return std::nullopt;
 
   Band band{{}, {0}};
   LineConverter converter(winding_);

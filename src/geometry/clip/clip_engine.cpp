@@ -172,8 +172,8 @@ bool CClipEngine::ForEachVisibleRun(CClipArea& area, const ClipRun& run,
     // Going to and fro lets the runs of a fill be chained into long polylines.
     const bool backward =
         run.output == ClipOutputKind::Lines && run.along_backward == (done % 2 == 0);
-    CombineCoverage(area.Line(run.axis, line, work_meter()), Line(run.axis, line), ClipOperator::Intersection,
-                    visible);
+    CombineCoverage(area.Line(run.axis, line, work_meter()), Line(run.axis, line),
+                    ClipOperator::Intersection, visible);
     segments.clear();
     AppendSegments(segments, visible, run.axis, line, backward ? box.right : box.left,
                    backward ? box.left : box.right);

@@ -172,7 +172,8 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
   if (!meter) return true;
   CRect painted;
   IntersectRects(painted, box, surface_);
-  meter->Spend(WorkMeter::kStepsPerDeviceCall + steps + CountPixels(painted) / WorkMeter::kPixelsPerStep);
+  meter->Spend(WorkMeter::kStepsPerDeviceCall + steps +
+               CountPixels(painted) / WorkMeter::kPixelsPerStep);
   return steps <= meter->capacity();
 }
 

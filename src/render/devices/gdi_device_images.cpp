@@ -155,9 +155,11 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
                             const CRect& source_rect) {
   // A stretch visits every row and column, and a metafile records the image.
   constexpr uint64_t kSourcePixelsPerStep = 4;
-  const uint64_t recorded = caps().IsMetafile() ? CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()})) : 0;
+  const uint64_t recorded =
+      caps().IsMetafile() ? CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()})) : 0;
   const CSize size = InclusiveSize(destination);
-  PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) + recorded / kSourcePixelsPerStep);
+  PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
+                              recorded / kSourcePixelsPerStep);
   PrepareDC();
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);

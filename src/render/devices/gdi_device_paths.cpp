@@ -109,7 +109,8 @@ bool CGdiDevice::ClipByRegion(const CPath& path) {
   gdi_points_.clear();
   if (shapes.size() != 1) return false;
   const PointArray& outline = shapes[0].points;
-  if (ClipToGdiWindow(gdi_points_, outline, true, GetRegionWindow(*this, outline)) <= 2 || !PayForFilling(gdi_points_))
+  if (ClipToGdiWindow(gdi_points_, outline, true, GetRegionWindow(*this, outline)) <= 2 ||
+      !PayForFilling(gdi_points_))
     return false;
   UniqueRegion region(
       ::CreatePolygonRgn(AsGdiPoints(gdi_points_), Saturate(gdi_points_.size()), PolyFillMode()));

@@ -27,7 +27,8 @@ class Player {
     // A size of two words, the function and its parameters; aligned to 16 bits only.
     constexpr size_t kFunctionAt = 2, kHeadWords = 3;
     const auto* const head = reinterpret_cast<const int16_t*>(record);
-    const Words words = From({head, LoadLittle<uint32_t>(reinterpret_cast<const uint8_t*>(head))}, kHeadWords);
+    const Words words =
+        From({head, LoadLittle<uint32_t>(reinterpret_cast<const uint8_t*>(head))}, kHeadWords);
     const auto function = static_cast<uint16_t>(head[kFunctionAt]);
     if (reinterpret_cast<Player*>(player)->Admit(function, words)) {
       ::PlayMetaFileRecord(dc, objects, record, count);
@@ -39,7 +40,9 @@ class Player {
 
  private:
   static int32_t At(Words words, size_t index) { return index < words.size() ? words[index] : 0; }
-  static Words From(Words words, size_t index) { return words.last(words.size() - std::min(index, words.size())); }
+  static Words From(Words words, size_t index) {
+    return words.last(words.size() - std::min(index, words.size()));
+  }
 
   bool Admit(uint16_t function, Words words) {
     const std::optional<double> steps = Price(function, words);
@@ -89,7 +92,8 @@ class Player {
     SIZE window{1, 1}, viewport{1, 1};
     ::GetWindowExtEx(dc_, &window);
     ::GetViewportExtEx(dc_, &viewport);
-    return std::max(std::abs(1.0 * viewport.cx / window.cx), std::abs(1.0 * viewport.cy / window.cy));
+    return std::max(std::abs(1.0 * viewport.cx / window.cx),
+                    std::abs(1.0 * viewport.cy / window.cy));
   }
 
   double PenWidth() const {
@@ -99,13 +103,16 @@ class Player {
   }
 
   // `length` is that of the outline, in logical units. A wide pen's segments are united one by one.
-  std::optional<double> PriceOutline(const CRect& box, double length, double segments, bool filled) const {
+  std::optional<double> PriceOutline(const CRect& box, double length, double segments,
+                                     bool filled) const {
     constexpr double kStepsPerNibPixel = 4;
     constexpr double kLargestCoordinate = 1 << 26;  // GDI's own have 27 bits and a sign.
     const double scale = Scale(), nib = PenWidth();
     POINT origin{};
     ::GetWindowOrgEx(dc_, &origin);
-    const double farthest = std::max({std::abs(1.0 * box.left - origin.x), std::abs(1.0 * box.right - origin.x), std::abs(1.0 * box.top - origin.y), std::abs(1.0 * box.bottom - origin.y)});
+    const double farthest =
+        std::max({std::abs(1.0 * box.left - origin.x), std::abs(1.0 * box.right - origin.x),
+                  std::abs(1.0 * box.top - origin.y), std::abs(1.0 * box.bottom - origin.y)});
     if (farthest * scale > kLargestCoordinate) return std::nullopt;
 
     POINT corners[] = {{box.left, box.top}, {box.right, box.bottom}};
@@ -115,9 +122,11 @@ class Player {
     CRect painted;
     if (!IntersectRects(painted, InflatedRect(pixels, reach, reach), surface_)) return std::nullopt;
 
-    double steps = WorkMeter::kStepsPerDeviceCall + segments + CountPixels(painted) / kPixelsPerStep;
+    double steps =
+        WorkMeter::kStepsPerDeviceCall + segments + CountPixels(painted) / kPixelsPerStep;
     if (filled || nib > 1) steps += length * scale / 2;
-    if (nib > 1) steps += segments * (nib * kStepsPerNibPixel + pixels.Height() / kStepsPerNibPixel);
+    if (nib > 1)
+      steps += segments * (nib * kStepsPerNibPixel + pixels.Height() / kStepsPerNibPixel);
     return steps;
   }
 
@@ -151,7 +160,8 @@ class Player {
     constexpr double kGlyphPixelsPerStep = 16;
     LOGFONTA font{};
     ::GetObjectA(::GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
-    const double side = std::max({std::abs(1.0 * font.lfHeight), 2 * std::abs(1.0 * font.lfWidth), 1.0}) * Scale();
+    const double side =
+        std::max({std::abs(1.0 * font.lfHeight), 2 * std::abs(1.0 * font.lfWidth), 1.0}) * Scale();
     return WorkMeter::kStepsPerShape + std::abs(length) * side * side / kGlyphPixelsPerStep;
   }
 

@@ -1,0 +1,67 @@
+// The five targets. Each loads from memory what LoadDrawing would load from a file.
+#include "targets.h"
+
+#include "archive/stream_archive.h"
+#include "docfile/component_readers.h"
+#include "exercise.h"
+#include "import/legacy/legacy_import.h"
+#include "input_files.h"
+#include "interface/export_call.h"
+#include "render/engine_settings.h"
+#include "seeds.h"
+#include "support/legacy_file.h"
+
+namespace tvn::test {
+namespace {
+
+// `read(document) -> bool`.
+template <class Read>
+bool LoadAndExercise(Read read) {
+  DrawingMap& drawings = Library().drawings;
+  // Like the bitmap, the metafile is small: drawing is allowed work in proportion to the surface.
+  constexpr int32_t kMetafilePixelsPerInch = 20;
+  const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);
+  auto document = std::make_unique<CDrawingDoc>();
+  if (!read(*document)) return false;
+  TvnDrawing* drawing = HandleOf(drawings.Add(std::move(document)));
+  Exercise(drawing);
+  return FreeDrawing(drawing);
+}
+
+bool RunRiffFile(const Bytes& file) {
+  return LoadAndExercise([&](CDrawingDoc& document) {
+    CRiffArchive in;
+    return in.Open(OpenMemorySource(file)) && ReadRiffDocument(in, {}, document);
+  });
+}
+
+bool RunRiff(const Bytes& input) { return RunRiffFile(RiffInputFile(input)); }
+bool RunText(const Bytes& input) { return RunRiffFile(TextInputFile(input)); }
+bool RunMetafile(const Bytes& input) { return RunRiffFile(MetafileInputFile(input)); }
+
+bool RunStream(const Bytes& stream) {
+  return LoadAndExercise([&](CDrawingDoc& document) {
+    CStreamArchive in;
+    return in.Open(OpenMemorySource(stream)) && ReadStreamDocument(in, {}, document);
+  });
+}
+
+bool RunLegacy(const Bytes& file) {
+  const Bytes contents = LegacyMemoryBlock(file);
+  const UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, contents.size()));
+  std::ranges::copy(contents, ScopedGlobalLock(block.get()).bytes().begin());
+  return LoadAndExercise(
+      [&](CDrawingDoc& document) { return ImportLegacyDrawing(document, {}, block.get()); });
+}
+
+}  // namespace
+
+const std::array<FuzzTarget, 5> kFuzzTargets{{
+    {"riff", RunRiff, RiffSeeds},
+    {"stream", RunStream, StreamSeeds},
+    {"legacy", RunLegacy, LegacySeeds},
+    {"metafile", RunMetafile, MetafileSeeds},
+    {"text", RunText, TextSeeds},
+}};
+
+}  // namespace tvn::test

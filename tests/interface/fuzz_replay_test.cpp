@@ -1,0 +1,48 @@
+// Runs the fuzz targets on their seeds, and on the inputs that once crashed or hung the library.
+#include <gtest/gtest.h>
+
+#include "base/win32.h"
+#include "support/scene/drawing_file.h"
+#include "targets.h"
+
+namespace tvn::test {
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> paths;
+  WIN32_FIND_DATAA file;
+  const HANDLE search = FindFirstFileA((folder + "*").c_str(), &file);
+  for (bool found = search != INVALID_HANDLE_VALUE; found; found = FindNextFileA(search, &file)) {
+    if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      paths.push_back(folder + file.cFileName);
+  }
+  FindClose(search);
+  return paths;
+}
+
+// Seeds that do not load would leave their target with nothing to explore.
+TEST(FuzzTargets, LoadTheirFirstAndLastSeeds) {
+  for (const FuzzTarget& target : kFuzzTargets) {
+    const std::vector<Bytes> seeds = target.seeds();
+    EXPECT_TRUE(target.run(seeds.front()) && target.run(seeds.back())) << target.name;
+  }
+}
+
+TEST(FuzzTargets, SurviveTheKeptInputs) {
+  constexpr DWORD kMostMilliseconds = 30'000;  // Generous, for an emulator on a busy machine.
+  int replayed = 0;
+  for (const FuzzTarget& target : kFuzzTargets) {
+    for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {
+      ++replayed;
+      std::printf("%s\n", path.c_str());  // A crash ends the log with this.
+      std::fflush(stdout);
+      const DWORD start = GetTickCount();
+      target.run(scene::LoadFile(path));
+      EXPECT_LT(GetTickCount() - start, kMostMilliseconds) << path;
+    }
+  }
+  EXPECT_GT(replayed, 0);
+}
+
+}  // namespace
+}  // namespace tvn::test

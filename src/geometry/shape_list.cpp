@@ -125,12 +125,18 @@ bool CShapeList::HitTest(CPoint point, ShapeHitMode mode, bool winding, int32_t 
   flat.ToPolygons();
   if (!RectsOverlap(flat.Bounds(), square)) return false;
   // Each walk stops, and so fails, at its first hit.
-  if (mode == ShapeHitMode::Area) {
-    return !flat.ScanConvert([&](const CRect& span) { return !RectsOverlap(span, square); },
-                             winding, /*exclusive=*/false, {square.top, square.bottom});
-  }
-  return mode == ShapeHitMode::Outline &&
-         !flat.ForEachEdge([](const LineRun&) { return false; }, square);
+  const auto meets_edge = [&] {
+    return !flat.ForEachEdge([](const LineRun&) { return false; }, square);
+  };
+  if (mode != ShapeHitMode::Area) return mode == ShapeHitMode::Outline && meets_edge();
+
+  // An area that meets a large square, but not in its middle rows, has an edge in it.
+  constexpr int32_t kMostScannedReach = 8;
+  const int32_t reach = std::min(tolerance, kMostScannedReach);
+  return !flat.ScanConvert([&](const CRect& span) { return !RectsOverlap(span, square); }, winding,
+                           /*exclusive=*/false,
+                           {SaturatingSub(point.y, reach), SaturatingAdd(point.y, reach)}) ||
+         (tolerance > reach && meets_edge());
 }
 
 }  // namespace tvn

@@ -140,6 +140,8 @@ TEST(ShapeLists, HitTestsLookOnlyAtTheSquare) {
   EXPECT_TRUE(list.HitTest({-50, 50}, Bounds, false, 3));
   EXPECT_FALSE(list.HitTest({-50, 50}, Area, false, 3));
   EXPECT_TRUE(list.HitTest({50, -50}, Area, false, 3));
+  EXPECT_TRUE(list.HitTest({50, 80}, Area, false, 30));
+  EXPECT_FALSE(list.HitTest({-50, 50}, Area, false, 30));
   EXPECT_FALSE(list.HitTest({5500, 500}, Area, /*winding=*/false, 3));
   EXPECT_TRUE(list.HitTest({5500, 500}, Area, /*winding=*/true, 3));
   EXPECT_FALSE(list.HitTest({50, -50}, Outline, false, 3));

@@ -18,8 +18,12 @@ constexpr uint32_t kForeEntry = 0;
 constexpr uint32_t kBackEntry = 1;
 
 constexpr int32_t kDefaultResolution = 96;
-// So many tiles are each too small to show a picture; more would only take time.
-constexpr int64_t kMostTiles = 1 << 18;
+
+// About as many as can be drawn, leaving as much again for other attributes.
+int64_t CountAffordableTiles(const WorkMeter& meter) {
+  constexpr uint64_t kStepsPerTile = 3 * WorkMeter::kStepsPerShape;
+  return 1 + static_cast<int64_t>(meter.remaining() / 2 / kStepsPerTile);
+}
 
 // A frame's tile reaches from the middle of its first pixel to the middle of its last, which it
 // shares with the next tile.
@@ -86,7 +90,9 @@ bool CImageFill::PaintTiles(CRenderContext& context, const CRect& box) const {
       !IntersectRects(area, area, GetVisibleBox(context))) {
     return true;
   }
-  while (CeilDiv(area.Width(), step.cx) * CeilDiv(area.Height(), step.cy) > kMostTiles) {
+  // Larger tiles are better than a part left bare.
+  const int64_t most_tiles = CountAffordableTiles(context.work_meter());
+  while (CeilDiv(area.Width(), step.cx) * CeilDiv(area.Height(), step.cy) > most_tiles) {
     step = {SaturatingMul(step.cx, 2), SaturatingMul(step.cy, 2)};
   }
   const int64_t beyond = GetOverlap(image_) - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "geometry/point_array.h"
@@ -40,14 +41,16 @@ class WorkMeter {
   // Without a surface there is no limit.
   WorkMeter() = default;
   explicit WorkMeter(uint64_t surface_pixels) {
-    constexpr uint64_t kLeastCapacity = 1 << 20;
+    // The same page costs more on a finer surface by its rows rather than by its pixels.
+    constexpr uint64_t kCapacityPerRow = 1 << 17;
+    constexpr uint64_t kLeastRows = 8;
     constexpr uint64_t kLeastIncome = 1 << 11;
-    constexpr uint64_t kCapacityPerPixel = 64;
     constexpr uint64_t kIncomePerPixel = 2;
-    constexpr uint64_t kMostPixels = 1 << 20;
-    const uint64_t pixels = std::min(surface_pixels, kMostPixels);
-    remaining_ = capacity_ = kLeastCapacity + kCapacityPerPixel * pixels;
-    income_ = kLeastIncome + kIncomePerPixel * pixels;
+    constexpr uint64_t kMostPixels = 1 << 28;
+    constexpr uint64_t kMostEarningPixels = 1 << 23;
+    const auto rows = static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
+    remaining_ = capacity_ = kCapacityPerRow * std::max(rows, kLeastRows);
+    income_ = kLeastIncome + kIncomePerPixel * std::min(surface_pixels, kMostEarningPixels);
   }
 
   uint64_t capacity() const { return capacity_; }

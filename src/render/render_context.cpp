@@ -27,8 +27,10 @@ std::optional<double> AxisScale(int32_t pixels, int32_t pixels_per_inch, int32_t
   return pixels / extent;
 }
 
-// A device without edges, such as a metafile, counts with its nominal size.
+// A device without edges counts with its nominal size, and a metafile as a screen.
 uint64_t CountSurfacePixels(COutputDevice& device) {
+  constexpr uint64_t kScreenPixels = 1 << 20;
+  if (device.caps().IsMetafile()) return kScreenPixels;
   const CRect box = device.GetClipBox();
   const CSize size = device.caps().size_pixels;
   return CountPixels(box == kOpenRect ? CRect{0, 0, size.cx, size.cy} : box);

@@ -114,8 +114,9 @@ bool PaintJob(const GradientJob& job, const CShapeList& shapes, CRenderContext& 
     return PaintMaskedOffscreen(job, shapes, context);
   }
   BandCanvas canvas(context);
-  if (kind == GradientKind::Radial)
+  if (kind == GradientKind::Radial) {
     return PaintRadialGradient(job, canvas, static_cast<bool>(clip));
+  }
   return PaintBands(job, canvas, clip ? BandMode::Polygons : BandMode::Spans);
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMostLevels = 8;
 
 // About what a symbol of a motif costs, each time that it is drawn.
-constexpr uint64_t kStepsPerPrimitive = 4 * WorkMeter::kStepsPerShape;
+constexpr uint64_t kStepsPerPrimitive = 3 * WorkMeter::kStepsPerShape;
 constexpr uint64_t kMeasuringAllowance = 1 << 16;
 
 // Under the object lock. It is not the context's, since a motif is measured on another context than

@@ -96,7 +96,6 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
   }
   const ScopedDeviceSpace object_space(context, false);
   const bool trimmed = !context.IsWarping();
-  const CRect covered = trimmed ? visible : shapes.Bounds();
 
   ScopedMotifBudget budget(context, tile_);
   if (budget.IsTooDeep()) return true;
@@ -109,7 +108,11 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
                 uses_reference ? reference : GetObjectBounds(context, shapes),
                 trimmed ? InflatedRect(view, 1, 1) : kOpenRect);
 
-  grid.EnlargeToAtMost(std::min(kFewTiles + CountPixels(covered), budget.CountAffordableCopies()));
+  // The grid may be turned against the device, so it is its own area that counts.
+  const CAffineMatrix& m = context.object_to_device();
+  const double pixels = grid.GetVisibleArea() * std::abs(m.a * m.d - m.b * m.c);
+  grid.EnlargeToAtMost(
+      std::min<uint64_t>(kFewTiles + TruncToInt(pixels), budget.CountAffordableCopies()));
 
   bool drawn = true;
   const auto draw = [&](const CAffineMatrix& cell) {

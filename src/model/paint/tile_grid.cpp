@@ -4,6 +4,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/rects.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 namespace {
@@ -91,6 +92,12 @@ TileGrid::Axes TileGrid::MakeAxes() const {
   };
   return {make(cell_.cx, tiles_.gap_x, tiles_.offset_x, &CRect::left, &CRect::right),
           make(cell_.cy, tiles_.gap_y, tiles_.offset_y, &CRect::top, &CRect::bottom)};
+}
+
+double TileGrid::GetVisibleArea() const {
+  CRect part;
+  IntersectRects(part, area_, view_);
+  return static_cast<double>(CountPixels(part));
 }
 
 void TileGrid::EnlargeToAtMost(uint64_t count) {

@@ -18,6 +18,8 @@ class TileGrid {
   TileGrid(const TileArrangement& arrangement, const CRect& tile_box, const CRect& area,
            const CRect& view);
 
+  // Of the part of the grid that is walked, in square units.
+  double GetVisibleArea() const;
   // Doubles the tiles until about `count` of them are in view, or until that no longer helps.
   void EnlargeToAtMost(uint64_t count);
 

@@ -44,8 +44,9 @@ std::optional<CDibImage> CPlanarImage::ReadRiff(CDocArchive& in, bool extended) 
 
   CDibImage image(
       {.width = record.width_, .height = record.height_, .bit_count = record.BitCount()});
-  if (!record.ReadPlanarPalette(in, image) || !record.ReadPlanarRows(in, image))
+  if (!record.ReadPlanarPalette(in, image) || !record.ReadPlanarRows(in, image)) {
     return std::nullopt;
+  }
   image.SetTransparent((planes_and_flag & kTransparentFlag) != 0);
   return image;
 }

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "geometry/distance.h"
 #include "model/paint/tile_fill.h"
 #include "motifs.h"
 #include "render/context_guards.h"
@@ -161,6 +162,13 @@ TEST_F(TileDrawing, OnlyTheCellsInViewAreVisited) {
   EXPECT_EQ(Corners(WedgeFill({.layout = Rows}), {0, 0, 800, 600}), (Points{{-50'000, -20'000}}));
 }
 
+TEST_F(TileDrawing, AThinAreaKeepsTheSizeOfTheTilesOfATurnedGrid) {
+  const TileArrangement turned{.layout = Rows, .angle = 450, .rotation = TileRotation::WholeGrid};
+  const Points corners = Corners(WedgeFill(turned, {4, 4}), {0, 0, 200, 2});
+  ASSERT_GT(corners.size(), 1u);
+  EXPECT_LE(GetDistance(corners[0], corners[1]), 5);
+}
+
 TEST_F(TileDrawing, ASwatchShowsOneTileOrTwoByTwo) {
   const auto swatch = [&](TileLayout layout, CSize tile) {
     device_.calls.clear();
@@ -212,6 +220,21 @@ TEST(TilePixels, TinyTilesAreEnlargedAndStillCoverTheArea) {
   EXPECT_LT(context->work_meter().spent(), 640'000u);
 }
 
+TEST(TilePixels, ElaborateTilesOfAFewPixelsAreDrawnAsWithoutAnAllowance) {
+  CSymbolList wedges;
+  for (int i = 0; i < 10; ++i) wedges.AddTail(WedgeMotif({0, 0, 4, 4})->children().front());
+  CTileFill fill = WedgeFill({.layout = Rows});
+  fill.SetTileSymbol(MakeRef<CGroupSymbol>(wedges).GetPtr());
+  Canvas metered(120, 170), unlimited(120, 170);
+  for (Canvas* canvas : {&metered, &unlimited}) {
+    const auto context = CRenderContext::CreateForDC(canvas->dc());
+    if (canvas == &unlimited) context->work_meter() = WorkMeter();
+    EXPECT_TRUE(Fill(*context, fill, {0, 0, 120, 170}));
+  }
+  EXPECT_GT(metered.InkCount(), 1000);
+  EXPECT_EQ(metered.Differences(unlimited), 0);
+}
+
 TEST(TilePixels, TilesOfTilesShareOneAllowance) {
   CTileFill fill = WedgeFill({.layout = Rows, .gap_x = -90, .gap_y = -90}, {20, 20});
   for (int level = 0; level < 30; ++level) {
@@ -221,7 +244,7 @@ TEST(TilePixels, TilesOfTilesShareOneAllowance) {
   Canvas canvas(20, 20);
   const auto context = CRenderContext::CreateForDC(canvas.dc());
   EXPECT_TRUE(Fill(*context, fill, {0, 0, 20, 20}));
-  EXPECT_LT(context->work_meter().spent(), 2'000'000u);
+  EXPECT_LT(context->work_meter().spent(), 3'000'000u);
   EXPECT_EQ(context->clip_depth(), 0u);
 }
 

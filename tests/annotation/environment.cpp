@@ -6,17 +6,8 @@
 namespace tvn::test {
 namespace {
 
-class AnnotationEnvironment : public EngineEnvironment {
-  void SetUp() override {
-    EngineEnvironment::SetUp();
-    RegisterPaintFactories();
-    TextEngineStartup();
-    RegisterAnnotations();
-  }
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    testing::AddGlobalTestEnvironment(std::make_unique<AnnotationEnvironment>().release());
+[[maybe_unused]] const auto* const kEnvironment = AddEngineEnvironment(
+    {RegisterPaintFactories, TextEngineStartup, RegisterAnnotations}, TextEngineShutdown);
 
 }  // namespace
 }  // namespace tvn::test

@@ -4,16 +4,7 @@
 namespace tvn::test {
 namespace {
 
-class ModelEnvironment : public EngineEnvironment {
- public:
-  void SetUp() override {
-    EngineEnvironment::SetUp();
-    RegisterPaintFactories();
-  }
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    testing::AddGlobalTestEnvironment(std::make_unique<ModelEnvironment>().release());
+[[maybe_unused]] const auto* const kEnvironment = AddEngineEnvironment({RegisterPaintFactories});
 
 }  // namespace
 }  // namespace tvn::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "render/engine.h"
 #include "render/render_context.h"
@@ -12,24 +13,36 @@ namespace tvn::test {
 // Runs the rendering engine, with a default render context, for a whole test program.
 class EngineEnvironment : public testing::Environment {
  public:
+  using Step = void (*)();
+
+  // `starts` are the start-up steps of the folders above the engine; `stop` undoes them.
+  EngineEnvironment(std::vector<Step> starts, Step stop)
+      : starts_(std::move(starts)), stop_(stop) {}
+
   void SetUp() override {
     StartRenderEngine();
     display_ = CRenderContext::CreateDC("display");
     display_->SetUnitsPerInch(kDrawingUnitsPerInch);
     SetDefaultRenderContext(display_.get());
+    for (const Step start : starts_) start();
   }
   void TearDown() override {
+    if (stop_) stop_();
     SetDefaultRenderContext(nullptr);
     display_.reset();
     StopRenderEngine();
   }
 
  private:
+  std::vector<Step> starts_;
+  Step stop_;
   std::unique_ptr<CRenderContext> display_;
 };
 
-inline testing::Environment* AddEngineEnvironment() {
-  return testing::AddGlobalTestEnvironment(std::make_unique<EngineEnvironment>().release());
+inline testing::Environment* AddEngineEnvironment(std::vector<EngineEnvironment::Step> starts = {},
+                                                  EngineEnvironment::Step stop = nullptr) {
+  return testing::AddGlobalTestEnvironment(
+      std::make_unique<EngineEnvironment>(std::move(starts), stop).release());
 }
 
 }  // namespace tvn::test

@@ -1,4 +1,5 @@
 // Drawing a page, a layer or a symbol.
+#include "geometry/rects.h"
 #include "interface/export_call.h"
 #include "interface/host_surface.h"
 #include "interface/metafile_picture_output.h"
@@ -55,6 +56,16 @@ bool DrawShown(CRenderContext& context, CLayer& layer, PaintFlags flags) {
   return layer.Draw(context, flags);
 }
 
+// Symbols that lie wholly outside the host's clip rectangle, in device pixels, are passed over. A
+// margin keeps rounding from passing over one that reaches into it.
+void CullOutside(CRenderContext& context, const CRect& clip) {
+  constexpr int32_t kMarginPixels = 2;
+  CRect shown;
+  IntersectRects(shown, context.GetDeviceClipRect(),
+                 InflatedRect(NormalizedRect(clip), kMarginPixels, kMarginPixels));
+  context.SetDeviceClipRect(shown);
+}
+
 }  // namespace
 
 BOOL WINAPI DrawPage(TvnDrawing* drawing, HDC dc, const RECT* destination, const RECT* clip, DWORD,
@@ -83,6 +94,7 @@ BOOL WINAPI DrawPage(TvnDrawing* drawing, HDC dc, const RECT* destination, const
     if (view && !request.mode.Has(MapFlag::KeepView))
       view->context->SetViewMatrix(context.view_matrix());
     context.SetPageClipRect(contents);
+    if (clip) CullOutside(context, FromHost(*clip));
     return draws && DrawPages(context, *page, drawn_master, PaintFlagsFor(draw_flags));
   });
 }

@@ -113,6 +113,27 @@ TEST(Draw, ClipsAndLeavesTheDeviceContextAsItWas) {
   EXPECT_FALSE(PtVisible(clipped.dc(), 24, 5));
 }
 
+// Symbols outside the clip are passed over, and those that reach into it are drawn whole.
+TEST(Draw, AClipRectangleChangesNothingWithinIt) {
+  const OpenDrawing d(Varied());
+  const RECT zoomed{-150, -100, 250, 200}, whole{0, 0, 100, 100}, part{30, 40, 70, 80};
+  Canvas free(100, 100), clipped(100, 100), partly(100, 100);
+  ASSERT_TRUE(DrawPage(d, free.dc(), &zoomed, nullptr, 0, 1, TVN_MAP_FIT_CENTER, 0));
+  ASSERT_TRUE(DrawPage(d, clipped.dc(), &zoomed, &whole, 0, 1, TVN_MAP_FIT_CENTER, 0));
+  ASSERT_TRUE(DrawPage(d, partly.dc(), &zoomed, &part, 0, 1, TVN_MAP_FIT_CENTER, 0));
+  ASSERT_GT(free.InkCount(), 1000);
+  EXPECT_EQ(clipped.Differences(free), 0);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const bool within = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+      (within ? inside : outside) += partly.At(x, y) != (within ? free.At(x, y) : kWhite);
+    }
+  }
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST(Draw, HiddenLayersAndSymbolsOnlyOnRequest) {
   const OpenDrawing d(
       {.pages = {{.layers = {{{Patch(PxBox(0, 0, 9, 9), kRed),

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,20 @@ bool Draw(TvnDrawing* drawing, const Canvas& canvas, const RECT& destination) {
 }
 bool Draw(TvnDrawing* drawing, const Canvas& canvas) { return Draw(drawing, canvas, canvas.all()); }
 
+// Loading and a first drawing; freeing is not counted.
+double LoadAndDrawSeconds(const char* path, const Canvas& canvas, int runs) {
+  double best = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    std::optional<Drawn> drawn;
+    best = std::min(best, Seconds([&] {
+                      drawn.emplace(path);
+                      Draw(drawn->get(), canvas);
+                      GdiFlush();
+                    }));
+  }
+  return best;
+}
+
 // The destination that shows 1/zoom of the contents' width around their centre.
 RECT Zoomed(const Canvas& canvas, int zoom) {
   const RECT all = canvas.all();
@@ -235,38 +250,39 @@ double TextSeconds(int paragraphs, int runs) {
   const CRect box{0, 0, Mm(150), Mm(8) * paragraphs};
   const TempFile file(RiffFile(OnePage({RichText(Prose(paragraphs), InShape(RectGeometry{box}))})));
   Canvas canvas(256, 256);
-  return Best(runs, [&] {
-    const Drawn drawn(file.path());
-    Draw(drawn.get(), canvas);
-  });
+  return LoadAndDrawSeconds(file.path(), canvas, runs);
 }
 
 int Run(bool quick) {
-  const int runs = quick ? 1 : 5;
+  const int runs = quick ? 1 : 7;
   std::vector<Row> rows;
 
   // Octagons through the library and through bare GDI.
   const std::vector<Octagon> octagons = Octagons(kOctagons);
   const TempFile file(RiffFile(OctagonDrawing(octagons)));
   Canvas canvas(kSide, kSide);
-  const double bare = Best(runs, [&] {
-    canvas.Clear();
-    DrawBare(canvas.dc(), octagons);
-    GdiFlush();
-  });
-  std::printf("bare GDI: %.2f us a polygon\n", bare / kOctagons * 1e6);
-
-  const double load = Best(runs, [&] { const Drawn drawn(file.path()); });
   const Drawn drawn(file.path());
   if (!drawn) {
     std::fprintf(stderr, "bench: the octagon drawing does not load\n");
     return 1;
   }
-  const double draw = Best(runs, [&] {
-    canvas.Clear();
-    Draw(drawn.get(), canvas);
-    GdiFlush();
-  });
+  // Taken in turns, so that both see the machine alike.
+  double bare = 1e9, draw = 1e9, load = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    bare = std::min(bare, Seconds([&] {
+                      canvas.Clear();
+                      DrawBare(canvas.dc(), octagons);
+                      GdiFlush();
+                    }));
+    draw = std::min(draw, Seconds([&] {
+                      canvas.Clear();
+                      Draw(drawn.get(), canvas);
+                      GdiFlush();
+                    }));
+    std::optional<Drawn> loaded;
+    load = std::min(load, Seconds([&] { loaded.emplace(file.path()); }));
+  }
+  std::printf("bare GDI: %.2f us a polygon\n", bare / kOctagons * 1e6);
   rows.push_back({"`DrawPage`, 50,000 octagons", draw / bare, 1.5, " x bare GDI"});
   rows.push_back({"`LoadDrawing` of that drawing, RIFF form", load / bare, 2, " x bare GDI"});
 
@@ -282,12 +298,8 @@ int Run(bool quick) {
   {
     const std::vector<Octagon> many = Octagons(10 * kOctagons);
     const TempFile big(RiffFile(OctagonDrawing(many)));
-    const double once = load + draw;
-    const double tenfold = Best(quick ? 1 : 2, [&] {
-      const Drawn drawn(big.path());
-      Draw(drawn.get(), canvas);
-      GdiFlush();
-    });
+    const double once = LoadAndDrawSeconds(file.path(), canvas, runs);
+    const double tenfold = LoadAndDrawSeconds(big.path(), canvas, quick ? 1 : 3);
     rows.push_back({"load and draw of 10 times the symbols", tenfold / once, 13, " x the time"});
     const size_t before = HeapBytes();
     const Drawn loaded(big.path());

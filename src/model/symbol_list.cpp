@@ -28,10 +28,12 @@ CSymbolList::const_iterator CSymbolList::Find(const CSymbol* symbol) const {
 
 bool CSymbolList::Draw(CRenderContext& context, PaintFlags flags) const {
   const auto draw_status = GetService(DrawStatusHook);
+  // A symbol that fails leaves the others to be drawn, unless the context has had enough. The
+  // host's hook hears only of symbols that were drawn.
   const auto draw = [&](const CRefPtr<CSymbol>& symbol) {
     if (!MeetsClip(*symbol, context, flags)) return true;
-    return symbol->Draw(context, flags) && (!draw_status || draw_status()) &&
-           context.CheckContinue();
+    if (!symbol->Draw(context, flags)) return context.CheckContinue();
+    return (!draw_status || draw_status()) && context.CheckContinue();
   };
   return flags.Has(PaintFlag::Reverse) ? std::all_of(rbegin(), rend(), draw)
                                        : std::all_of(begin(), end(), draw);

@@ -23,7 +23,8 @@ class CSymbolList : public std::list<CRefPtr<CSymbol>> {
   const_iterator Find(const CSymbol* symbol) const;
 
   // Draws the symbols that meet the context's clip rectangle, asking the thread's DrawStatusHook
-  // after each. False when one failed or the drawing was stopped.
+  // after each that succeeded. False only when the drawing was stopped: a symbol that fails does
+  // not keep the rest of the list, or the layers after it, from being drawn.
   bool Draw(CRenderContext& context, PaintFlags flags) const;
   CRect GetBoundsUnion(CRenderContext& context, BoundsMode mode, PaintFlags flags) const;
   Capabilities GetCapabilities() const;

@@ -27,9 +27,11 @@ struct Probe : CSymbol {
     ++measured;
     return context.ObjectToPageRect(rect);
   }
+  bool DrawContents(CRenderContext&, PaintFlags) override { return draws; }
 
   CRect rect;
   int measured = 0;
+  bool draws = true;
 };
 
 TEST(Symbol, CachedBoundsFollowEachTransformAndEmptyOnesStayEmpty) {
@@ -222,6 +224,25 @@ TEST(SymbolList, SkipsWhatIsOutOfSightAndStopsWhenTheHookSaysSo) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(device.calls.size(), 2u);
   EXPECT_TRUE(context.transforms().empty());
+}
+
+TEST(SymbolList, ASymbolThatFailsStopsNothing) {
+  const auto failing = MakeRef<Probe>(CRect{0, 0, 10, 10});
+  failing->draws = false;
+  int asked = 0;
+  const ScopedService hook(DrawStatusHook, [&] { return ++asked > 0; });
+  CPage page;
+  page.AddLayer().symbols = {Box({0, 0, 10, 10}), failing, Box({20, 0, 30, 10})};
+  page.AddLayer().symbols = {Box({40, 0, 50, 10})};
+  for (const PaintFlags flags : {PaintFlags{}, PaintFlags{Reverse}}) {
+    asked = 0;
+    CRenderContext context;
+    const RecordingDevice& device = RecordingDevice::AttachTo(context);
+    context.SetPageClipRect({0, 0, 100, 100});
+    EXPECT_TRUE(page.Draw(context, flags));
+    EXPECT_EQ(device.calls.size(), 3u);
+    EXPECT_EQ(asked, 3);  // Only after the symbols that were drawn.
+  }
 }
 
 TEST(ClipSymbols, TrimTheirPictureAndTheirBounds) {

@@ -29,13 +29,13 @@ std::optional<CSymbolList> ReadRecords(const Bytes& records) {
   return list;
 }
 
-std::unique_ptr<CPageList> ReadPageList(const Bytes& form) {
+std::unique_ptr<CPageList> ReadPageList(const Bytes& form, LoadStatus status = LoadStatus::None) {
   RiffReader in(RiffReader::Form{form});
   ChunkName name = ListChunk("dids");
   auto list = std::make_unique<CPageList>();
   const bool ok =
       in.Ascend() && in.Descend(name) == DescendResult::Entered && list->ReadRiff(in, name.tag);
-  return ok && in.status() == LoadStatus::None ? std::move(list) : nullptr;
+  return ok && in.status() == status ? std::move(list) : nullptr;
 }
 
 Bytes FormOf(const CPageList& list) {
@@ -75,6 +75,60 @@ TEST(StoredForms, APageListIsWrittenAsItsFormSays) {
       0x80000020, Bytes().Group(0x80000000, {}).Field(32, {0, 0}).Group(0x80000030, page));
   EXPECT_EQ(FormOf(list),
             RiffForm(Chunk("data", {}).Add(List("dids", DataChunk("drst", contents)))));
+}
+
+TEST(StoredForms, UnknownFieldsAndGroupsInAnyGroupAreSkippedWithAWarning) {
+  const Bytes transform = WrittenRiff([](auto& out) { return CTransform().Write(out); }).value();
+  const Bytes fill =
+      WrittenRiff([](auto& out) { return CSolidFill(EngineColorRed).WriteRiff(out); }).value();
+  // The form of a page with a filled rectangle and a group around a line, with `extra` at the end
+  // of every group that is read as a list of tags.
+  const auto form = [&](const Bytes& extra) {
+    const auto with = [&](Bytes contents) { return contents.Add(extra); };
+    const auto record = [&](uint32_t record_tag, uint32_t class_tag, const Bytes& fields) {
+      return Bytes().Group(record_tag, with(Bytes().I32(0).Group(class_tag, with(fields))));
+    };
+    const Bytes base =
+        Bytes().Group(0x80000052, with(Bytes().Group(0x80000044, {}).Field(219, transform)));
+    const Bytes style =
+        Bytes().Group(0x80000042, with(Bytes().Group(0x80000044, {}).Field(64, Bytes().U32(0))));
+    const Bytes rect =
+        record(0xc0000070, 0x8000007c, Bytes().Field(117, Bytes().I32(0).Rect({0, 0, 40, 20})));
+    const Bytes line =
+        record(0xc0000070, 0x80000074, Bytes().Field(113, Bytes().Point({0, 0}).Point({30, 30})));
+    const Bytes box =
+        record(0xc0000050, 0x8000005c,
+               Bytes(base).Group(0x800000c0, with(Bytes().Field(0xc2, fill))).Add(rect));
+    const Bytes group = record(
+        0xc0000050, 0x80000056,
+        Bytes(base).Group(0x80000046, with(record(0xc0000050, 0x8000005c, Bytes(base).Add(line)))));
+    const Bytes layer = Bytes().Group(
+        0x80000040, with(Bytes(style).Group(0x80000046, with(Bytes(box).Add(group)))));
+    const Bytes page =
+        Bytes(style)
+            .Group(
+                0x80000032,
+                with(Bytes().Field(
+                    49,
+                    Bytes().U32(0).Point({215900, 279400}).Rect({12700, 12700, 203200, 266700}))))
+            .Field(48, Bytes().I16(-1).Repeat(10).I16(-1).Repeat(16))
+            .Field(52, Bytes().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0))
+            .Add(layer);
+    const Bytes contents = Bytes().Group(
+        0x80000020,
+        with(Bytes().Group(0x80000000, {}).Field(32, {0, 0}).Group(0x80000030, with(page))));
+    return RiffForm(Chunk("data", {}).Add(List("dids", DataChunk("drst", contents))));
+  };
+  const Bytes plain = form({});
+  const auto list = ReadPageList(plain);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(FormOf(*list), plain);
+
+  const Bytes extra = Bytes().Field(0x7e, {1, 2, 3}).Group(0x80000f00, Bytes().Field(0x7d, {4}));
+  const auto back = ReadPageList(form(extra), LoadStatus::FieldSkipped);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(FormOf(*back), plain);
+  EXPECT_EQ(Picture(*back->pages[0]).Differences(Picture(*list->pages[0])), 0);
 }
 
 TEST(StoredForms, ATreeReadsBackWithItsSharingAndItsPictureAndNoCutOfItDoes) {

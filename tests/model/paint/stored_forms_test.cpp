@@ -92,6 +92,13 @@ CTileFill UnusualFill() {
   return fill;
 }
 
+// The stream form of UnusualFill around `tile`, after the item's code.
+Bytes StreamUnusualFill(const Bytes& tile) {
+  const Bytes measures = Words({40000, 70, -10, 20, 30, -40, 50, 3599});
+  const Bytes stream_colors{0, 255, 0, 0, 0, 0, 0, 255};
+  return Bytes().Record(Bytes{0, 1, 1, 1, 0, 3, 2}.Add(measures).Add(stream_colors).Add(tile));
+}
+
 TEST(LineEndAttrForms, BothFormsHoldEveryField) {
   const auto riff = [](int start_kind, int factor) {
     return SelfTagged(0x180007,
@@ -141,14 +148,32 @@ TEST(TileFillForms, BothFormsHoldEveryField) {
   const auto on_page = ReadRiffSet(riff(Words({0, 2}).Repeat(24), {}));
   EXPECT_FALSE(FillOf(on_page).arrangement().follows_object);
 
-  const auto stream = [&](const Bytes& tile) {
-    const Bytes stream_colors{0, 255, 0, 0, 0, 0, 0, 255};
-    return Bytes().U8(101).Record(
-        Bytes{0, 1, 1, 1, 0, 3, 2}.Add(measures).Add(stream_colors).Add(tile));
+  const auto stream = [](const Bytes& tile) {
+    return Bytes().U8(101).Add(StreamUnusualFill(tile));
   };
   EXPECT_TRUE(FillOf(ReadStreamSet(stream(BareStreamSymbol(1)))).IsEqual(UnusualFill()));
   EXPECT_TRUE(FillOf(ReadStreamSet(stream(BareStreamSymbol(5)))).tile());
   EXPECT_FALSE(ReadStreamSet(stream(Bytes().Record(Bytes().I32(-7)))));
+}
+
+TEST(TileFillForms, AStreamTileFillForThePenGoesToAWidePenOnly) {
+  const Bytes tile_for_pen = Bytes().U8(103).Add(StreamUnusualFill(BareStreamSymbol(1)));
+  const Bytes red_fill = Bytes().U8(0x82).Record(Bytes{2, 2, 0, 255, 0, 0});
+  const Bytes wide_pen = Bytes().U8(0).Record(
+      Bytes{4, 0, 1, 0}.U16(0).Point({30, 20}).Record(Bytes{2, 2, 0, 0, 0, 255}));
+  const Bytes color_pen = Bytes().U8(0).Record(Bytes{2, 0, 0, 0, 0, 255});
+
+  const auto wide = ReadStreamSet(Bytes(wide_pen).Add(tile_for_pen).Add(red_fill));
+  ASSERT_TRUE(wide && wide->pen && wide->pen->IsWide());
+  const auto& stroke = static_cast<const CWidePen&>(*wide->pen.get()).GetStrokeFill();
+  EXPECT_TRUE(stroke.IsEqual(UnusualFill()));
+  // Without a wide pen before it, the tile fill is read and dropped, and the set goes on.
+  for (const Bytes& before : {color_pen, Bytes()}) {
+    const auto set = ReadStreamSet(Bytes(before).Add(tile_for_pen).Add(red_fill));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->pen && !set->pen->IsWide(), !before.empty());
+    EXPECT_TRUE(set->fill && set->fill->IsEqual(CSolidFill(EngineColorRed, FillMode::Winding)));
+  }
 }
 
 TEST(MotifForms, ComeBackWithTheirSharedChildrenAndNeverHalfRead) {

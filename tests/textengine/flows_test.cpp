@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 #include "fake_host.h"
+#include "support/bytes.h"
 
 namespace tvn::test {
 namespace {
@@ -186,6 +191,136 @@ TEST_F(Blocks, LinesKnowTheStylesThatTheyShow) {
   EXPECT_TRUE(TeLineUsesStyle(*top.next, other));
   EXPECT_EQ(TeLineStartStyle(*top.next), plain);
   EXPECT_EQ(TePrevComposedParagraph(*block->text->next), block->text);
+}
+
+// Random changes to a few flows. Every flow stays whole, and comes back from its stored form as it
+// was.
+class RandomFlows : public EngineTest {
+ protected:
+  int32_t Below(size_t limit) { return static_cast<int32_t>(random_() % limit); }
+  TeTextBlock* AnyBlock() {
+    return context.blocks.empty() ? nullptr : context.blocks[Below(context.blocks.size())];
+  }
+
+  void Change() {
+    static constexpr const char* kTexts[] = {"one two three four five", "a|b|c", "",
+                                             "xx yy zz|qq rr\vss tt", "abcdefghijklmnopqrstu v"};
+    TeTextBlock* a = AnyBlock();
+    TeTextBlock* b = AnyBlock();
+    TeTextBlock* made = nullptr;
+    TeKeyEntry keys[] = {{.code = 'q'}, {.code = 5}, {.code = 6}, {.code = 6}, {.code = 11}};
+    if (!a) return void(NewBlock(300 + Below(1500), 1200 + Below(4000), kTexts[Below(5)]));
+    switch (Below(14)) {
+      case 0:
+        return void(NewBlock(300 + Below(1500), 1200 + Below(4000), kTexts[Below(5)]));
+      case 1:
+        return void(TeLinkBlocks(context, a, b));
+      case 2:
+        return void(TeLinkBlocksMergeText(context, a, b));
+      case 3:
+        return void(TeUnlinkBlocks(context, a, a->next));
+      case 4:
+        return void(TeDetachBlock(context, a));
+      case 5:
+        return void(TeRemoveBlock(context, a));
+      case 6:
+        return void(TeDeleteBlock(context, a));
+      case 7:
+        // A duplicate is not composed until it is asked to be.
+        if (TeDuplicateBlock(context, a, nullptr, made) == TE_OK) TeRecomposeBlock(context, made);
+        return;
+      case 8:
+        return void(TeSetBlockSize(context, a, Below(2000), Below(6000)));
+      case 9:
+        return void(TeDestroyObject(context, a));
+      case 10:
+        if (TeParagraph* text = a->text; text && TeDetachText(context, text) == TE_OK) {
+          TeAttachParagraphs(context, Below(2) ? a : b, text);
+        }
+        return;
+      case 11:
+        if (a->text) TeApplyKeyEntries(context, Select(a, 0, 0), {keys, 1 + size_t(Below(5))});
+        return;
+      case 12:
+        return void((Below(2) ? TeSetAutoHeight : TeClearAutoHeight)(context, a));
+      default:
+        TeSetBlockFlowCodes(context, a, Below(2) ? kTeVerticalFlow : kTeHorizontalFlow);
+    }
+  }
+
+  // Every line shows its flow's text, and together they show it from its start in order.
+  void ExpectWhole(const TeTextBlock& first) {
+    for (const TeTextBlock* block = &first; block; block = block->next) {
+      ASSERT_EQ(block->text, first.text);
+      ASSERT_EQ(block->index, block->previous ? block->previous->index + 1 : 0);
+    }
+    const TeParagraph* paragraph = nullptr;
+    int32_t end = 0;
+    for (const TeLine* line = TeFirstLineInFlow(&first); line; line = TeNextLine(*line)) {
+      if (line->paragraph != paragraph) {
+        ASSERT_EQ(line->paragraph, paragraph ? paragraph->next : first.text);
+        paragraph = line->paragraph;
+        end = 0;
+      }
+      ASSERT_EQ(line->start, end);
+      ASSERT_LE(line->end, paragraph->length());
+      end = line->end;
+    }
+  }
+
+  void ExpectStoredAlike(TeTextBlock& first) {
+    Bytes bytes;
+    TeBeginSave(context);
+    for (TeTextBlock* block = &first; block; block = block->next) {
+      ASSERT_EQ(TeAssignSaveIds(context, block), TE_OK);
+    }
+    for (TeTextBlock* block = &first; block; block = block->next) {
+      ASSERT_EQ(
+          TeWriteObject(context, block, [&](auto more) { return bytes.Add(more), more.size(); }),
+          TE_OK);
+    }
+    std::span<const uint8_t> rest = bytes;
+    const TeReadFn read = [&](std::span<uint8_t> buffer) {
+      const size_t count = std::min(buffer.size(), rest.size());
+      std::copy_n(rest.begin(), count, buffer.begin());
+      rest = rest.subspan(count);
+      return count;
+    };
+    std::vector<TeTextBlock*> loaded(TeGetLastInChain(&first)->index + 1);
+    TeBeginLoad(context);
+    for (TeTextBlock*& block : loaded) ASSERT_EQ(TeReadBlock(context, nullptr, block, read), TE_OK);
+    for (TeTextBlock* block : loaded) ASSERT_EQ(TeResolveLoadedLinks(context, block), TE_OK);
+    ASSERT_EQ(TeEndLoad(context), TE_OK);
+    EXPECT_TRUE(rest.empty());
+    const TeTextBlock* source = &first;
+    for (const TeTextBlock* copy : loaded) {
+      EXPECT_EQ(TextOf(copy->text), TextOf(source->text));
+      EXPECT_EQ(LinesOf(*copy), LinesOf(*source));
+      EXPECT_EQ(copy->flow_codes, source->flow_codes);
+      source = source->next;
+    }
+    for (auto block = loaded.rbegin(); block != loaded.rend(); ++block) {
+      ASSERT_EQ(TeDestroyObject(context, *block), TE_OK);
+    }
+  }
+
+  std::mt19937 random_{7};
+};
+
+TEST_F(RandomFlows, StayWholeAndSurviveStoring) {
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    Change();
+    if (context.blocks.size() > 12) TeTerminate(context);
+    std::vector<TeTextBlock*> flows;
+    std::ranges::copy_if(context.blocks, std::back_inserter(flows),
+                         [](const TeTextBlock* block) { return !block->previous; });
+    for (TeTextBlock* flow : flows) {
+      ExpectWhole(*flow);
+      if (step % 10 == 0) ExpectStoredAlike(*flow);
+    }
+    ASSERT_FALSE(HasFailure());
+  }
 }
 
 }  // namespace

@@ -151,6 +151,18 @@ TEST(Arcs, FollowTheEllipseEvenWithEndsNextToAnAxis) {
   }
 }
 
+TEST(Arcs, EndsInOneDirectionMakeTheWholeEllipse) {
+  constexpr CRect kBox{-1000, -500, 1000, 500};
+  for (const CPoint end : {CPoint{1000, 0}, {0, -500}, {-1000, 0}, {0, 500}, {600, -300}}) {
+    const PointArray whole = Built(ArcOutline, EllipticalArc{kBox, end, end});
+    ASSERT_GE(whole.size(), 13u);
+    for (const CPoint further : {CPoint{end.x * 2, end.y * 2}, CPoint{end.x / 2, end.y / 2}}) {
+      EXPECT_EQ(Built(ArcOutline, EllipticalArc{kBox, end, further}), whole);
+      EXPECT_EQ(Built(ArcOutline, EllipticalArc{kBox, further, end}), whole);
+    }
+  }
+}
+
 TEST(Arcs, APieAppendedToAChainClosesOnItself) {
   const EllipticalArc pie{{0, 0, 200, 100}, {100, 0}, {200, 50}, true, true, /*clockwise=*/true};
   PointArray chain{{1, 1}};

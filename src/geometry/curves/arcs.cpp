@@ -105,14 +105,18 @@ void SingleQuadrantArcBezier(PointArray& chain, const Ellipse& ellipse, CPoint f
   AppendBezierSegment(chain, ellipse.Map(unit));
 }
 
-// The arc over any number of quadrants. Different points on the same axis give nothing.
+// The arc over any number of quadrants. Ends in one direction from the centre, whether equal or
+// not, give the whole ellipse.
 void MultiQuadrantArcBezier(PointArray& chain, const Ellipse& ellipse, CPoint from, CPoint to) {
   int quadrant = QuadrantOf(from);
+  // Off the axes the walk round the quadrants finds this by itself.
+  const bool on_one_axis = !IsOffAxis(from) && !IsOffAxis(to) && quadrant == QuadrantOf(to);
   if (IsOffAxis(from)) {
     ++quadrant;
     ArcQuadrantSegment(chain, ellipse, quadrant, ellipse.AngleInQuadrant(from) - kQuarterTurn);
   }
-  for (bool whole = from == to; whole || quadrant % kQuadrants != QuadrantOf(to); whole = false) {
+  for (bool whole = from == to || on_one_axis; whole || quadrant % kQuadrants != QuadrantOf(to);
+       whole = false) {
     ArcQuadrantSegment(chain, ellipse, quadrant++, kQuarterTurn);
   }
   if (IsOffAxis(to)) ArcQuadrantSegment(chain, ellipse, quadrant, ellipse.AngleInQuadrant(to));

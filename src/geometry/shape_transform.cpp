@@ -1,10 +1,13 @@
 // Shape records under matrices and warps.
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "geometry/curves/arcs.h"
+#include "geometry/rects.h"
 #include "geometry/shape_record.h"
 #include "geometry/transform.h"
+#include "geometry/wide_int.h"
 
 namespace tvn {
 namespace {
@@ -28,9 +31,27 @@ void CollapseArc(CShapeRecord& arc) {
   arc.pie = false;
 }
 
+// Only the directions of the ends from the centre count, so ends on one ray from it make the whole
+// ellipse, as equal ends do.
+bool IsWholeEllipse(const CShapeRecord& arc) {
+  if (arc.arc_start == arc.arc_end) return true;
+  const CPoint center = NormalizedRect(arc.box).Center();
+  const int64_t sx = int64_t{arc.arc_start.x} - center.x;
+  const int64_t sy = int64_t{arc.arc_start.y} - center.y;
+  const int64_t ex = int64_t{arc.arc_end.x} - center.x;
+  const int64_t ey = int64_t{arc.arc_end.y} - center.y;
+  const auto same_sign = [](int64_t a, int64_t b) {
+    return (a > 0) == (b > 0) && (a < 0) == (b < 0);
+  };
+  if (!same_sign(sx, ex) || !same_sign(sy, ey) || (sx == 0 && sy == 0)) return false;
+  if (!std::in_range<int32_t>(ex) || !std::in_range<int32_t>(ey)) return false;
+  return WideInt::Product(sx, static_cast<int32_t>(ey)) ==
+         WideInt::Product(sy, static_cast<int32_t>(ex));
+}
+
 // `matrix` neither rotates nor skews.
 void TransformArc(CShapeRecord& arc, const CAffineMatrix& matrix) {
-  const bool whole_ellipse = arc.arc_start == arc.arc_end;
+  const bool whole_ellipse = IsWholeEllipse(arc);
   arc.arc_start = matrix.TransformPoint(arc.arc_start);
   arc.arc_end = matrix.TransformPoint(arc.arc_end);
 

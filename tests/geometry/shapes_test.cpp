@@ -58,7 +58,11 @@ TEST(Shapes, ArcsMirrorAndCollapse) {
 
   const CAffineMatrix shrink(0.02, 0, 0, 0.02, 0, 0);
   EXPECT_EQ(Transformed(ArcShape({2000, 500}, {2000, 499}), shrink).box, (CRect{40, 10, 40, 10}));
-  EXPECT_EQ(Transformed(ArcShape({2000, 500}, {2000, 500}), shrink).box, (CRect{0, 0, 40, 20}));
+  for (const auto& [start, end] : {std::pair<CPoint, CPoint>{{2000, 500}, {2000, 500}},
+                                   {{3000, 500}, {2500, 500}},
+                                   {{1500, 250}, {2000, 0}}}) {
+    EXPECT_EQ(Transformed(ArcShape(start, end), shrink).box, (CRect{0, 0, 40, 20}));
+  }
   EXPECT_EQ(Transformed(ArcShape({2000, 500}, {2000, 450}, false, /*pie=*/true), shrink).points,
             (PointArray{{40, 10}, {40, 9}, {20, 10}, {40, 10}}));
 }

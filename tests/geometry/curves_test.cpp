@@ -151,6 +151,24 @@ TEST(Arcs, FollowTheEllipseEvenWithEndsNextToAnAxis) {
   }
 }
 
+// Each part of an arc that is not a whole quarter gets handles that take it through the ellipse
+// point halfway along it. The expected points were worked out by hand from that construction.
+TEST(Arcs, PartsOfQuadrantsPassTheMiddleOfTheirArc) {
+  constexpr CRect kBox{-10000, -6000, 10000, 6000};
+  const struct {
+    CPoint start;
+    CPoint end;
+    PointArray chain;
+  } cases[] = {
+      {{10000, 0}, {3000, -9000}, {{10000, 0}, {10000, -2874}, {6656, -5321}, {1959, -5884}}},
+      {{-4000, -9000}, {-10000, 0}, {{-2571, -5798}, {-6973, -5095}, {-10000, -2733}, {-10000, 0}}},
+      {{9000, -1000}, {1000, -9000}, {{9832, -1094}, {8995, -3805}, {5248, -5804}, {663, -5987}}},
+  };
+  for (const auto& [start, end, chain] : cases) {
+    EXPECT_EQ(Built(ArcOutline, EllipticalArc{kBox, start, end}), chain);
+  }
+}
+
 TEST(Arcs, EndsInOneDirectionMakeTheWholeEllipse) {
   constexpr CRect kBox{-1000, -500, 1000, 500};
   for (const CPoint end : {CPoint{1000, 0}, {0, -500}, {-1000, 0}, {0, 500}, {600, -300}}) {

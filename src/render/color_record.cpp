@@ -44,12 +44,17 @@ RgbColor CmykToRgb(const ColorRecord& color) {
 }
 
 // A channel rises from `low` to `high` over one sector of the hue circle, stays for two, falls over
-// one, and rests for two.
+// one, and rests for two. Rounding makes `high` the lower one for some faint colours, and the
+// falling sector then starts at `low`, not at `high`: stored colours look as they always have.
 uint8_t HsbSector(int low, int high, int degrees) {
   constexpr int kSector = 60;
-  const int rise = std::min(degrees, 4 * kSector - degrees);
-  if (rise >= kSector) return Saturate<uint8_t>(high);
-  return Saturate<uint8_t>(low + ((high - low) * std::max(rise, 0) + kSector / 2) / kSector);
+  const auto between = [&](int part) {
+    return Saturate<uint8_t>(low + ((high - low) * part + kSector / 2) / kSector);
+  };
+  if (degrees < kSector) return between(degrees);
+  if (degrees < 3 * kSector) return Saturate<uint8_t>(high);
+  if (degrees >= 4 * kSector) return Saturate<uint8_t>(low);
+  return between(4 * kSector - degrees);
 }
 
 RgbColor HsbToRgb(const ColorRecord& color) {

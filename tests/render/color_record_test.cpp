@@ -40,6 +40,38 @@ TEST(ColorRecord, EveryModelConvertsToRgb) {
   }
 }
 
+// The integer rule for hue, lightness and saturation, step by step, truncating as C does.
+COLORREF HlsByTheRule(int hue, int lightness, int saturation) {
+  if (saturation == 0) {
+    const int grey = (lightness * 255 + 50) / 100;
+    return RGB(grey, grey, grey);
+  }
+  const int m2 = lightness <= 50 ? ((saturation + 100) * lightness + 50) / 100
+                                 : saturation + lightness - (lightness * saturation + 50) / 100;
+  const int high = (m2 * 255 + 50) / 100;
+  const int low = (lightness * 510 + 50) / 100 - high;
+  const auto channel = [&](int a) {
+    if (a < 60) return low + ((high - low) * a + 30) / 60;
+    if (a < 180) return high;
+    if (a >= 240) return low;
+    return low + ((high - low) * (240 - a) + 30) / 60;
+  };
+  return RGB(channel((hue + 120) % 360), channel(hue), channel((hue + 240) % 360));
+}
+
+TEST(ColorRecord, HueLightnessAndSaturationFollowTheIntegerRule) {
+  for (int lightness = 0; lightness <= 100; ++lightness) {
+    for (int saturation = 0; saturation <= 100; ++saturation) {
+      for (int hue = 0; hue < 360; ++hue) {
+        const auto color = ColorRecord::Hsb(hue, static_cast<uint8_t>(lightness),
+                                            static_cast<uint8_t>(saturation));
+        ASSERT_EQ(ColorRecordToColorRef(color), HlsByTheRule(hue, lightness, saturation))
+            << hue << ' ' << lightness << ' ' << saturation;
+      }
+    }
+  }
+}
+
 TEST(ColorRecord, ColorRefKeepsThePaletteTagAndTheUserFlags) {
   ColorRecord previous = ColorRecord::Hsb(300, 50, 50);
   previous.model_and_flags |= 0x50;

@@ -156,6 +156,8 @@ bool CRenderContext::ForEachTextLine(CPoint position, SpacedText text,
 bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag) {
   CRect bounds = accumulated_bounds_;  // Drawing a shape starts them afresh.
   const ScopeExit keep_bounds([&] { accumulated_bounds_ = bounds; });
+  // The characters follow a turned baseline, as device text does, wherever they are turned.
+  const CLinearMatrix baseline = tag == 0 ? BaselineRotation(char_format_) : CLinearMatrix();
   CShapeList shapes;
   while (!line.empty()) {
     const SpacedText character = line.TakeCharacter();
@@ -172,7 +174,7 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
       const CPoint corner = IsObjectSpace() ? ObjectToDevicePoint(position) : position;
       UnionRects(bounds, bounds, CellBounds(*this, corner, glyph.advance));
     }
-    position.x = SaturatingAdd(position.x, character.WidthOr(glyph.advance.cx));
+    position = position + baseline.TransformPoint({character.WidthOr(glyph.advance.cx), 0});
   }
   return true;
 }

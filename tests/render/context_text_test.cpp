@@ -122,6 +122,7 @@ TEST(ContextText, CurvesCoverDeviceTextAndBoundsEncloseBoth) {
       {{1.5, 0, 0, 0.75, 0, 0}, 0, 0, "Bag"},
       {{}, 5000, 0, "Bag"},
       {{}, 0, 300, "R"},
+      {{}, 0, 2700, "Rf q"},
   };
   for (const auto& [matrix, width, escapement, text] : cases) {
     SCOPED_TRACE(testing::Message() << text << matrix.a << ' ' << width);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
+#include "raster/color_cube.h"
 #include "render/attributes/solid_fill.h"
 #include "render/devices/gdi_device.h"
 #include "render/engine.h"
@@ -114,6 +118,64 @@ TEST(Halftone, IndexesTheCubePalette) {
     EXPECT_TRUE(color == RGB(64, 128, 255) || color == RGB(0, 64, 255));
   }
   EXPECT_EQ(brighter, 31);
+}
+
+// The palette index by the tables of levels, bases and fractions, written out from their rule.
+struct HalftoneTables {
+  static constexpr std::array<int, 6> kCube{0, 64, 128, 160, 192, 255};
+  static constexpr std::array<int, 26> kGreys{0,   16,  32,  48,  64,  80,  96,  112, 120,
+                                              128, 136, 144, 152, 160, 168, 176, 184, 192,
+                                              200, 208, 216, 224, 232, 240, 248, 255};
+  static constexpr std::array<int, 26> kGreyIndices{0,   216, 217, 218, 43,  219, 220, 221, 222,
+                                                    86,  223, 224, 225, 129, 226, 227, 228, 172,
+                                                    229, 230, 231, 232, 233, 234, 235, 215};
+  static constexpr std::array<int, 8> kFirstDitherRow{0, 32, 8, 40, 2, 34, 10, 42};
+
+  // {base, fraction} of a channel value among `levels`.
+  template <size_t kCount>
+  static std::pair<int, int> Place(const std::array<int, kCount>& levels, int v) {
+    if (v == 0) return {0, 0};
+    int k = 0;
+    while (!(levels[k] < v && v <= levels[k + 1])) ++k;
+    return {k, 64 * (v - levels[k]) / (levels[k + 1] - levels[k])};
+  }
+
+  static int Index(int r, int g, int b, int threshold) {
+    if (r == g && g == b) {
+      const auto [base, fraction] = Place(kGreys, r);
+      return kGreyIndices[base + (fraction > threshold)];
+    }
+    const auto level = [&](int v) {
+      auto [base, fraction] = Place(kCube, v);
+      if (v == 32 || v == 96) fraction = 31;  // So the stored table has it.
+      return base + (fraction > threshold);
+    };
+    return (level(r) * 6 + level(g)) * 6 + level(b);
+  }
+};
+
+TEST(Halftone, IndexesFollowTheTablesAtEveryThreshold) {
+  // Where the dither matrix has each of its 64 thresholds.
+  std::array<CPoint, 64> at{};
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) {
+      at[kBayer8[x * 8 + y]] = {x - 16, y + 8};  // Negative and beyond 8 alike.
+    }
+  }
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(kBayer8[i], HalftoneTables::kFirstDitherRow[i]);
+  for (int threshold = 0; threshold < 64; ++threshold) {
+    const CPoint point = at[threshold];
+    for (int v = 0; v < 256; ++v) {
+      for (const int other : {0, 40, 96, 255}) {
+        for (const auto& [r, g, b] : {std::tuple{v, v, v}, std::tuple{v, other, 0},
+                                      std::tuple{other, 0, v}, std::tuple{0, v, other}}) {
+          ASSERT_EQ(HalftoneIndex(RGB(r, g, b), point.x, point.y),
+                    HalftoneTables::Index(r, g, b, threshold))
+              << r << ' ' << g << ' ' << b << " at " << threshold;
+        }
+      }
+    }
+  }
 }
 
 TEST(Halftone, APaletteDisplayGetsDitheredBrushesAndPixels) {

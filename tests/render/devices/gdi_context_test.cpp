@@ -195,6 +195,13 @@ TEST(Halftone, APaletteDisplayGetsDitheredBrushesAndPixels) {
     paint(ColorRecord::Rgb(100, 100, 100));
     EXPECT_EQ(canvas.Count(RGB(96, 96, 96)), 48);
     EXPECT_EQ(canvas.Count(RGB(112, 112, 112)), 16);
+    // The brush's bitmap is stored bottom row first, each row a column of the dither matrix.
+    for (int x = 0; x < 8; ++x) {
+      for (int y = 0; y < 8; ++y) {
+        const bool lighter = kBayer8[(7 - x) * 8 + (7 - y)] < 16;
+        EXPECT_EQ(canvas.At(x, y), lighter ? RGB(112, 112, 112) : RGB(96, 96, 96)) << x << y;
+      }
+    }
     paint(ColorRecord::Rgb(64, 128, 255));
     EXPECT_EQ(canvas.Count(RGB(64, 128, 255)), 64);
     for (int i = 0; i < 64; ++i) device.SetPixel({i % 8, i / 8}, ColorRecord::Rgb(16, 0, 0));

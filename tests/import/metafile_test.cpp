@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "import/legacy/font_substitutions.h"
 #include "import/metafile/metafile_interpreter.h"
@@ -55,6 +57,130 @@ TEST(MetafilePicture, ItsSymbolsLookLikeItsPlayback) {
   DrawOn(converted, *picture->ConvertToGroup());
   EXPECT_GT(played.InkCount(), 20000);
   EXPECT_LT(converted.Differences(played, 2), 100);
+}
+
+// A metafile as GDI records it, in a window of 100 by 100 units. `select` puts an object into the
+// recording, and deletes it when the recording is done.
+using Recording = std::function<void(HDC, const std::function<void(HGDIOBJ)>& select)>;
+
+Bytes RecordedByGdi(const Recording& draw) {
+  std::vector<UniqueHandle<HGDIOBJ, GdiObjectCloser>> objects;
+  const HDC dc = CreateMetaFileA(nullptr);
+  SetWindowExtEx(dc, 100, 100, nullptr);
+  draw(dc, [&](HGDIOBJ object) {
+    SelectObject(dc, object);
+    objects.emplace_back(object);
+  });
+  const UniqueMetafile metafile(CloseMetaFile(dc));
+  Bytes bits;
+  bits.resize(GetMetaFileBitsEx(metafile.get(), 0, nullptr));
+  GetMetaFileBitsEx(metafile.get(), bits.size(), bits.data());
+  return bits;
+}
+
+HFONT ArialOfHeight(int height, int escapement = 0) {
+  return CreateFontA(-height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                     "Arial");
+}
+
+// Where the two must differ: text aligned at its top sits lower by the leading that a line of text
+// has above its characters; a rotated text that is aligned at its baseline turns about a point
+// below it; a dashed pen that GDI widens to more than a pixel stays dashed; and records that set
+// the viewport act on picture units, not on pixels.
+TEST(MetafilePicture, EveryKindOfRecordThatGdiWritesConvertsToWhatGdiPlays) {
+  // Red, green, blue and black.
+  const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB};
+  static constexpr uint8_t kRows[] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+  const auto* format = reinterpret_cast<const BITMAPINFO*>(&header);
+  const std::pair<const char*, Recording> cases[] = {
+      {"pixels",
+       [](HDC dc, auto) {
+         for (int i = 0; i < 40; ++i) SetPixel(dc, 10 + i, 10 + i % 7, kRed);
+       }},
+      {"pattern blits",
+       [](HDC dc, auto select) {
+         select(CreateSolidBrush(kBlue));
+         PatBlt(dc, 10, 10, 40, 30, PATCOPY);
+         PatBlt(dc, 90, 90, -30, -20, PATCOPY);
+       }},
+      {"image blits",
+       [&](HDC dc, auto) {
+         StretchDIBits(dc, 5, 5, 30, 30, 0, 0, 2, 2, kRows, format, DIB_RGB_COLORS, SRCCOPY);
+         SetDIBitsToDevice(dc, 50, 5, 2, 2, 0, 0, 0, 2, kRows, format, DIB_RGB_COLORS);
+         void* bits = nullptr;
+         const UniqueBitmap bitmap(
+             CreateDIBSection(nullptr, format, DIB_RGB_COLORS, &bits, nullptr, 0));
+         std::copy(std::begin(kRows), std::end(kRows), static_cast<uint8_t*>(bits));
+         const UniqueDc source(CreateCompatibleDC(nullptr));
+         const ScopedSelect selected(source.get(), bitmap.get());
+         StretchBlt(dc, 5, 50, 30, 30, source.get(), 0, 0, 2, 2, SRCCOPY);
+         BitBlt(dc, 50, 50, 2, 2, source.get(), 0, 0, SRCCOPY);
+       }},
+      {"window mapping",
+       [](HDC dc, auto select) {
+         SetMapMode(dc, MM_ANISOTROPIC);
+         SetWindowExtEx(dc, 200, 200, nullptr);
+         SetWindowOrgEx(dc, -20, -10, nullptr);
+         ScaleWindowExtEx(dc, 1, 2, 1, 2, nullptr);
+         OffsetWindowOrgEx(dc, 5, 5, nullptr);
+         select(CreateSolidBrush(RGB(0, 128, 0)));
+         Rectangle(dc, 0, 0, 40, 30);
+         Ellipse(dc, 40, 40, 70, 60);
+       }},
+      {"fill modes and colours",
+       [](HDC dc, auto select) {
+         SetPolyFillMode(dc, WINDING);
+         select(CreateSolidBrush(kRed));
+         const POINT star[] = {{50, 5}, {80, 90}, {5, 35}, {95, 35}, {20, 90}};
+         Polygon(dc, star, 5);
+         const POINT squares[] = {{10, 60}, {40, 60}, {40, 90}, {10, 90},
+                                  {20, 70}, {30, 70}, {30, 80}, {20, 80}};
+         const INT counts[] = {4, 4};
+         PolyPolygon(dc, squares, counts, 2);
+         SetPolyFillMode(dc, ALTERNATE);
+         SetBkColor(dc, RGB(255, 255, 0));
+         select(CreateHatchBrush(HS_CROSS, kBlue));
+         Rectangle(dc, 60, 60, 95, 95);
+       }},
+      {"outlines",
+       [](HDC dc, auto select) {
+         select(CreatePen(PS_SOLID, 5, kRed));
+         select(CreateSolidBrush(kBlue));
+         Chord(dc, 10, 10, 50, 50, 50, 30, 10, 30);
+         Pie(dc, 50, 10, 90, 50, 90, 30, 70, 10);
+         select(CreatePen(PS_SOLID, 1, kBlack));
+         RoundRect(dc, 10, 60, 50, 90, 10, 10);
+         Arc(dc, 50, 60, 90, 90, 90, 75, 50, 75);
+         select(CreatePen(PS_NULL, 1, 0));
+         Rectangle(dc, 60, 5, 70, 9);
+       }},
+      {"texts",
+       [](HDC dc, auto select) {
+         SetTextColor(dc, kBlue);
+         SetBkMode(dc, TRANSPARENT);
+         select(ArialOfHeight(15));
+         SetTextAlign(dc, TA_BASELINE);
+         TextOutA(dc, 5, 20, "Base", 4);
+         SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+         const RECT clip{0, 0, 100, 100};
+         ExtTextOutA(dc, 95, 40, ETO_CLIPPED, &clip, "Right", 5, nullptr);
+         SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+         MoveToEx(dc, 5, 60, nullptr);
+         TextOutA(dc, 0, 0, "Moved", 5);
+         select(ArialOfHeight(15, 900));
+         SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
+         TextOutA(dc, 80, 90, "Up", 2);
+       }},
+  };
+  for (const auto& [name, draw] : cases) {
+    const auto picture = PictureOf(RecordedByGdi(draw));
+    const Canvas played(kPixels, kPixels), converted(kPixels, kPixels);
+    DrawOn(played, *picture);
+    DrawOn(converted, *picture->ConvertToGroup());
+    EXPECT_GT(played.InkCount(), 30) << name;
+    // Text is measured in whole pixels of the screen, so its edges may stand a pixel or two apart.
+    EXPECT_LT(converted.Differences(played, 3), played.InkCount() / 100 + 10) << name;
+  }
 }
 
 TEST(MetafilePicture, IsWrittenAsItWasReadAndReadsAlikeFromAStream) {

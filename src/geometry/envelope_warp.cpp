@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "archive/doc_archive.h"
 #include "geometry/curves/cubic.h"
 #include "geometry/shape_record.h"
 
 namespace tvn {
 namespace {
+
+// The RIFF form's across, down, bicubic and extra, and the reference box.
+constexpr uint32_t kWarpHeaderSize = 4 * sizeof(uint16_t) + 2 * kRiffPointSize;
+// Of the flags byte of the compound-stream form.
+constexpr uint8_t kBicubicFlag = 1;
 
 uint64_t GridLines(uint32_t cells, bool bicubic) {
   return cells == 0 ? 0 : uint64_t{cells} * (bicubic ? kCubicDegree : 1) + 1;
@@ -57,6 +64,22 @@ void MapThroughCells(const CEnvelopeWarp& warp, std::span<CPoint> points,
     }
     point = Interpolate(x.fraction, row);
   }
+}
+
+bool ReadGrid(CDocArchive& in, CEnvelopeWarp& warp) {
+  return ReadPoints(in, warp.Columns() * warp.Rows(), warp.control_points);
+}
+
+bool ReadWarps(CDocArchive& in, uint32_t count, CEnvelopeList& list,
+               bool (CEnvelopeWarp::*read)(CDocArchive&)) {
+  // An empty warp is a single byte of the stream form, so its size is no useful bound.
+  if (!std::in_range<uint16_t>(count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    CEnvelopeWarp warp;
+    if (!(warp.*read)(in)) return false;
+    list.Add(std::move(warp));
+  }
+  return true;
 }
 
 }  // namespace
@@ -115,6 +138,59 @@ void CEnvelopeList::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matr
 void CEnvelopeList::ApplyToPoints(std::span<CPoint> points, const CAffineMatrix& matrix) const {
   if (warps_.empty()) matrix.TransformPoints(points);
   for (const CEnvelopeWarp& warp : warps_) warp.MapPoints(points, matrix);
+}
+
+uint32_t CEnvelopeWarp::GetStreamSize() const {
+  return kWarpHeaderSize + control_points.size() * kRiffPointSize;
+}
+
+bool CEnvelopeWarp::Read(CDocArchive& in) {
+  *this = {};
+  return in.ReadAs<uint16_t>(across) && in.ReadAs<uint16_t>(down) && in.ReadAs<uint16_t>(bicubic) &&
+         in.ReadAs<uint16_t>(extra) && in.Read(width, height, left, top) && ReadGrid(in, *this);
+}
+
+bool CEnvelopeWarp::Write(CDocArchive& out) const {
+  return control_points.size() == Columns() * Rows() && WriteRiffCount(out, across) &&
+         WriteRiffCount(out, down) &&
+         out.Write(uint16_t{bicubic}, static_cast<uint16_t>(extra), width, height, left, top) &&
+         WritePoints(out, control_points);
+}
+
+bool CEnvelopeWarp::ReadStream(CDocArchive& in) {
+  *this = {};
+  uint32_t present;
+  if (!in.ReadLength(present)) return false;
+  if (present == 0) return true;
+  uint8_t flags;
+  if (!in.Read(flags, extra)) return false;
+  bicubic = flags & kBicubicFlag;
+  // Lengths have 30 bits, so the size of the grid fits 64.
+  return in.ReadLength(across) && in.ReadLength(down) && in.Read(width, height, left, top) &&
+         ReadGrid(in, *this);
+}
+
+uint32_t CEnvelopeList::GetStreamSize() const {
+  uint32_t size = kRiffCountSize;
+  for (const CEnvelopeWarp& warp : warps_) size += warp.GetStreamSize();
+  return size;
+}
+
+bool CEnvelopeList::Read(CDocArchive& in) {
+  Clear();
+  uint16_t count;
+  return in.Read(count) && ReadWarps(in, count, *this, &CEnvelopeWarp::Read);
+}
+
+bool CEnvelopeList::Write(CDocArchive& out) const {
+  return WriteRiffCount(out, size()) &&
+         std::ranges::all_of(warps_, [&](const CEnvelopeWarp& warp) { return warp.Write(out); });
+}
+
+bool CEnvelopeList::ReadStream(CDocArchive& in) {
+  Clear();
+  uint32_t count;
+  return in.ReadLength(count) && ReadWarps(in, count, *this, &CEnvelopeWarp::ReadStream);
 }
 
 }  // namespace tvn

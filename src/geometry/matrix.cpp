@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "archive/doc_archive.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
 
@@ -59,6 +61,21 @@ DoublePoint MapGeneral(const CAffineMatrix& m, DoublePoint p) {
 
 CPoint Rounded(DoublePoint p) { return {RoundToInt(p.x), RoundToInt(p.y)}; }
 
+// In the order of their flag bits; a linear matrix has the first four.
+constexpr std::array kComponents = {&CAffineMatrix::a, &CAffineMatrix::b,  &CAffineMatrix::c,
+                                    &CAffineMatrix::d, &CAffineMatrix::tx, &CAffineMatrix::ty};
+constexpr size_t kLinearComponents = 4;
+
+bool ReadComponents(CDocArchive& in, CAffineMatrix& matrix, size_t count) {
+  matrix.SetIdentity();
+  uint8_t flags;
+  if (!in.Read(flags)) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if ((flags >> i & 1) && !in.Read(matrix.*kComponents[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 MatrixClass CLinearMatrix::Classify() const {
@@ -104,6 +121,19 @@ void CLinearMatrix::InverseTransformPoints(std::span<CPoint> points) const {
 void CLinearMatrix::InverseTransformRect(CRect& rect) const {
   CAffineMatrix(*this).Inverse().Linear().TransformRect(rect);
 }
+
+uint8_t CLinearMatrix::GetFlags() const { return CAffineMatrix(*this).GetFlags(); }
+
+uint32_t CLinearMatrix::GetStreamSize() const { return CAffineMatrix(*this).GetStreamSize(); }
+
+bool CLinearMatrix::Read(CDocArchive& in) {
+  CAffineMatrix matrix;
+  const bool ok = ReadComponents(in, matrix, kLinearComponents);
+  *this = matrix.Linear();
+  return ok;
+}
+
+bool CLinearMatrix::Write(CDocArchive& out) const { return CAffineMatrix(*this).Write(out); }
 
 MatrixClass CAffineMatrix::Classify() const {
   const MatrixClass linear = Linear().Classify();
@@ -216,5 +246,28 @@ void CAffineMatrix::InverseTransformPoints(std::span<CPoint> points) const {
 }
 
 void CAffineMatrix::InverseTransformRect(CRect& rect) const { Inverse().TransformRect(rect); }
+
+uint8_t CAffineMatrix::GetFlags() const {
+  uint8_t flags = 0;
+  for (size_t i = 0; i < kComponents.size(); ++i) {
+    if (this->*kComponents[i] != kEngineIdentityMatrix.*kComponents[i]) flags |= 1 << i;
+  }
+  return flags;
+}
+
+uint32_t CAffineMatrix::GetStreamSize() const {
+  return sizeof(uint8_t) + std::popcount(GetFlags()) * sizeof(double);
+}
+
+bool CAffineMatrix::Read(CDocArchive& in) { return ReadComponents(in, *this, kComponents.size()); }
+
+bool CAffineMatrix::Write(CDocArchive& out) const {
+  const uint8_t flags = GetFlags();
+  if (!out.Write(flags)) return false;
+  for (size_t i = 0; i < kComponents.size(); ++i) {
+    if ((flags >> i & 1) && !out.Write(this->*kComponents[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace tvn

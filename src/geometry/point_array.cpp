@@ -1,6 +1,9 @@
 #include "geometry/point_array.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "archive/doc_archive.h"
 
 namespace tvn {
 namespace {
@@ -37,5 +40,45 @@ void RemoveDuplicatePoints(PointArray& points) {
 }
 
 void ReversePoints(std::span<CPoint> points) { std::ranges::reverse(points); }
+
+bool WriteRiffCount(CDocArchive& out, size_t count) {
+  return std::in_range<uint16_t>(count) && out.Write(static_cast<uint16_t>(count));
+}
+
+uint32_t GetPolygonStreamSize(PointSpan points) {
+  return kRiffCountSize + points.size() * kRiffPointSize;
+}
+
+bool ReadPolygon(CDocArchive& in, PointArray& points) {
+  points.clear();
+  uint16_t count;
+  return in.Read(count) && ReadPoints(in, count, points);
+}
+
+bool WritePolygon(CDocArchive& out, PointSpan points) {
+  return WriteRiffCount(out, points.size()) && WritePoints(out, points);
+}
+
+bool ReadPointStream(CDocArchive& in, CPoint& point) { return in.Read(point.x, point.y); }
+
+bool ReadRectStream(CDocArchive& in, CRect& rect) {
+  return in.Read(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+bool ReadPointArrayStream(CDocArchive& in, PointArray& points) {
+  points.clear();
+  uint32_t count;
+  return in.ReadLength(count) && ReadPoints(in, count, points);
+}
+
+bool ReadPoints(CDocArchive& in, uint64_t count, PointArray& points) {
+  return in.ReadArray(points, count);
+}
+
+bool WritePoints(CDocArchive& out, PointSpan points) {
+  static_assert(sizeof(CPoint) == kRiffPointSize &&
+                kStoredSize<int32_t, int32_t> == kRiffPointSize);
+  return points.empty() || out.WriteBytes(points.data(), points.size_bytes());
+}
 
 }  // namespace tvn

@@ -40,8 +40,12 @@ inline void AppendPoint(PointArray& out, CPoint point, bool keep_all) {
 void RemoveDuplicatePoints(PointArray& points);
 void ReversePoints(std::span<CPoint> points);
 
-// RIFF form: a u16 count and the points. Writing more than 65,535 points fails; a failed read
-// leaves the array empty.
+// The RIFF forms count in u16, and writing a count over 65,535 fails.
+inline constexpr uint32_t kRiffCountSize = sizeof(uint16_t);
+inline constexpr uint32_t kRiffPointSize = 2 * sizeof(int32_t);
+bool WriteRiffCount(CDocArchive& out, size_t count);
+
+// RIFF form: a count and the points. A failed read leaves the array empty.
 uint32_t GetPolygonStreamSize(PointSpan points);
 bool ReadPolygon(CDocArchive& in, PointArray& points);
 bool WritePolygon(CDocArchive& out, PointSpan points);

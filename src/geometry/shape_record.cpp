@@ -1,14 +1,17 @@
-// Building shape records.
+// Building shape records, and their stored form.
 #include "geometry/shape_record.h"
 
 #include <utility>
 
+#include "archive/doc_archive.h"
 #include "geometry/regular_polygon.h"
 
 namespace tvn {
 namespace {
 
 constexpr int kCurveDegree = 2;
+// The RIFF form's six words, box, corner and arc ends; the points follow as a polygon.
+constexpr uint32_t kShapeHeaderSize = 6 * sizeof(uint16_t) + 5 * kRiffPointSize;
 
 void SetBox(CShapeRecord& record, ShapeKind kind, const CRect& box, bool closed) {
   record.points.clear();
@@ -109,6 +112,42 @@ void CShapeRecord::SetRegularPolygon(CPoint center, CPoint vertex, uint32_t side
 void CShapeRecord::SetStar(CPoint center, CPoint vertex, uint32_t tips, int32_t inner_radius) {
   SetPolyline({}, /*is_closed=*/true);
   StarPoints(points, center, vertex, tips, inner_radius);
+}
+
+uint32_t CShapeRecord::GetStreamSize() const {
+  return kShapeHeaderSize + GetPolygonStreamSize(points);
+}
+
+bool CShapeRecord::Read(CDocArchive& in) {
+  points.clear();
+  CShapeRecord stored;
+  uint16_t stored_kind;
+  uint16_t stored_mode;
+  const bool ok = in.Read(stored_kind) && in.ReadAs<uint16_t>(stored.closed) &&
+                  in.Read(stored_mode, stored.degree, stored.reserved) &&
+                  in.ReadAs<uint16_t>(stored.pie) && ReadRectStream(in, stored.box) &&
+                  in.Read(stored.corner.cx, stored.corner.cy) &&
+                  ReadPointStream(in, stored.arc_start) && ReadPointStream(in, stored.arc_end) &&
+                  ReadPolygon(in, stored.points);
+  if (!ok || stored_kind > static_cast<int>(ShapeKind::RoundRect) ||
+      stored_mode > static_cast<int>(CurveMode::ReachNeitherEnd)) {
+    return false;
+  }
+  stored.kind = static_cast<ShapeKind>(stored_kind);
+  stored.curve_mode = static_cast<CurveMode>(stored_mode);
+  stored.user_word = user_word;
+  *this = std::move(stored);
+  return true;
+}
+
+bool CShapeRecord::Write(CDocArchive& out) const {
+  const bool swap_ends = kind == ShapeKind::Arc && clockwise;
+  const CPoint start = swap_ends ? arc_end : arc_start;
+  const CPoint end = swap_ends ? arc_start : arc_end;
+  return out.Write(static_cast<uint16_t>(kind), uint16_t{closed}, static_cast<uint16_t>(curve_mode),
+                   degree, reserved, uint16_t{pie}) &&
+         out.Write(box.left, box.top, box.right, box.bottom, corner.cx, corner.cy) &&
+         out.Write(start.x, start.y, end.x, end.y) && WritePolygon(out, points);
 }
 
 }  // namespace tvn

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "archive/doc_archive.h"
+
 namespace tvn {
 
 void CTransform::Concat(const CAffineMatrix& other) {
@@ -32,6 +34,18 @@ CTransform CTransform::Combine(const CTransform& other) const {
 void CTransform::TransformPoints(std::span<CPoint> points) const {
   matrix.TransformPoints(points);
   if (Warps()) envelopes.ApplyToPoints(points);
+}
+
+uint32_t CTransform::GetStreamSize() const {
+  return matrix.GetStreamSize() + envelopes.GetStreamSize();
+}
+
+bool CTransform::Read(CDocArchive& in) { return matrix.Read(in) && envelopes.Read(in); }
+
+bool CTransform::Write(CDocArchive& out) const { return matrix.Write(out) && envelopes.Write(out); }
+
+bool CTransform::ReadStream(CDocArchive& in) {
+  return matrix.ReadStream(in) && envelopes.ReadStream(in);
 }
 
 const CTransform& EngineIdentityTransform() {

@@ -8,6 +8,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/curves/bezier_chain.h"
+#include "geometry/curves/halving.h"
 #include "geometry/curves/handle_fit.h"
 
 namespace tvn {
@@ -39,24 +40,19 @@ struct Run {
   DoublePoint end_tangent;
 };
 
-// Two estimates of an edge's length: a rough one for parameters, a closer one for corners.
-struct EdgeLength {
-  EdgeLength(CPoint a, CPoint b) {
-    const int64_t dx = std::abs(int64_t{b.x} - a.x);
-    const int64_t dy = std::abs(int64_t{b.y} - a.y);
-    rough = std::max(dx, dy) + std::min(dx, dy) / 2;
-    close = rough - std::min(dx, dy) / 16;
-  }
-
-  int64_t rough;
-  int64_t close;
-};
+// A longer estimate of an edge's length than ApproximateDistance; the parameters of a run are
+// measured with it.
+int64_t RoughLength(CPoint a, CPoint b) {
+  const int64_t dx = std::abs(int64_t{b.x} - a.x);
+  const int64_t dy = std::abs(int64_t{b.y} - a.y);
+  return std::max(dx, dy) + std::min(dx, dy) / 2;
+}
 
 bool IsCorner(CPoint before, CPoint point, CPoint after, CornerLimits limits) {
   const int between = std::abs(DirectionTenths(point, before) - DirectionTenths(point, after));
   if (std::min(between, kFullTurn - between) <= limits.turn) return true;
-  const int64_t arriving = EdgeLength(before, point).close;
-  const int64_t leaving = EdgeLength(point, after).close;
+  const int64_t arriving = ApproximateDistance(before, point);
+  const int64_t leaving = ApproximateDistance(point, after);
   return kRatioOne * std::max(arriving, leaving) >= limits.ratio * std::min(arriving, leaving);
 }
 
@@ -91,7 +87,7 @@ class RunFitter {
   void Parameterize(PointSpan points) {
     parameters_.assign(1, 0);
     for (size_t i = 1; i < points.size(); ++i) {
-      parameters_.push_back(parameters_.back() + EdgeLength(points[i - 1], points[i]).rough);
+      parameters_.push_back(parameters_.back() + RoughLength(points[i - 1], points[i]));
     }
     const double total = std::max(parameters_.back(), 1.0);
     for (double& parameter : parameters_) parameter /= total;

@@ -55,6 +55,7 @@ uint64_t Isqrt64(uint64_t value) {
 }
 
 FixedRoot SqrtFixed32(uint32_t low, uint32_t high) {
+  // One less than 2^32, as the weight of the high word and as the scale of the fraction alike.
   constexpr double kWordScale = 4294967295.0;
   const double root = std::sqrt(high * kWordScale + low);
   const double whole = std::floor(root);
@@ -63,8 +64,10 @@ FixedRoot SqrtFixed32(uint32_t low, uint32_t high) {
 }
 
 uint32_t FixedSqrt(uint32_t value) {
+  constexpr int kFractionBits = 16;
+  constexpr int kWordBits = 32;
   const FixedRoot root = SqrtFixed32(value, 0);
-  return root.whole << 16 | root.fraction >> 16;
+  return root.whole << kFractionBits | root.fraction >> (kWordBits - kFractionBits);
 }
 
 std::optional<CPoint> IntersectLines(CPoint a0, CPoint a1, CPoint b0, CPoint b1) {

@@ -15,6 +15,9 @@ namespace {
 constexpr uint32_t kWarpHeaderSize = 4 * sizeof(uint16_t) + 2 * kRiffPointSize;
 // Of the flags byte of the compound-stream form.
 constexpr uint8_t kBicubicFlag = 1;
+// The control points along each side of a cell.
+constexpr size_t kBilinearOrder = 2;
+constexpr size_t kBicubicOrder = kCubicDegree + 1;
 
 uint64_t GridLines(uint32_t cells, bool bicubic) {
   return cells == 0 ? 0 : uint64_t{cells} * (bicubic ? kCubicDegree : 1) + 1;
@@ -93,9 +96,9 @@ void CEnvelopeWarp::MapPoints(std::span<CPoint> points, const CAffineMatrix& mat
   if (!has_grid) {
     matrix.TransformPoints(points);
   } else if (bicubic) {
-    MapThroughCells<4>(*this, points, matrix);
+    MapThroughCells<kBicubicOrder>(*this, points, matrix);
   } else {
-    MapThroughCells<2>(*this, points, matrix);
+    MapThroughCells<kBilinearOrder>(*this, points, matrix);
   }
 }
 

@@ -31,8 +31,11 @@ struct WideInt {
   static constexpr WideInt FromSigned(int64_t value) {
     return {value < 0 ? ~uint64_t{0} : 0, static_cast<uint64_t>(value)};
   }
+  // By halves of `a`, so that no partial product overflows.
   static constexpr WideInt Product(int64_t a, int32_t b) {
-    return (FromSigned((a >> 32) * b) << 32) + FromSigned((a & 0xffffffff) * b);
+    constexpr int kHalfBits = 32;
+    constexpr int64_t kLowHalf = (int64_t{1} << kHalfBits) - 1;
+    return (FromSigned((a >> kHalfBits) * b) << kHalfBits) + FromSigned((a & kLowHalf) * b);
   }
 };
 

@@ -129,7 +129,8 @@ void CWideLineStroker::AddArc(OutlineSide side, CPoint center, int32_t from_angl
 CPoint CWideLineStroker::VectorInNibFrame(CPoint from, CPoint to) const {
   const int64_t dx = int64_t{to.x} - from.x;
   const int64_t dy = int64_t{to.y} - from.y;
-  const int divisor = std::abs(dx) + std::abs(dy) > kInt32Max ? 4 : 1;
+  constexpr int kShortening = 4;
+  const int divisor = std::abs(dx) + std::abs(dy) > kInt32Max ? kShortening : 1;
   const CPoint vector{Saturate(dx / divisor), Saturate(dy / divisor)};
   return nib_angle_ == 0 ? vector : RotatePoint(vector, {}, kFullTurn - nib_angle_);
 }

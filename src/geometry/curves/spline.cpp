@@ -11,8 +11,19 @@ namespace {
 
 // A span takes half of a parabola's parameter range.
 constexpr int32_t kSpanLength = kFractionOne / 2;
+// Between the points of the flat form, in the same units.
 constexpr int32_t kSampleStep = 11;
+// A third and two thirds of a span, rounded: where its cubic is made to pass through the curve.
 constexpr std::array<int32_t, 2> kSpanThirds = {171, 341};
+// The weights of a parabola's three points add up to 2^19, which is divided out in two rounded
+// steps.
+constexpr int kFirstWeightShift = 3;
+constexpr int kSecondWeightShift = 16;
+
+// value / 2^bits, with halves rounded up.
+constexpr int64_t RoundedShift(int64_t value, int bits) {
+  return (value + (int64_t{1} << (bits - 1))) >> bits;
+}
 
 // A span and its two neighbouring points: the span runs from the second to the third.
 using SpanPoints = std::array<CPoint, 4>;
@@ -91,10 +102,9 @@ void ExtendByParabola(CRect& bounds, CPoint a, CPoint b, CPoint c) {
 CPoint SpanParabola(CPoint a, CPoint b, CPoint c, int32_t t) {
   return PerAxis(
       [t](int64_t first, int64_t middle, int64_t last) {
-        // The weights add up to 2^19, which is divided out in two rounded steps.
         const int64_t sum = first * (kSpanLength - t) * (kFractionOne - t) +
                             middle * t * 2 * (kFractionOne - t) + last * t * (t - kSpanLength);
-        return (((sum + (1 << 2)) >> 3) + (1 << 15)) >> 16;
+        return RoundedShift(RoundedShift(sum, kFirstWeightShift), kSecondWeightShift);
       },
       a, b, c);
 }

@@ -1,3 +1,4 @@
+// The outline of a stroke on its way out, in pieces of bounded size.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Fewer points for polylines that run along pixels.
 #pragma once
 
 #include <cstdint>

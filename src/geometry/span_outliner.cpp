@@ -18,9 +18,9 @@ void AppendReversed(PointArray& out, PointSpan points) {
   out.insert(out.end(), points.rbegin(), points.rend());
 }
 
-class COutlineFiller final : public CSpanFiller, public CSpanOutliner {
+class OutlineFiller final : public CSpanFiller, public CSpanOutliner {
  public:
-  COutlineFiller(const std::function<bool(PointSpan)>& callback, bool winding, bool exclusive)
+  OutlineFiller(const std::function<bool(PointSpan)>& callback, bool winding, bool exclusive)
       : CSpanFiller(winding, exclusive), callback_(callback) {}
 
  private:
@@ -115,7 +115,7 @@ void CSpanOutliner::RestoreAxes(std::span<CPoint> points) const {
 bool ScanPolygonListToOutlines(const PolygonList& polygons,
                                const std::function<bool(PointSpan)>& callback, bool winding,
                                bool exclusive, RowRange rows) {
-  COutlineFiller filler(callback, winding, exclusive);
+  OutlineFiller filler(callback, winding, exclusive);
   return filler.Fill(polygons, rows) && filler.FlushAll();
 }
 

@@ -1,3 +1,4 @@
+// What drawing may cost.
 #pragma once
 
 #include <algorithm>

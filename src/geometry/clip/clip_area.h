@@ -1,3 +1,4 @@
+// One filled area of a clip region, converted to scan lines as they are asked for.
 #pragma once
 
 #include <array>

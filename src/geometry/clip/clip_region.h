@@ -1,3 +1,4 @@
+// The region that software clipping cuts to.
 #pragma once
 
 #include <cstddef>

@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kRotationEpsilon = 5e-7;
-// How far from perpendicular the axes of a rotation may be, in tenths of a degree.
+// How far from perpendicular the axes of a rotation may be, in tenths of a degree: for
+// GetRotation, and for ClassifyRotation.
 constexpr int kRotationSlack = 1;
 constexpr int kClassificationSlack = 2;
 

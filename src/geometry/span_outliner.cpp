@@ -11,7 +11,9 @@
 namespace tvn {
 namespace {
 
+// Outlines growing at once; a rectangle that finds no room goes out by itself.
 constexpr size_t kMaxBuckets = 64;
+// An outline with more points goes out, and the next rectangle below starts another.
 constexpr size_t kMaxOutlinePoints = 4096;
 
 void AppendReversed(PointArray& out, PointSpan points) {

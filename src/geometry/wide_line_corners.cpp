@@ -9,6 +9,8 @@
 namespace tvn {
 namespace {
 
+// In tenths of a degree: between the points of round joins and caps, and the least turn that
+// gets a miter.
 constexpr int kRoundStep = 150;
 constexpr int kGentlestMiterTurn = 100;
 

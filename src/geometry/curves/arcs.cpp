@@ -14,7 +14,7 @@
 namespace tvn {
 namespace {
 
-// A part of an arc that spans less than this is drawn straight.
+// A part of an arc that spans less than this, in tenths of a degree, is drawn straight.
 constexpr int kMinCurvedSweep = 100;
 // Larger boxes are always flattened in even steps.
 constexpr int32_t kMaxSubdividedSize = 256;
@@ -168,6 +168,7 @@ CPoint HalfSize(const CRect& box) {
 }  // namespace
 
 void QuarterArcBezier(PointArray& chain, CPoint from, CPoint to) {
+  // 0.55224609375, a little short of the 4 (sqrt 2 - 1) / 3 of a true quarter circle.
   constexpr double kHandleFactor = 4 * 6786.0 / 49152;
   const CPoint handle = PerAxis(
       [](double a, double b) { return std::floor((b - a) * kHandleFactor + 0.5); }, from, to);

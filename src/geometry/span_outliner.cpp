@@ -52,7 +52,7 @@ void CSpanOutliner::Bucket::Absorb(Bucket& other) {
 }
 
 bool CSpanOutliner::AddRect(CRect rect, int32_t row) {
-  if (transposed_) rect = {rect.top, rect.left, rect.bottom, rect.right};
+  rect = InScanAxes(rect, axis_);
   rect = WithExclusiveEnds(rect);
 
   if (Bucket* target = JoinBucketsAbove(rect)) return Extend(*target, rect);
@@ -110,8 +110,7 @@ bool CSpanOutliner::Close(Bucket& bucket) {
 }
 
 void CSpanOutliner::RestoreAxes(std::span<CPoint> points) const {
-  if (!transposed_) return;
-  for (CPoint& point : points) std::swap(point.x, point.y);
+  for (CPoint& point : points) point = InScanAxes(point, axis_);
 }
 
 bool ScanPolygonListToOutlines(const PolygonList& polygons,

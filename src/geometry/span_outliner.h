@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/rect.h"
+#include "geometry/clip/line_coverage.h"
 #include "geometry/polygon_list.h"
 #include "geometry/polygon_scanner.h"
 
@@ -17,9 +18,9 @@ namespace tvn {
 // here is false when an OutputPolygon asked to stop.
 class CSpanOutliner {
  public:
-  // With `transposed` the rectangles are those of a column-by-column scan: outlines grow to the
-  // right, and not downward.
-  explicit CSpanOutliner(bool transposed = false) : transposed_(transposed) {}
+  // With ScanAxis::Columns the rectangles are those of a column-by-column scan: outlines grow to
+  // the right, and not downward.
+  explicit CSpanOutliner(ScanAxis axis = ScanAxis::Rows) : axis_(axis) {}
   virtual ~CSpanOutliner() = default;
 
   // `rect` includes all four edges; `row` is its last scan line.
@@ -28,6 +29,7 @@ class CSpanOutliner {
   bool FlushAll();
 
  protected:
+  ScanAxis axis() const { return axis_; }
   // A closed polygon whose first point is not repeated. Returns whether to go on.
   virtual bool OutputPolygon(std::span<const CPoint> points) = 0;
 
@@ -49,7 +51,7 @@ class CSpanOutliner {
   bool Close(Bucket& bucket);
   void RestoreAxes(std::span<CPoint> points) const;
 
-  bool transposed_;
+  ScanAxis axis_;
   std::vector<Bucket> buckets_;
 };
 

@@ -148,7 +148,7 @@ TEST(SpanOutliner, OutlinesRunAlongPixelBoundaries) {
   by_rows.FlushAll();
   EXPECT_EQ(by_rows.outlines, (PolygonList{{{0, 0}, {0, 5}, {10, 5}, {10, 0}}}));
 
-  OutlineRecorder by_columns(/*transposed=*/true);
+  OutlineRecorder by_columns(ScanAxis::Columns);
   for (int x = 0; x <= 9; ++x) by_columns.AddRect({x, 0, x, 4}, x);
   by_columns.FlushAll();
   EXPECT_EQ(by_columns.outlines, (PolygonList{{{0, 0}, {10, 0}, {10, 5}, {0, 5}}}));

@@ -57,11 +57,10 @@ class ChainMerger final : public CSegmentMerger {
 
 class OutlineMerger final : public CSegmentMerger, CSpanOutliner {
  public:
-  OutlineMerger(CClipOutput& output, ScanAxis axis)
-      : CSpanOutliner(axis == ScanAxis::Columns), output_(output), axis_(axis) {}
+  OutlineMerger(CClipOutput& output, ScanAxis axis) : CSpanOutliner(axis), output_(output) {}
 
   bool AddSegment(CPoint from, CPoint to) override {
-    return AddRect({from.x, from.y, to.x, to.y}, InScanAxes(from, axis_).y);
+    return AddRect({from.x, from.y, to.x, to.y}, InScanAxes(from, axis()).y);
   }
   bool FlushOutput() override { return FlushAll(); }
 
@@ -71,7 +70,6 @@ class OutlineMerger final : public CSegmentMerger, CSpanOutliner {
   }
 
   CClipOutput& output_;
-  ScanAxis axis_;
 };
 
 // Equal segments of consecutive lines become one rectangle.

@@ -71,6 +71,14 @@ std::vector<PointArray> FlattenChain(PointSpan chain, bool closed) {
   return ribbons;
 }
 
+// The length of a run of dash bits in half bits, a bit being as long as the nib is wide. Round
+// dashes shrink and their gaps grow, to leave room for the caps; square dashes include theirs.
+int64_t RunLength(CapKind cap, bool dash, int64_t bits) {
+  if (cap == CapKind::Round) return dash ? bits - 1 : 4 * bits;
+  if (cap == CapKind::Square && dash) return 2 * (bits + 1);
+  return 2 * bits;
+}
+
 // The neighbours of a polyline's ends; a dot is its own.
 CPoint Second(PointSpan points) { return points[points.size() > 1 ? 1 : 0]; }
 CPoint SecondLast(PointSpan points) { return points[points.size() > 1 ? points.size() - 2 : 0]; }
@@ -189,8 +197,6 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
   }
 }
 
-// A bit is as long as the nib is wide. Round dashes shrink and their gaps grow, to leave room for
-// the caps; square dashes include theirs.
 std::vector<int64_t> CWideLineStroker::DashRuns() const {
   const int64_t half_bit = HalfLength() * scale_;
   std::vector<int64_t> runs;
@@ -198,10 +204,7 @@ std::vector<int64_t> CWideLineStroker::DashRuns() const {
     const bool dash = bits.front() == '1';
     const size_t count = std::min(bits.find_first_not_of(bits.front()), bits.size());
     bits.remove_prefix(count);
-    size_t half_bits = 2 * count;
-    if (cap_ == CapKind::Round) half_bits = dash ? count - 1 : 4 * count;
-    if (cap_ == CapKind::Square && dash) half_bits = 2 * (count + 1);
-    runs.push_back(half_bit * static_cast<int64_t>(half_bits));
+    runs.push_back(half_bit * RunLength(cap_, dash, static_cast<int64_t>(count)));
   }
   return runs;
 }

@@ -111,8 +111,7 @@ bool CClipEngine::ClipPolyline(PointSpan points, bool hairline) {
   failed_ = false;
   if (points.size() < 2) return true;
   if (Probes() && !Probe(points)) {
-    not_drawn_ |= !PassesOutside();
-    return Finish(kEmptyRect, false, !PassesOutside() || OutputPolygon(points, /*closed=*/false));
+    return FinishOutside([&] { return OutputPolygon(points, /*closed=*/false); });
   }
   const ClipResult result = ClipLine(points, /*closing=*/false, hairline && ClipsOutlinesWhole());
   return Finish(BoundsOfPoints(points), result == ClipResult::Drawn && Keeping() == kKeepingModes,
@@ -125,10 +124,9 @@ bool CClipEngine::ClipImage(const CRect& destination, bool stretched) {
   const auto [left, top, right, bottom] = destination;
   CClipArea area({{{left, top}, {right, top}, {right, bottom}, {left, bottom}}}, /*winding=*/false);
   if (Probes() && !Probe(area)) {
-    not_drawn_ |= !PassesOutside();
-    return Finish(kEmptyRect, false,
-                  !PassesOutside() || (stretched ? OutputStretchedImage(destination)
-                                                 : OutputImage(destination, {})));
+    return FinishOutside([&] {
+      return stretched ? OutputStretchedImage(destination) : OutputImage(destination, {});
+    });
   }
   const ClipResult result = Run(
       area,
@@ -246,6 +244,11 @@ bool CClipEngine::ClipsOutlinesWhole() const {
 bool CClipEngine::Probes() const { return mode_.Has(kProbeModes); }
 bool CClipEngine::PassesOutside() const { return (mode_ & kProbeModes) == ClipMode::PassOutside; }
 Flags<ClipMode> CClipEngine::Keeping() const { return mode_ & kKeepingModes; }
+
+bool CClipEngine::FinishOutside(const std::function<bool()>& output_unclipped) {
+  not_drawn_ |= !PassesOutside();
+  return Finish(kEmptyRect, false, !PassesOutside() || output_unclipped());
+}
 
 bool CClipEngine::Finish(const CRect& box, bool keep, bool succeeded) {
   if (keep && succeeded) kept_objects_.push_back(box);

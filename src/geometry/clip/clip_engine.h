@@ -93,6 +93,8 @@ class CClipEngine : public CClipRegion, public CClipOutput {
   bool PassesOutside() const;
   Flags<ClipMode> Keeping() const;
   bool Finish(const CRect& box, bool keep, bool succeeded);
+  // For an object that a probe found wholly outside the region.
+  bool FinishOutside(const std::function<bool()>& output_unclipped);
 
   ClipTarget target_;
   bool vertical_scans_;

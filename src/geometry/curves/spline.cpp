@@ -11,7 +11,7 @@ namespace {
 
 // A span takes half of a parabola's parameter range.
 constexpr int32_t kSpanLength = kFractionOne / 2;
-// Between the points of the flat form, in the same units.
+// The step of the parameter between the points of the flat form.
 constexpr int32_t kSampleStep = 11;
 // A third and two thirds of a span, rounded: where its cubic is made to pass through the curve.
 constexpr std::array<int32_t, 2> kSpanThirds = {171, 341};

@@ -188,6 +188,8 @@ Symbols RichTexts() {
   const Symbol bullet = Group({Flat(Star(At(0, 1.4), Mm(1.2), 4), kCoral)});
   TextRun lit = Run("marked", body);
   lit.background = SolidFill{kGold};
+  TextRun initial = Run("L", body, kCoral);
+  initial.drop_capital = Serif(9.5, 700);
   const auto item = [&](std::string text) {
     return Paragraph{.runs = {Run(std::move(text), body)},
                      .left_indent = Mm(4),
@@ -197,7 +199,7 @@ Symbols RichTexts() {
   return {RichText(
       {{.runs = {Run("Set in Type", Serif(6.5, 700), kTeal, TextRun::kSmallCaps)},
         .space_after = Mm(1)},
-       {.runs = {Run("Lines are broken and justified. They can mix ", body),
+       {.runs = {initial, Run("ines are broken and justified. They can mix ", body),
                  Run("bold", Serif(4.2, 700)), Run(", ", body),
                  Run("italic", Serif(4.2, 400, Font::kItalic), kCoral), Run(" and ", body), lit,
                  Run(" runs with H", body), Run("2", body, kInk, TextRun::kLowered),
@@ -235,10 +237,16 @@ Symbols ShapedTexts() {
 }
 
 Symbols Dimensions() {
-  const auto measure = [](DimensionBody::Kind kind, CPoint from, CPoint to, CPoint label) {
-    return Dimension(
-               {.kind = kind, .from = from, .to = to, .label_point = label, .unit = "B41~2~\1"},
-               Sans(3))
+  const auto measure = [](DimensionBody::Kind kind, CPoint from, CPoint to, CPoint label,
+                          int position = 2, bool outside = false) {
+    return Dimension({.kind = kind,
+                      .from = from,
+                      .to = to,
+                      .label_point = label,
+                      .unit = "B41~2~\1",
+                      .label_position = position,
+                      .arrows_outside = outside},
+                     Sans(3))
         .Filled(kInk)
         .Stroked(Wide(kInk, Mm(0.25)))
         .Ending({.start = {2, 100, 60}, .end = {2, 100, 60}, .size_factor = 8});
@@ -248,8 +256,8 @@ Symbols Dimensions() {
       {Shape(ClosedPath({std::begin(corners), std::end(corners)})), Oval(Around(27, 21, 5.5))}});
   return {Inked(plate, HatchFill{{{450, Mm(2), Mm(0.25)}}, kTeal, kCream}),
           measure(DimensionBody::kHorizontal, corners[0], corners[4], At(35, 41)),
-          measure(DimensionBody::kVertical, corners[0], corners[1], At(9, 21)),
-          measure(DimensionBody::kAligned, corners[2], corners[3], At(48, 12.5))};
+          measure(DimensionBody::kVertical, corners[0], corners[1], At(9, 21), 2, true),
+          measure(DimensionBody::kAligned, corners[2], corners[3], At(62, 27), 0)};
 }
 
 Symbol Card(int index, const char* caption, Symbols picture) {

@@ -58,15 +58,17 @@ class CTextBlockHost : Pinned {
   bool ApplyAttrExtension(CTextFormatHolder& holder, const TextAttrRecord& attr) const;
 
   // The readers come after kBlockHostTag, or before the record's length; the writer writes the
-  // whole group.
+  // whole group. `place` is the frame's in its chain, counting from 1, or 0 for a frame alone.
   bool ReadRiff(CDocArchive& in);
   bool ReadStream(CDocArchive& in);
-  bool WriteRiff(CDocArchive& out) const;
+  bool WriteRiff(CDocArchive& out, uint32_t place) const;
 
   TextBlockHostRecord record;
   std::optional<BandRegion> region;  // The block has its own copy.
   bool collect_bounds = false;
   CRect drawn_bounds;  // Of the text drawn last while bounds were collected.
+  // As read: the place that the writer gave, or, from other writers, the block's address then.
+  uint32_t stored_place = 0;
 
  private:
   // Gives the new block the source's size, flow and area and, if asked, its text; of a chain's

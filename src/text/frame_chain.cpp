@@ -66,6 +66,14 @@ void CTextFrameChain::AddFrame(CTextFrame& frame) {
   frame.chain.Assign(this);
 }
 
+void CTextFrameChain::Reorder(std::vector<CTextFrame*> frames) {
+  std::vector<CTextFrame*> sorted = frames;
+  std::ranges::sort(sorted);
+  std::vector<CTextFrame*> own = frames_;
+  std::ranges::sort(own);
+  if (sorted == own) frames_ = std::move(frames);
+}
+
 // The others keep the document, and the holders that its text may use.
 bool CTextFrameChain::Leave(CTextFrame& frame, bool with_text) {
   const ScopedObjectLock lock;

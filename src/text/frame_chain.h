@@ -34,6 +34,8 @@ class CTextFrameChain : public CRefObject {
 
   // Also makes it the chain of the frame, which has none yet.
   void AddFrame(CTextFrame& frame);
+  // The same frames in another order.
+  void Reorder(std::vector<CTextFrame*> frames);
   // The frame leaves with the text that it shows, in a document of its own.
   bool RemoveFrame(CTextFrame& frame);
   // The frame leaves its text to the others, and is left without a block or a document. The

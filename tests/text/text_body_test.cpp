@@ -294,8 +294,9 @@ TEST(TextBody, LayoutAndHostAreWrittenFieldByField) {
   ASSERT_TRUE(read.ReadRiff(in));
   EXPECT_EQ(std::tuple(read.record.block, read.record.text_rect.left, read.record.height),
             std::tuple(nullptr, 7, 16));
-  EXPECT_EQ(WrittenRiff([&](CRiffArchive& out) { return read.WriteRiff(out); }),
-            Bytes().U32(0x80000084).Add(host(0)));
+  // In place of the address, the frame's place in its chain.
+  EXPECT_EQ(WrittenRiff([&](CRiffArchive& out) { return read.WriteRiff(out, 3); }),
+            Bytes().U32(0x80000084).Add(host(3)));
 }
 
 TEST(TextBody, TheOldestFilesHaveTheSymbolsTransformInTheShape) {

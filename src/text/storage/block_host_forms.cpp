@@ -1,5 +1,6 @@
 // The stored forms of a text block's host. Both have a word for the block's address, which means
-// nothing outside the process that wrote it.
+// nothing outside the process that wrote it. This library writes the frame's place in its chain
+// there instead, which readers that ignore the word may as well ignore.
 #include "archive/doc_archive.h"
 #include "text/block_host.h"
 
@@ -15,10 +16,9 @@ bool CTextBlockHost::ReadRiff(CDocArchive& in) {
   return in.ReadGroup(FieldTag(kBlockHostTag).EndTag(), [&](uint32_t tag) {
     if (tag != kRecordField) return in.SkipTaggedField(tag);
     TeRect& bounds = record.text_bounds;
-    uint32_t address;
     int16_t collects = collect_bounds;
     const bool read =
-        in.ReadField(record.host_word0, record.host_word1, address, record.frame_rect,
+        in.ReadField(record.host_word0, record.host_word1, stored_place, record.frame_rect,
                      record.text_rect, bounds.x, bounds.y, bounds.width, bounds.height,
                      record.width, record.height, collects, drawn_bounds);
     collect_bounds = collects != 0;
@@ -28,21 +28,20 @@ bool CTextBlockHost::ReadRiff(CDocArchive& in) {
 
 bool CTextBlockHost::ReadStream(CDocArchive& in) {
   TeRect& bounds = record.text_bounds;
-  uint32_t length, flags, address;
+  uint32_t length, flags;
   if (!in.ReadLength(length) || length == 0 ||
-      !in.Read(flags, record.host_word0, record.host_word1, address, record.width, record.height,
-               bounds.x, bounds.y, bounds.width, bounds.height, record.frame_rect, record.text_rect,
-               drawn_bounds))
+      !in.Read(flags, record.host_word0, record.host_word1, stored_place, record.width,
+               record.height, bounds.x, bounds.y, bounds.width, bounds.height, record.frame_rect,
+               record.text_rect, drawn_bounds))
     return false;
   collect_bounds = flags & kStreamCollectsBounds;
   return true;
 }
 
-bool CTextBlockHost::WriteRiff(CDocArchive& out) const {
-  constexpr uint32_t kNoAddress = 0;
+bool CTextBlockHost::WriteRiff(CDocArchive& out, uint32_t place) const {
   const TeRect& bounds = record.text_bounds;
   return out.Write(kBlockHostTag) &&
-         out.WriteField(kRecordField, record.host_word0, record.host_word1, kNoAddress,
+         out.WriteField(kRecordField, record.host_word0, record.host_word1, place,
                         record.frame_rect, record.text_rect, bounds.x, bounds.y, bounds.width,
                         bounds.height, record.width, record.height, int16_t{collect_bounds},
                         drawn_bounds) &&

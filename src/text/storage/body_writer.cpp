@@ -1,4 +1,6 @@
 // Writes a text body. Only the RIFF form is ever written.
+#include <algorithm>
+
 #include "text/storage/body_fields.h"
 #include "text/storage/engine_stream.h"
 #include "text/text_frame.h"
@@ -22,12 +24,20 @@ bool WritePlainFields(CDocArchive& out, const CTextFrameState& state) {
          WriteAttributes(out, state.Refs());
 }
 
+// Frames may be stored in any order, and the chain's text is stored in the order of the chain.
+uint32_t PlaceInChain(const CTextFrame& frame) {
+  if (!frame.chain) return 0;
+  const auto found = std::ranges::find(*frame.chain, &frame);
+  return Saturate<uint32_t>(found - frame.chain->begin() + 1);
+}
+
 bool WriteEngineFields(CDocArchive& out, CTextFrame& frame) {
   const CTextFrameState& state = frame.state;
   if (!frame.engine_doc || !state.block_host || !state.paragraph_format || !state.text_attr)
     return false;
   int32_t chain_index = 0;
-  if (!WriteAttributes(out, state.Refs()) || !state.block_host->WriteRiff(out) ||
+  if (!WriteAttributes(out, state.Refs()) ||
+      !state.block_host->WriteRiff(out, PlaceInChain(frame)) ||
       !state.paragraph_format->WriteRiff(out) || !state.text_attr->WriteRiff(out) ||
       !state.WriteLayoutRiff(out) || (frame.chain && !frame.chain->WriteRiff(out, chain_index)))
     return false;

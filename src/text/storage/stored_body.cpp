@@ -57,8 +57,25 @@ void ShowAsUnreadable(CTextFrame& frame) {
   state.anchor = {};
 }
 
+// The frames of a chain arrive in the order of the file, and its text holds a block for each in
+// the order of the chain. When each frame says where it stood, the chain takes that order again,
+// and its first frame the holders, which came with the frame that arrived first.
+void RestoreChainOrder(CTextFrameChain& chain) {
+  std::vector<CTextFrame*> ordered(chain.GetCount());
+  for (CTextFrame* frame : chain) {
+    const uint32_t place = frame->state.block_host->stored_place;
+    if (place == 0 || place > ordered.size() || ordered[place - 1]) return;
+    ordered[place - 1] = frame;
+  }
+  CTextFrame& arrived_first = *chain.GetFirstFrame();
+  chain.Reorder(ordered);
+  CTextFrame& head = *chain.GetFirstFrame();
+  if (&head != &arrived_first) head.state.holders.ShareHolders(arrived_first.state.holders);
+}
+
 // Loads the text that has waited for the frames of the chain.
 bool LoadChainText(CTextFrame& member, CDocArchive& in) {
+  if (member.chain) RestoreChainOrder(*member.chain);
   const auto stream = std::exchange(member.engine_doc->engine_data, std::nullopt);
   const bool loaded = !stream || LoadEngineStream(member, *stream) == TE_OK;
   for (CTextFrame* frame : FramesOfFlow(member)) {

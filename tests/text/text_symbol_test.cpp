@@ -98,20 +98,23 @@ TEST(FrameChain, ReplacingTextTakesAFrameAndItsWordsOutInAnyOrder) {
   } while (std::ranges::next_permutation(order).found);
 }
 
-TEST(FrameChain, FramesStoredOutOfTheirOrderShowWhatTheyShowed) {
-  const Symbols chain = Chain();
-  const Symbols stacked{chain[2], chain[0], chain[1]};
-  const Symbols read = Reloaded(stacked);
-  ASSERT_EQ(read.size(), stacked.size());
-  for (size_t i = 0; i < read.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(Sheet(*read[i]).Differences(Sheet(*stacked[i])), 0);
+TEST(FrameChain, FramesStoredInAnyOrderShowWhatTheyShowed) {
+  for (const bool at_anchor : {false, true}) {
+    SCOPED_TRACE(at_anchor);
+    const Symbols chain = Chain();
+    // Its place then depends on how much of the text it takes.
+    if (at_anchor) chain[0]->GetTextFrame()->SetFrameLayout({20000, 20000}, 4, kAlignBottom);
+    const Symbols stacked{chain[2], chain[0], chain[1]};
+    const Symbols read = Reloaded(stacked);
+    ASSERT_EQ(read.size(), stacked.size());
+    for (size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(Sheet(*read[i]).Differences(Sheet(*stacked[i])), 0) << i;
+    EXPECT_EQ(&read[1]->GetTextFrame()->Head(), read[1]->GetTextFrame());
+    // And so once more, now that the chain is no longer in the order of the file.
+    const Symbols again = Reloaded(read);
+    for (size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(Sheet(*again[i]).Differences(Sheet(*stacked[i])), 0) << i;
   }
-  EXPECT_EQ(&read[1]->GetTextFrame()->Head(), read[1]->GetTextFrame());
-  // And so once more, now that the chain is no longer in the order of the file.
-  const Symbols again = Reloaded(read);
-  for (size_t i = 0; i < read.size(); ++i)
-    EXPECT_EQ(Sheet(*again[i]).Differences(Sheet(*stacked[i])), 0);
 }
 
 TEST(FrameChain, CopiesAndTheOldestFilesHaveWhatEachFrameShows) {

@@ -57,61 +57,6 @@ void ShowAsUnreadable(CTextFrame& frame) {
   state.anchor = {};
 }
 
-// The frames of a chain arrive in the order of the file, and its text holds a block for each in
-// the order of the chain. When each frame says where it stood, the chain takes that order again,
-// and its first frame the holders, which came with the frame that arrived first.
-void RestoreChainOrder(CTextFrameChain& chain) {
-  std::vector<CTextFrame*> ordered(chain.GetCount());
-  for (CTextFrame* frame : chain) {
-    const uint32_t place = frame->state.block_host->stored_place;
-    if (place == 0 || place > ordered.size() || ordered[place - 1]) return;
-    ordered[place - 1] = frame;
-  }
-  CTextFrame& arrived_first = *chain.GetFirstFrame();
-  chain.Reorder(ordered);
-  CTextFrame& head = *chain.GetFirstFrame();
-  if (&head != &arrived_first) head.state.holders.ShareHolders(arrived_first.state.holders);
-}
-
-// Loads the text that has waited for the frames of the chain.
-bool LoadChainText(CTextFrame& member, CDocArchive& in) {
-  if (member.chain) RestoreChainOrder(*member.chain);
-  const auto stream = std::exchange(member.engine_doc->engine_data, std::nullopt);
-  const bool loaded = !stream || LoadEngineStream(member, *stream) == TE_OK;
-  for (CTextFrame* frame : FramesOfFlow(member)) {
-    if (HasImpossibleSize(*frame->state.block_host)) ShowAsUnreadable(*frame);
-  }
-  return loaded || in.Fail(LoadStatus::OutOfMemory);
-}
-
-// Should the chain's last frames never come, its text goes to those that did.
-void CompleteAtEndOfObjects(CRefPtr<CTextFrameChain> chain, CDocArchive& in) {
-  in.AtEndOfObjects([chain = std::move(chain), &in] {
-    CTextFrame* first = chain->GetFirstFrame();
-    if (!first || first->engine_doc->frames_read >= first->engine_doc->frames_expected) return;
-    in.ReportStatus(LoadStatus::DataBlockNotRead);
-    LoadChainText(*first, in);
-  });
-}
-
-bool EnterChain(CTextFrame& frame, StoredBody& body, CDocArchive& in) {
-  if (body.starts_chain) {
-    frame.engine_doc->engine_data = std::move(body.engine_stream);
-    CompleteAtEndOfObjects(body.chain, in);
-  } else {
-    TextBlockHostRecord& record = frame.state.block_host->record;
-    const ScopedValue width(record.width, record.block->width);
-    const ScopedValue height(record.height, record.block->height);
-    CTextFrame* first = body.chain->GetFirstFrame();
-    if (!first || !frame.JoinChainEngine(*first)) return false;
-  }
-  body.chain->AddFrame(frame);
-  CTextEngineDoc& doc = *frame.engine_doc;
-  if (++doc.frames_read < doc.frames_expected) return true;
-  if (doc.frames_read > doc.frames_expected) in.ReportStatus(LoadStatus::DataBlockNotRead);
-  return LoadChainText(frame, in);
-}
-
 void LayIntoShape(CTextFrame& frame) {
   CTextFrameState& state = frame.state;
   const CTransform transform = state.transform;
@@ -144,6 +89,70 @@ bool RebuildLayout(CTextFrame& frame) {
   return true;
 }
 
+// The frames of a chain arrive in the order of the file, and its text holds a block for each in
+// the order of the chain. When each frame says where it stood, the chain takes that order again,
+// and its first frame the holders, which came with the frame that arrived first.
+void RestoreChainOrder(CTextFrameChain& chain) {
+  std::vector<CTextFrame*> ordered(chain.GetCount());
+  for (CTextFrame* frame : chain) {
+    const uint32_t place = frame->state.block_host->stored_place;
+    if (place == 0 || place > ordered.size() || ordered[place - 1]) return;
+    ordered[place - 1] = frame;
+  }
+  CTextFrame& arrived_first = *chain.GetFirstFrame();
+  chain.Reorder(ordered);
+  CTextFrame& head = *chain.GetFirstFrame();
+  if (&head != &arrived_first) head.state.holders.ShareHolders(arrived_first.state.holders);
+}
+
+// Only text on a path needs more than the stored fields to be laid out.
+bool CanRebuildLayout(const CTextFrameState& state) {
+  return state.path_mode != FrameLayoutKind::OnPath || state.shape;
+}
+
+// Loads the text that has waited for the frames of the chain, and lays them out: the place of a
+// frame that stands above or about its anchor depends on its share of the text.
+bool LoadChainText(CTextFrame& member, CDocArchive& in) {
+  if (member.chain) RestoreChainOrder(*member.chain);
+  const auto stream = std::exchange(member.engine_doc->engine_data, std::nullopt);
+  const bool loaded = !stream || LoadEngineStream(member, *stream) == TE_OK;
+  bool laid_out = true;
+  for (CTextFrame* frame : FramesOfFlow(member)) {
+    if (HasImpossibleSize(*frame->state.block_host)) ShowAsUnreadable(*frame);
+    if (loaded && !frame->state.plain_mode && !RebuildLayout(*frame) && frame == &member)
+      laid_out = false;
+  }
+  return loaded ? laid_out : in.Fail(LoadStatus::OutOfMemory);
+}
+
+// Should the chain's last frames never come, its text goes to those that did.
+void CompleteAtEndOfObjects(CRefPtr<CTextFrameChain> chain, CDocArchive& in) {
+  in.AtEndOfObjects([chain = std::move(chain), &in] {
+    CTextFrame* first = chain->GetFirstFrame();
+    if (!first || first->engine_doc->frames_read >= first->engine_doc->frames_expected) return;
+    in.ReportStatus(LoadStatus::DataBlockNotRead);
+    LoadChainText(*first, in);
+  });
+}
+
+bool EnterChain(CTextFrame& frame, StoredBody& body, CDocArchive& in) {
+  if (body.starts_chain) {
+    frame.engine_doc->engine_data = std::move(body.engine_stream);
+    CompleteAtEndOfObjects(body.chain, in);
+  } else {
+    TextBlockHostRecord& record = frame.state.block_host->record;
+    const ScopedValue width(record.width, record.block->width);
+    const ScopedValue height(record.height, record.block->height);
+    CTextFrame* first = body.chain->GetFirstFrame();
+    if (!first || !frame.JoinChainEngine(*first)) return false;
+  }
+  body.chain->AddFrame(frame);
+  CTextEngineDoc& doc = *frame.engine_doc;
+  if (++doc.frames_read < doc.frames_expected) return CanRebuildLayout(frame.state);
+  if (doc.frames_read > doc.frames_expected) in.ReportStatus(LoadStatus::DataBlockNotRead);
+  return LoadChainText(frame, in);
+}
+
 // With an empty block, which stands in for the stored one until that is loaded.
 void StartEngineFrame(CTextFrame& frame, StoredBody& body) {
   CTextFrameState& state = frame.state;
@@ -171,9 +180,8 @@ bool BuildFrame(CTextFrame& frame, StoredBody body, CDocArchive& in) {
   const ScopedObjectLock lock;
   const bool unreadable = HasImpossibleSize(*body.block_host);
   StartEngineFrame(frame, body);
-  if (body.chain) {
-    if (!EnterChain(frame, body, in)) return false;
-  } else if (unreadable) {
+  if (body.chain) return EnterChain(frame, body, in);
+  if (unreadable) {
     ShowAsUnreadable(frame);
   } else if (body.engine_stream && LoadEngineStream(frame, *body.engine_stream) != TE_OK) {
     return in.Fail(LoadStatus::OutOfMemory);

@@ -85,6 +85,7 @@ TeStatus CTextBlockHost::CopyBlock(CTextEngineDoc& doc, const TeTextBlock* sourc
   TextEngineContext& context = doc.context;
   TeStatus status = TeCreateBlock(context, &record, record.block, source->width, source->height);
   if (status == TE_OK) status = TeSetBlockFlowCodes(context, record.block, source->flow_codes);
+  if (status == TE_OK) status = TeSetBlockAlignment(context, record.block, source->alignment);
   if (status == TE_OK && source->region) {
     status = TeSetBlockRegion(context, record.block, &*source->region);
   }

@@ -71,8 +71,8 @@ class CTextBlockHost : Pinned {
   uint32_t stored_place = 0;
 
  private:
-  // Gives the new block the source's size, flow and area and, if asked, its text; of a chain's
-  // text, what the source shows.
+  // Gives the new block the source's size, flow, alignment and area and, if asked, its text; of a
+  // chain's text, what the source shows.
   TeStatus CopyBlock(CTextEngineDoc& doc, const TeTextBlock* source, bool copy_text);
   void SetVerticalFontFlag(CTextEngineDoc& doc, bool vertical);
   void SetFrameSize(const CRect& rect);

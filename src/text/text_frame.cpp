@@ -82,7 +82,10 @@ void CTextFrame::CopyEngineState(CTextFrame& source, bool copy_text) {
   state.block_host = std::make_unique<CTextBlockHost>(*engine_doc, source, copy_text, nullptr);
 
   const int32_t alignment = from.GetAlignment();
-  if (alignment != kAlignTop) SetAlignment(alignment);
+  // Setting the alignment again would take the copied area from a shape's text: a block aligns in
+  // a plain rectangle.
+  const bool keeps_area = from.IsInShape() && state.block() && state.block()->region;
+  if (alignment != kAlignTop && !keeps_area) SetAlignment(alignment);
   if (from.IsOnPath()) {
     state.path_anchor = from.path_anchor;
     if (SetPathShape(*this, from.shape, from.GetPathParameters(), /*keep_block_height=*/true))

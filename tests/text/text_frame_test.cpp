@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/rects.h"
+#include "model/bodies/ellipse_geometry.h"
 #include "model/bodies/line_geometry.h"
 #include "model/symbols/group_symbol.h"
 #include "model/symbols/shape_symbol.h"
@@ -145,7 +146,13 @@ TEST(TextFrame, ADuplicateLooksTheSameAndChangesAlone) {
   const auto path = EngineFrame("Along a path");
   ASSERT_TRUE(path->SetShape(MakeRef<CLineGeometry>(CPoint{3000, 9000}, CPoint{45000, 25000}),
                              {.placement = 0x10}, nullptr));
-  for (auto frame : {PlainFrame("Plain"), shaped, centred, path}) {
+  // As files have it: aligned to the bottom, and still filling its shape.
+  const auto oval = EngineFrame("Some words to wrap in an oval, which is small",
+                                MakeRef<CEllipseGeometry>(CRect{1000, 1000, 40000, 28000}));
+  TextEngineContext& context = oval->engine_doc->context;
+  ASSERT_EQ(TeSetBlockAlignment(context, oval->state.block(), TeBlockAlignment::Bottom), TE_OK);
+  ASSERT_EQ(TeForceRecomposeBlock(context, oval->state.block()), TE_OK);
+  for (auto frame : {PlainFrame("Plain"), shaped, centred, path, oval}) {
     const Sheet before(*frame);
     ASSERT_GT(before.InkCount(), 100);
     const auto copy = frame->Duplicate();

@@ -257,7 +257,7 @@ Symbols Dimensions() {
   return {Inked(plate, HatchFill{{{450, Mm(2), Mm(0.25)}}, kTeal, kCream}),
           measure(DimensionBody::kHorizontal, corners[0], corners[4], At(35, 41)),
           measure(DimensionBody::kVertical, corners[0], corners[1], At(9, 21), 2, true),
-          measure(DimensionBody::kAligned, corners[2], corners[3], At(62, 27), 0)};
+          measure(DimensionBody::kAligned, corners[2], corners[3], At(55, 14), 0)};
 }
 
 Symbol Card(int index, const char* caption, Symbols picture) {

@@ -15,6 +15,21 @@ using Words = std::span<const int16_t>;
 
 constexpr double kPixelsPerStep = WorkMeter::kPixelsPerStep;
 
+// A record holds its call's arguments in reverse order: a point is y and then x, a box bottom,
+// right, top and left; only arrays of points keep x before y. These are positions, in words,
+// among the parameters.
+constexpr size_t kPolylinePoints = 1;    // After the number of points.
+constexpr size_t kPolygonCount = 0;      // The number of polygons; a point count each follows.
+constexpr size_t kBoxWords = 4;          // The box ends the parameters of the box figures.
+constexpr size_t kTextLength = 0;        // Of TEXTOUT.
+constexpr size_t kExtTextLength = 2;     // Of EXTTEXTOUT, after the position.
+constexpr size_t kStretchExtent = 6;     // After the raster operation and the source rectangle.
+constexpr size_t kStretchDibExtent = 7;  // After those and the colour use.
+constexpr size_t kBitBltExtent = 4;      // After the raster operation and the source point.
+
+// The high byte of a record's function is its number of parameters, where that is fixed.
+size_t ParameterCount(uint16_t function) { return HIBYTE(function); }
+
 // Prices the records of one playing, in steps, under the device context's state at the time. It
 // runs inside a callback of GDI's, and so takes no memory.
 class Player {
@@ -33,7 +48,8 @@ class Player {
     if (reinterpret_cast<Player*>(player)->Admit(function, words)) {
       ::PlayMetaFileRecord(dc, objects, record, count);
     } else if (function == META_LINETO) {
-      ::MoveToEx(dc, At(words, 1), At(words, 0), nullptr);
+      const CPoint end = PointAt(words, 0);
+      ::MoveToEx(dc, end.x, end.y, nullptr);
     }
     return TRUE;
   }
@@ -42,6 +58,9 @@ class Player {
   static int32_t At(Words words, size_t index) { return index < words.size() ? words[index] : 0; }
   static Words From(Words words, size_t index) {
     return words.last(words.size() - std::min(index, words.size()));
+  }
+  static CPoint PointAt(Words words, size_t index) {
+    return {At(words, index + 1), At(words, index)};
   }
 
   bool Admit(uint16_t function, Words words) {
@@ -56,9 +75,10 @@ class Player {
     switch (function) {
       case META_POLYGON:
       case META_POLYLINE:
-        return PriceFigure(From(words, 1), function == META_POLYGON);
+        return PriceFigure(From(words, kPolylinePoints), function == META_POLYGON);
       case META_POLYPOLYGON:
-        return PriceFigure(From(words, 1 + static_cast<uint16_t>(At(words, 0))), true);
+        return PriceFigure(
+            From(words, kPolygonCount + 1 + static_cast<uint16_t>(At(words, kPolygonCount))), true);
       case META_LINETO:
         return PriceLineTo(words);
       case META_RECTANGLE:
@@ -67,19 +87,20 @@ class Player {
       case META_ARC:
       case META_PIE:
       case META_CHORD:
-        return PriceBox(From(words, HIBYTE(function) - 4), function != META_RECTANGLE);
+        return PriceBox(From(words, ParameterCount(function) - kBoxWords),
+                        function != META_RECTANGLE);
       case META_TEXTOUT:
-        return PriceText(At(words, 0));
+        return PriceText(At(words, kTextLength));
       case META_EXTTEXTOUT:
-        return PriceText(At(words, 2));
+        return PriceText(At(words, kExtTextLength));
       case META_STRETCHBLT:
       case META_DIBSTRETCHBLT:
-        return PriceStretch(From(words, 6));
+        return PriceStretch(From(words, kStretchExtent));
       case META_STRETCHDIB:
-        return PriceStretch(From(words, 7));
+        return PriceStretch(From(words, kStretchDibExtent));
       case META_BITBLT:
       case META_DIBBITBLT:
-        return PriceStretch(From(words, 4));
+        return PriceStretch(From(words, kBitBltExtent));
       case META_FLOODFILL:
       case META_EXTFLOODFILL:
         return static_cast<double>(CountPixels(surface_));
@@ -145,15 +166,19 @@ class Player {
   std::optional<double> PriceLineTo(Words words) const {
     POINT from{};
     ::GetCurrentPositionEx(dc_, &from);
-    const CRect box = NormalizedRect({from.x, from.y, At(words, 1), At(words, 0)});
+    const CPoint to = PointAt(words, 0);
+    const CRect box = NormalizedRect({from.x, from.y, to.x, to.y});
     return PriceOutline(box, box.Height(), 1, false);
   }
 
-  // The words are the bottom, right, top and left edge. GDI traces a curve pixel by pixel.
+  // The words are the bottom right and the top left corner. GDI traces a curve pixel by pixel.
   std::optional<double> PriceBox(Words words, bool round) const {
-    const CRect box = NormalizedRect({At(words, 3), At(words, 2), At(words, 1), At(words, 0)});
+    const CPoint top_left = PointAt(words, 2);
+    const CPoint bottom_right = PointAt(words, 0);
+    const CRect box = NormalizedRect({top_left.x, top_left.y, bottom_right.x, bottom_right.y});
     const double length = 2.0 * box.Width() + 2.0 * box.Height();
-    return PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : 4, round);
+    constexpr double kSides = 4;
+    return PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : kSides, round);
   }
 
   double PriceText(int32_t length) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/doc_archive.h"
+#include "base/byte_order.h"
 #include "base/numeric.h"
 #include "render/spot_palettes.h"
 
@@ -11,7 +12,12 @@ namespace {
 
 constexpr int kWhole = 100;  // Percent.
 constexpr int kBrightest = 255;
-constexpr uint32_t kPaletteRelativeTag = 2;  // In the top byte of a COLORREF.
+constexpr uint32_t kMatchingByte = 0xff000000;  // Of a COLORREF: how it is matched to a palette.
+
+// Components that take part in comparisons.
+constexpr uint32_t kRgbComponents = 3;
+constexpr uint32_t kCmykComponents = 4;
+constexpr size_t kBlackInk = 3;  // After cyan, magenta and yellow.
 
 // HSB and spot colours both start with a 32-bit number. These follow it.
 constexpr size_t kLightness = 4;
@@ -23,9 +29,7 @@ uint32_t GetNumber(const ColorRecord& color) {
 }
 
 void SetNumber(ColorRecord& color, uint32_t number) {
-  for (size_t i = 0; i < sizeof number; ++i) {
-    color.components[i] = static_cast<uint8_t>(number >> (8 * i));
-  }
+  StoreLittle(color.components.data(), number);
 }
 
 int Percent(int value) { return std::min(value, kWhole); }
@@ -35,7 +39,7 @@ RgbColor SplitColorRef(uint32_t color_ref) {
 }
 
 RgbColor CmykToRgb(const ColorRecord& color) {
-  const int black = color.components[3];
+  const int black = color.components[kBlackInk];
   const auto channel = [black](int ink) {
     return static_cast<uint8_t>(((kWhole - Percent(ink + black)) * kBrightest + kWhole / 2) /
                                 kWhole);
@@ -164,20 +168,21 @@ RgbColor ColorRecordToRgb(const ColorRecord& color) {
 uint32_t ColorRecordToColorRef(const ColorRecord& color) {
   const RgbColor rgb = ColorRecordToRgb(color);
   return RGB(rgb.red, rgb.green, rgb.blue) |
-         (color.IsPaletteRelative() ? kPaletteRelativeTag << 24 : 0);
+         (color.IsPaletteRelative() ? kPaletteRelativeColor : 0);
 }
 
 ColorRecord ColorRecordFromColorRef(uint32_t color_ref, const ColorRecord& previous) {
   ColorRecord color = WithRgb(previous, SplitColorRef(color_ref));
   color.model_and_flags &= ColorRecord::kUserFlagsMask;
-  if (color_ref >> 24 == kPaletteRelativeTag)
+  if ((color_ref & kMatchingByte) == kPaletteRelativeColor) {
     color.model_and_flags |= ColorRecord::kPaletteRelative;
+  }
   return color;
 }
 
 uint32_t ColorRecordComponentSize(const ColorRecord& color) {
-  if (color.model() == ColorModel::Rgb) return 3;
-  return color.model() == ColorModel::Cmyk ? 4 : color.components.size();
+  if (color.model() == ColorModel::Rgb) return kRgbComponents;
+  return color.model() == ColorModel::Cmyk ? kCmykComponents : color.components.size();
 }
 
 bool ColorRecordEqual(const ColorRecord& a, const ColorRecord& b) {

@@ -54,8 +54,11 @@ inline constexpr ColorRecord EngineColorDarkGrey = ColorRecord::Rgb(64, 64, 64);
 inline constexpr ColorRecord EngineColorGrey = ColorRecord::Rgb(128, 128, 128);
 inline constexpr ColorRecord EngineColorLightGrey = ColorRecord::Rgb(192, 192, 192);
 
+// Marks a COLORREF that is to be matched against the selected palette.
+inline constexpr uint32_t kPaletteRelativeColor = 0x02000000;
+
 RgbColor ColorRecordToRgb(const ColorRecord& color);
-// A COLORREF; its top byte is 2 for a palette-relative colour.
+// A COLORREF, palette-relative when the record is.
 uint32_t ColorRecordToColorRef(const ColorRecord& color);
 // An RGB record that keeps the user flags, extra byte and extra word of `previous`.
 ColorRecord ColorRecordFromColorRef(uint32_t color_ref, const ColorRecord& previous = {});

@@ -5,13 +5,11 @@
 
 #include "base/scope_guard.h"
 #include "base/win32.h"
+#include "render/color_record.h"
 #include "render/devices/device_caps.h"
 #include "render/devices/gdi_object_cache.h"
 
 namespace tvn {
-
-// Marks a COLORREF that is to be matched against the selected palette.
-inline constexpr COLORREF kPaletteRelativeColor = 0x02000000;
 
 // The companion of one device context, shared by all devices that draw on it. It mirrors the
 // device context's state, so that GDI is called only for a change, and keeps the objects made for

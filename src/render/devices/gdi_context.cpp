@@ -59,12 +59,12 @@ void CGdiContext::ResetState() {
 
 void CGdiContext::ReadState() {
   // A metafile cannot be asked, and is taken to be played on a device context in its first state.
-  const bool metafile = caps_.IsMetafile();
-  bk_mode_ = metafile ? OPAQUE : ::GetBkMode(dc_);
-  poly_fill_mode_ = metafile ? ALTERNATE : ::GetPolyFillMode(dc_);
-  rop2_ = metafile ? R2_COPYPEN : ::GetROP2(dc_);
-  bk_color_ = metafile ? RGB(255, 255, 255) : ::GetBkColor(dc_);
-  text_color_ = metafile ? RGB(0, 0, 0) : ::GetTextColor(dc_);
+  if (caps_.IsMetafile()) {
+    mirror_ = {};
+    return;
+  }
+  mirror_ = {::GetBkMode(dc_), ::GetPolyFillMode(dc_), ::GetROP2(dc_), ::GetBkColor(dc_),
+             ::GetTextColor(dc_)};
 }
 
 void CGdiContext::ReleaseObjects() {
@@ -76,11 +76,11 @@ void CGdiContext::ReleaseObjects() {
 }
 
 void CGdiContext::SetBkColor(COLORREF color) {
-  if (bk_color_ != color) ::SetBkColor(dc_, ForPalette(bk_color_ = color));
+  if (mirror_.bk_color != color) ::SetBkColor(dc_, ForPalette(mirror_.bk_color = color));
 }
 
 void CGdiContext::SetTextColor(COLORREF color) {
-  if (text_color_ != color) ::SetTextColor(dc_, ForPalette(text_color_ = color));
+  if (mirror_.text_color != color) ::SetTextColor(dc_, ForPalette(mirror_.text_color = color));
 }
 
 void CGdiContext::ApplyClip(HRGN region) {

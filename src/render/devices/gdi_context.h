@@ -11,6 +11,15 @@
 
 namespace tvn {
 
+// The part of a device context's state that its companion mirrors, as a new device context has it.
+struct MirroredDcState {
+  int bk_mode = OPAQUE;
+  int poly_fill_mode = ALTERNATE;
+  int rop2 = R2_COPYPEN;
+  COLORREF bk_color = RGB(255, 255, 255);
+  COLORREF text_color = RGB(0, 0, 0);
+};
+
 // The companion of one device context, shared by all devices that draw on it. It mirrors the
 // device context's state, so that GDI is called only for a change, and keeps the objects made for
 // it. Like the device context itself, it serves one thread at a time.
@@ -31,9 +40,9 @@ class CGdiContext : Pinned {
   // Deletes the cached objects, as is due before a metafile is closed.
   void ReleaseObjects();
 
-  void SetBkMode(int mode) { Change(bk_mode_, mode, ::SetBkMode); }
-  void SetPolyFillMode(int mode) { Change(poly_fill_mode_, mode, ::SetPolyFillMode); }
-  void SetROP2(int rop2) { Change(rop2_, rop2, ::SetROP2); }
+  void SetBkMode(int mode) { Change(mirror_.bk_mode, mode, ::SetBkMode); }
+  void SetPolyFillMode(int mode) { Change(mirror_.poly_fill_mode, mode, ::SetPolyFillMode); }
+  void SetROP2(int rop2) { Change(mirror_.rop2, rop2, ::SetROP2); }
   void SetBkColor(COLORREF color);
   void SetTextColor(COLORREF color);
 
@@ -67,11 +76,7 @@ class CGdiContext : Pinned {
   HPALETTE palette_ = nullptr;
   HPALETTE previous_palette_ = nullptr;
 
-  int bk_mode_ = 0;
-  int poly_fill_mode_ = 0;
-  int rop2_ = 0;
-  COLORREF bk_color_ = 0;
-  COLORREF text_color_ = 0;
+  MirroredDcState mirror_;
   std::optional<HRGN> clip_region_;  // None while it is not known.
 
   CPenCache pens_;

@@ -50,6 +50,33 @@ bool PaintAsOne(const CFillAttr& fill, const CPenAttr& pen) {
           pen.GetForeColor() == fill.GetForeColor());
 }
 
+// Maps the window of a picture onto its destination.
+void MapPicture(HDC dc, const CRect& destination, const CRect& window) {
+  ::SetMapMode(dc, MM_ANISOTROPIC);
+  ::SetViewportOrgEx(dc, destination.left, destination.top, nullptr);
+  ::SetViewportExtEx(dc, destination.Width(), destination.Height(), nullptr);
+  ::SetWindowOrgEx(dc, window.left, window.top, nullptr);
+  ::SetWindowExtEx(dc, window.Width(), window.Height(), nullptr);
+}
+
+// A picture that sets none of these counts on a new device context's, not on what was drawn
+// before it. Only stretches keep their colours, where a new device context would merge rows.
+void ResetForPicture(HDC dc) {
+  constexpr MirroredDcState kFresh;
+  ::SetBkMode(dc, kFresh.bk_mode);
+  ::SetPolyFillMode(dc, kFresh.poly_fill_mode);
+  ::SetROP2(dc, kFresh.rop2);
+  ::SetTextCharacterExtra(dc, 0);
+  ::SetBkColor(dc, kFresh.bk_color);
+  ::SetTextColor(dc, kFresh.text_color);
+  ::SetBrushOrgEx(dc, 0, 0, nullptr);
+  ::SetStretchBltMode(dc, COLORONCOLOR);
+  ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+  for (const int tool : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
+    ::SelectObject(dc, ::GetStockObject(tool));
+  }
+}
+
 }  // namespace
 
 bool CGdiDevice::BindDC(HDC dc) {
@@ -230,25 +257,8 @@ void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
                               const std::optional<CRect>& source) {
   gdi_->SelectClipRgn(clip_region());
   const ScopedSaveDc saved(dc_);
-  const CRect window = source.value_or(destination);
-  ::SetMapMode(dc_, MM_ANISOTROPIC);
-  ::SetViewportOrgEx(dc_, destination.left, destination.top, nullptr);
-  ::SetViewportExtEx(dc_, destination.Width(), destination.Height(), nullptr);
-  ::SetWindowOrgEx(dc_, window.left, window.top, nullptr);
-  ::SetWindowExtEx(dc_, window.Width(), window.Height(), nullptr);
-  ::SetBkMode(dc_, OPAQUE);
-  ::SetPolyFillMode(dc_, ALTERNATE);
-  ::SetROP2(dc_, R2_COPYPEN);
-  ::SetTextCharacterExtra(dc_, 0);
-  ::SetBkColor(dc_, RGB(255, 255, 255));
-  ::SetTextColor(dc_, RGB(0, 0, 0));
-  ::SetBrushOrgEx(dc_, 0, 0, nullptr);
-  ::SetStretchBltMode(dc_, COLORONCOLOR);
-  // A picture that selects none of these counts on the defaults, not on what was drawn before it.
-  ::SetTextAlign(dc_, TA_LEFT | TA_TOP);
-  for (const int tool : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
-    ::SelectObject(dc_, ::GetStockObject(tool));
-  }
+  MapPicture(dc_, destination, source.value_or(destination));
+  ResetForPicture(dc_);
   if (state().work_meter && surface_.IsValid()) {
     PlayAffordableRecords(dc_, metafile, surface_, *state().work_meter);
   } else {

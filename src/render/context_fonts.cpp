@@ -70,7 +70,8 @@ FontGroup GroupOf(const DeviceTextMetrics& metrics) {
   return metrics.flags.Has(MetricsFlag::DeviceFont) ? FontGroup::Device : FontGroup::Other;
 }
 
-// Whether the device has the face of its current font, in about that size.
+// Whether the device has the face of its current font, in about that size: no smaller than three
+// quarters of it, and no more than a pixel larger.
 bool HasOwnFont(COutputDevice& device, const CFontSpec& format) {
   DeviceTextMetrics metrics;
   if (!device.GetTextMetrics(metrics)) return false;

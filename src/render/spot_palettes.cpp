@@ -42,9 +42,10 @@ UniqueModule LoadQuietly(const std::string& path) {
   return UniqueModule(::LoadLibraryA(path.c_str()));
 }
 
-// Black as the plug-ins would give it: two of the queries answer in CMYK percent.
+// Black as the plug-ins would give it: two of the queries answer in CMYK percent, a byte each.
 uint32_t BlackFor(SpotColorQuery query) {
-  constexpr uint32_t kCmykBlack = 0x64000000;
+  constexpr uint32_t kWholeInk = 100;
+  constexpr uint32_t kCmykBlack = kWholeInk << 24;  // Black, after cyan, magenta and yellow.
   constexpr std::array kCmykQueries{SpotColorQuery{0}, SpotColorQuery{3}};
   return std::ranges::count(kCmykQueries, query) ? kCmykBlack : 0;
 }

@@ -22,6 +22,7 @@ enum class FontGroup : uint32_t {
   Other = 2,
   Device = 3,  // Raster fonts too.
 };
+inline constexpr size_t kFontGroupCount = static_cast<size_t>(FontGroup::Device) + 1;
 
 struct EngineFontRecord {
   CFontSpec format;
@@ -61,7 +62,7 @@ class FontList {
   std::optional<FontGroup> FindGroup(std::string_view face) const;
 
  private:
-  std::array<std::vector<FontListEntry>, 4> groups_;
+  std::array<std::vector<FontListEntry>, kFontGroupCount> groups_;
 };
 
 }  // namespace tvn

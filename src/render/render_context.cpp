@@ -1,8 +1,7 @@
-// The context's devices, matrices, clip rectangles and current attributes.
+// The context's devices, bounds and current attributes.
 #include "render/render_context.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "geometry/rects.h"
 #include "render/devices/clip_device.h"
@@ -14,19 +13,6 @@ namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
-// Pixels a unit along one axis, such that the device measures a whole number of units.
-std::optional<double> AxisScale(int32_t pixels, int32_t pixels_per_inch, int32_t units,
-                                bool per_centimetre) {
-  constexpr double kCentimetres = 254;
-  constexpr double kInches = 100;
-  if (pixels_per_inch <= 0) return std::nullopt;
-  const double divisor = pixels_per_inch * (per_centimetre ? kInches : 1.0);
-  const double dividend = pixels * (per_centimetre ? kCentimetres : 1.0) * units;
-  const double extent = std::trunc((std::trunc(divisor / 2) + dividend) / divisor);
-  if (extent == 0) return std::nullopt;
-  return pixels / extent;
-}
-
 // A device without edges counts with its nominal size, and a metafile as a screen.
 uint64_t CountSurfacePixels(COutputDevice& device) {
   constexpr uint64_t kScreenPixels = 1 << 20;
@@ -34,12 +20,6 @@ uint64_t CountSurfacePixels(COutputDevice& device) {
   const CRect box = device.GetClipBox();
   const CSize size = device.caps().size_pixels;
   return CountPixels(box == kOpenRect ? CRect{0, 0, size.cx, size.cy} : box);
-}
-
-template <class Matrix>
-CRect Mapped(CRect rect, const Matrix& matrix) {
-  matrix.TransformRect(rect);
-  return rect;
 }
 
 template <class Attr>
@@ -113,167 +93,6 @@ const DeviceCaps& CRenderContext::caps() const { return device_ ? device_->caps(
 
 void CRenderContext::SetSymbolTag(uint32_t tag) {
   if (device_) device_->SetSymbolTag(tag);
-}
-
-bool CRenderContext::SetUnitsPerInch(int32_t units, bool per_centimetre) {
-  const DeviceCaps& device = caps();
-  const auto x = AxisScale(device.size_pixels.cx, device.pixels_per_inch.cx, units, per_centimetre);
-  const auto y = AxisScale(device.size_pixels.cy, device.pixels_per_inch.cy, units, per_centimetre);
-  if (!x || !y) return false;
-  const DoublePoint offset = PointToVector(CPoint{} - device.printing_offset);
-  SetDeviceMatrix({*x, 0, 0, *y, offset.x, offset.y});
-  return true;
-}
-
-void CRenderContext::SetViewMatrix(const CAffineMatrix& matrix) {
-  view_matrix_ = matrix;
-  UpdatePageToDevice();
-  UpdateClipRects();
-}
-
-void CRenderContext::SetDeviceMatrix(const CAffineMatrix& matrix) {
-  device_matrix_ = matrix;
-  UpdatePageToDevice();
-  UpdateClipRects();
-}
-
-void CRenderContext::UpdatePageToDevice() {
-  page_to_device_ = view_matrix_.Multiply(device_matrix_);
-  object_to_device_stale_ = true;
-}
-
-const CAffineMatrix& CRenderContext::stack_matrix() const {
-  if (stack_matrix_stale_) {
-    stack_matrix_ = transforms_.GetMatrix();
-    stack_matrix_stale_ = false;
-  }
-  return stack_matrix_;
-}
-
-const CAffineMatrix& CRenderContext::object_to_device() const {
-  ValidateMatrix();
-  return object_to_device_;
-}
-
-void CRenderContext::UpdateMatrix() const {
-  object_to_device_ = stack_matrix().Multiply(page_to_device_);
-  object_to_device_stale_ = false;
-}
-
-void CRenderContext::PushTransform(const CTransform& transform) {
-  InvalidateStackMatrix();
-  transforms_.Push(transform);
-}
-
-bool CRenderContext::PopTransform() {
-  InvalidateStackMatrix();
-  return transforms_.Pop();
-}
-
-CTransformStack CRenderContext::ExchangeTransforms(CTransformStack transforms) {
-  InvalidateStackMatrix();
-  return std::exchange(transforms_, std::move(transforms));
-}
-
-bool CRenderContext::IsWarping() const { return transforms_.warp_count() > 0; }
-
-void CRenderContext::ObjectToPagePoints(std::span<CPoint> points) const {
-  if (IsWarping()) {
-    transforms_.TransformPoints(points);
-  } else {
-    stack_matrix().TransformPoints(points);
-  }
-}
-
-CRect CRenderContext::ObjectToPageRect(const CRect& rect) const {
-  return Mapped(rect, stack_matrix());
-}
-
-CRect CRenderContext::ObjectToPageRectLinear(const CRect& rect) const {
-  return Mapped(rect, stack_matrix().Linear());
-}
-
-void CRenderContext::ObjectToDevicePoints(std::span<CPoint> points) const {
-  if (IsWarping()) {
-    transforms_.TransformPoints(points);
-    page_to_device_.TransformPoints(points);
-  } else {
-    object_to_device().TransformPoints(points);
-  }
-}
-
-CPoint CRenderContext::ObjectToDevicePoint(CPoint point) const {
-  ObjectToDevicePoints({&point, 1});
-  return point;
-}
-
-CRect CRenderContext::ObjectToDeviceRect(const CRect& rect) const {
-  return Mapped(rect, object_to_device());
-}
-
-void CRenderContext::ObjectToDeviceVectors(std::span<CPoint> vectors) const {
-  object_to_device().Linear().TransformPoints(vectors);
-}
-
-CPoint CRenderContext::ObjectToDeviceVector(CPoint vector) const {
-  return object_to_device().Linear().TransformPoint(vector);
-}
-
-CRect CRenderContext::ObjectToDeviceRectLinear(const CRect& rect) const {
-  return Mapped(rect, object_to_device().Linear());
-}
-
-void CRenderContext::PageToObjectPoints(std::span<CPoint> points) const {
-  stack_matrix().InverseTransformPoints(points);
-}
-
-void CRenderContext::DeviceToObjectPoints(std::span<CPoint> points) const {
-  object_to_device().InverseTransformPoints(points);
-}
-
-CRect CRenderContext::DeviceToObjectRect(const CRect& rect) const {
-  return Mapped(rect, object_to_device().Inverse());
-}
-
-void CRenderContext::DeviceToObjectVectors(std::span<CPoint> vectors) const {
-  object_to_device().Linear().InverseTransformPoints(vectors);
-}
-
-void CRenderContext::TransformShape(CShapeRecord& shape, CAffineMatrix* pending, bool force) const {
-  const bool stepwise = force || IsWarping();
-  if (stepwise) {
-    bool unwarped = true;
-    for (size_t i = transforms_.size(); i-- > 0;) {
-      shape.ApplyTransform(transforms_[i], unwarped);
-      unwarped = unwarped && !transforms_[i].Warps();
-    }
-  }
-  const CAffineMatrix& rest = stepwise ? page_to_device_ : object_to_device();
-  if (pending) {
-    *pending = rest;
-  } else {
-    ShapeTransform(shape, rest);
-  }
-}
-
-void CRenderContext::TransformShapes(CShapeList& shapes, CAffineMatrix* pending, bool force) const {
-  for (CShapeRecord& shape : shapes) TransformShape(shape, pending, force);
-}
-
-void CRenderContext::SetPageClipRect(const CRect& rect) {
-  clip_rects_ = {.device = Mapped(rect, page_to_device_), .page = rect, .page_set_last = true};
-}
-
-void CRenderContext::SetDeviceClipRect(const CRect& rect) {
-  clip_rects_ = {.device = rect, .page = Mapped(rect, page_to_device_.Inverse())};
-}
-
-void CRenderContext::UpdateClipRects() {
-  if (clip_rects_.page_set_last) {
-    SetPageClipRect(clip_rects_.page);
-  } else {
-    SetDeviceClipRect(clip_rects_.device);
-  }
 }
 
 void CRenderContext::UniteAccumulatedBounds(const CRect& bounds) {

@@ -298,7 +298,9 @@ class CRenderContext : Pinned {
     bool shortened = false;
   };
 
-  // render_context.cpp
+  bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
+
+  // context_matrices.cpp
   void UpdateMatrix() const;
   void ValidateMatrix() const {
     if (object_to_device_stale_) UpdateMatrix();
@@ -306,7 +308,6 @@ class CRenderContext : Pinned {
   void InvalidateStackMatrix() { stack_matrix_stale_ = object_to_device_stale_ = true; }
   void UpdatePageToDevice();
   void UpdateClipRects();
-  bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
 
   // context_shapes.cpp
   bool DrawUnmetered(CShapeList& shapes);

@@ -16,17 +16,24 @@ struct EngineSettings {
   int32_t metafile_resolution = 300;
   // Sets the number of gradient bands on a metafile device; never 0.
   int32_t wmf_gradient_res = 100;
+  // The registry had no WMFGradientRes, or 0: each gradient then picks its band width.
   bool wmf_gradient_res_defaulted = true;
   // Clip in software even where the device could use a region.
   bool force_xis_clipping = false;
   // Off: a metafile gets plain grey in place of an image fill.
   bool wmf_image_fill = true;
+  // Images go to devices other than displays in true colour, and GDI matches their colours.
   bool use_gdi_for_blt_printing = true;
+  // The software clip may scan tall objects by columns.
   bool allow_vertical_scans = false;
   // Text that crosses a printer's page edge is drawn as curves.
   bool pcl_border_text_as_curves = true;
+  // A face that is neither outlined nor a stroke font is taken for one of the device's own,
+  // without asking the device.
   bool dont_filter_device_fonts = false;
+  // Each band of an image goes to a device other than a display as a bitmap of its own.
   bool use_alternate_blt = true;
+  // Text of a solid colour other than a pure one is drawn as curves on a raster printer.
   bool print_color_text_as_curves = false;
   // Stands in for faces that are not installed; empty means Arial.
   std::string default_font;

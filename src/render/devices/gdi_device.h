@@ -132,8 +132,8 @@ class CGdiDevice : public COutputDevice {
   HDC dc_ = nullptr;
   CRect surface_ = kEmptyRect;  // The pixels that take time to paint; a metafile has none.
   const DeviceDriver* driver_ = &SystemDriver();
-  std::vector<UniqueRegion>
-      clip_regions_;  // Each lies within the one before; the last is in force.
+  // Each lies within the one before; the last is in force.
+  std::vector<UniqueRegion> clip_regions_;
   ImageBandState image_state_;
 
   // Reused from call to call.

@@ -87,6 +87,22 @@ Glyph GlyphAt(CRenderContext& context, const GlyphRequest& request, CPoint posit
   return glyph;
 }
 
+// Hands `visit` the glyph of each character, placed at the pen, and then moves the pen along the
+// baseline by the character's advance. Stops when `visit` answers false.
+template <class Visit>
+bool ForEachGlyph(CRenderContext& context, CPoint pen, SpacedText line, GlyphRequest request,
+                  const CLinearMatrix& baseline, const Visit& visit) {
+  while (!line.empty()) {
+    const SpacedText character = line.TakeCharacter();
+    request.code = character.Code();
+    Glyph glyph = GlyphAt(context, request, pen);
+    const int32_t advance = character.WidthOr(glyph.advance.cx);
+    if (!visit(pen, std::move(glyph))) return false;
+    pen = pen + baseline.TransformPoint({advance, 0});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CRenderContext::DrawString(CPoint position, std::string_view text,
@@ -158,25 +174,22 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
   const ScopeExit keep_bounds([&] { accumulated_bounds_ = bounds; });
   // The characters follow a turned baseline, as device text does, wherever they are turned.
   const CLinearMatrix baseline = tag == 0 ? BaselineRotation(char_format_) : CLinearMatrix();
+  const GlyphRequest request{.tag = tag, .vertical = char_format_.IsVertical()};
   CShapeList shapes;
-  while (!line.empty()) {
-    const SpacedText character = line.TakeCharacter();
-    const GlyphRequest request{
-        .code = character.Code(), .tag = tag, .vertical = char_format_.IsVertical()};
-    const Glyph glyph = GlyphAt(*this, request, position);
+  return ForEachGlyph(*this, position, line, request, baseline, [&](CPoint pen, Glyph glyph) {
     shapes.Clear();
     AppendContours(shapes, glyph.contours);
     if (!shapes.empty()) {
       const bool drawn = DrawGlyph(shapes);
       UnionRects(bounds, bounds, accumulated_bounds_);
-      if (!drawn) return false;
-    } else if (HasFlag(DrawFlag::CollectBounds)) {
-      const CPoint corner = IsObjectSpace() ? ObjectToDevicePoint(position) : position;
+      return drawn;
+    }
+    if (HasFlag(DrawFlag::CollectBounds)) {
+      const CPoint corner = IsObjectSpace() ? ObjectToDevicePoint(pen) : pen;
       UnionRects(bounds, bounds, CellBounds(*this, corner, glyph.advance));
     }
-    position = position + baseline.TransformPoint({character.WidthOr(glyph.advance.cx), 0});
-  }
-  return true;
+    return true;
+  });
 }
 
 // A tile fill may draw text of its own, in another font.
@@ -220,16 +233,13 @@ bool CRenderContext::TextToOutlines(CShapeList& outlines, CPoint position, std::
   if (text.empty() || RealizeFont(true, 0) == FontRealization::Nothing) return true;
   const CLinearMatrix baseline = BaselineRotation(char_format_);
   const SpacedText lines(text, advances, IsComplexScriptCharset(char_format_.charset));
-  return ForEachTextLine(position, lines, [&](CPoint pen, SpacedText line) {
-    while (!line.empty()) {
-      const SpacedText character = line.TakeCharacter();
-      Glyph glyph =
-          GlyphAt(*this, {.code = character.Code(), .bezier_form = bezier_form, .tag = tag}, pen);
+  const GlyphRequest request{.bezier_form = bezier_form, .tag = tag};
+  return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
+    return ForEachGlyph(*this, start, line, request, baseline, [&](CPoint, Glyph glyph) {
       for (PointArray& contour : glyph.contours) ObjectToPagePoints(contour);
       AppendContours(outlines, glyph.contours);
-      pen = pen + baseline.TransformPoint({character.WidthOr(glyph.advance.cx), 0});
-    }
-    return true;
+      return true;
+    });
   });
 }
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "base/text.h"
 #include "render/engine.h"
 #include "render/engine_settings.h"
-#include "render/fonts/font_spec.h"
 
 namespace tvn {
 namespace {
@@ -48,7 +48,7 @@ class Probe {
   std::string TechnologyName() const {
     std::array<char, MAX_PATH> name{};
     if (!Ask(DriverEscape::GetTechnology, name)) return {};
-    return std::string(FieldText(name.data(), name.size()));
+    return std::string(UpToZero({name.data(), name.size()}));
   }
 
   CPoint PagePoint(DriverEscape escape) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/text.h"
 #include "render/fonts/font_families.h"
 
 namespace tvn {
@@ -10,7 +11,7 @@ namespace {
 
 template <size_t kSize>
 std::string NameOf(const BYTE (&field)[kSize]) {
-  return std::string(FieldText(reinterpret_cast<const char*>(field), kSize));
+  return std::string(UpToZero({reinterpret_cast<const char*>(field), kSize}));
 }
 
 FontListEntry MakeEntry(const EnumeratedFont& font) {

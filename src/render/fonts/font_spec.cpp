@@ -12,7 +12,7 @@ namespace {
 
 void CopyFace(std::span<char, LF_FACESIZE> field, std::string_view name) {
   std::array<char, LF_FACESIZE> padded{};  // The name may lie in the field itself.
-  name.substr(0, name.find('\0')).copy(padded.data(), padded.size() - 1);
+  UpToZero(name).copy(padded.data(), padded.size() - 1);
   std::ranges::copy(padded, field.begin());
 }
 

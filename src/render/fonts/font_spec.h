@@ -8,6 +8,7 @@
 
 #include "base/flags.h"
 #include "base/rect.h"
+#include "base/text.h"
 #include "base/win32.h"
 
 namespace tvn {
@@ -26,12 +27,6 @@ TVN_FLAG_ENUM(FontStyle)
 inline constexpr Flags<FontStyle> kLogFontStyles =
     FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut;
 
-// The text of a fixed-size name field, which need not be terminated.
-inline std::string_view FieldText(const char* field, size_t size) {
-  const std::string_view text(field, size);
-  return text.substr(0, text.find('\0'));
-}
-
 // A plain value without padding. Sizes are in the units of whoever holds it.
 struct CFontSpec {
   CFontSpec() = default;
@@ -43,7 +38,7 @@ struct CFontSpec {
 
   friend bool operator==(const CFontSpec&, const CFontSpec&) = default;
 
-  std::string_view Face() const { return FieldText(face.data(), face.size()); }
+  std::string_view Face() const { return UpToZero({face.data(), face.size()}); }
   // Keeps at most 31 characters and zeroes the rest of the field.
   void SetFace(std::string_view name);
   CSize Size() const { return {width, height}; }
@@ -92,7 +87,7 @@ LOGFONTA FontRecordToLogFont(const CFontSpec& font);
 LOGFONTA ToCharacterLogFont(const CFontSpec& font);
 
 inline std::string_view FaceOf(const LOGFONTA& font) {
-  return FieldText(font.lfFaceName, LF_FACESIZE);
+  return UpToZero({font.lfFaceName, LF_FACESIZE});
 }
 // Keeps at most 31 characters and zeroes the rest of the field.
 void SetFaceOf(LOGFONTA& font, std::string_view name);

@@ -8,6 +8,7 @@
 
 #include "base/handles.h"
 #include "geometry/point_array.h"
+#include "geometry/polygon_list.h"
 #include "render/devices/device_driver.h"
 #include "render/devices/gdi_context.h"
 #include "render/devices/output_device.h"
@@ -111,6 +112,10 @@ class CGdiDevice : public COutputDevice {
   void SendPoints(PointSpan points, bool closed);
   void DrawClipped(PointSpan points, bool closed);
   void DrawPolyPolygon(const CShapeList& shapes);
+  // Clips the polygons into gdi_points_ and polygon_sizes_. `thin` drops the points that lie
+  // within half a pixel of a straight line.
+  void GatherPolygons(const PolygonList& polygons, bool thin);
+  void SendGatheredPolygons(bool closed);
 
   // gdi_device_paths.cpp
   void SendPath(const CPath& path, PathRendering rendering);

@@ -189,6 +189,20 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
   const bool huge = IsHuge(polygons);
+  GatherPolygons(polygons, huge);
+  if (polygon_sizes_.size() <= 1) return SendPoints(gdi_points_, true);
+
+  // Polygons that do not fit into one call cannot cut holes into each other.
+  const bool fits = gdi_points_.size() <= MostPointsPerCall(caps());
+  if (!fits || !PayForFilling(gdi_points_)) return SendGatheredPolygons(/*closed=*/!fits);
+  const bool as_path = huge && ::BeginPath(dc_);
+  ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
+                Saturate(polygon_sizes_.size()));
+  if (as_path && ::EndPath(dc_)) ::StrokeAndFillPath(dc_);
+}
+
+// What is left of a polygon with fewer than three points goes out at once, as a line.
+void CGdiDevice::GatherPolygons(const PolygonList& polygons, bool thin) {
   gdi_points_.clear();
   polygon_sizes_.clear();
   for (const PointArray& polygon : polygons) {
@@ -197,26 +211,18 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
       SendPoints(flattened_, false);
       continue;
     }
-    if (huge) SimplifyPolyline(flattened_, false, 1);
+    if (thin) SimplifyPolyline(flattened_, false, 1);
     PointArrayAppend(gdi_points_, flattened_);
     polygon_sizes_.push_back(Saturate(flattened_.size()));
   }
-  if (polygon_sizes_.size() <= 1) return SendPoints(gdi_points_, true);
+}
 
-  // Polygons that do not fit into one call cannot cut holes into each other.
-  const bool fits = gdi_points_.size() <= MostPointsPerCall(caps());
-  if (!fits || !PayForFilling(gdi_points_)) {
-    PointSpan rest = gdi_points_;
-    for (const INT size : polygon_sizes_) {
-      SendPoints(rest.first(size), /*closed=*/!fits);
-      rest = rest.subspan(size);
-    }
-    return;
+void CGdiDevice::SendGatheredPolygons(bool closed) {
+  PointSpan rest = gdi_points_;
+  for (const INT size : polygon_sizes_) {
+    SendPoints(rest.first(size), closed);
+    rest = rest.subspan(size);
   }
-  const bool as_path = huge && ::BeginPath(dc_);
-  ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
-                Saturate(polygon_sizes_.size()));
-  if (as_path && ::EndPath(dc_)) ::StrokeAndFillPath(dc_);
 }
 
 }  // namespace tvn

@@ -6,6 +6,9 @@ namespace tvn {
 namespace {
 
 constexpr size_t kBitmapHeadWords = 5;
+// What a device bitmap becomes.
+constexpr uint32_t kMonochromeBits = 1;
+constexpr uint32_t kTrueColorBits = 24;
 // In a pattern brush, reserved words lie between the head and the rows.
 constexpr size_t kPatternHeadWords = 16;
 
@@ -121,7 +124,8 @@ std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record) {
 std::vector<uint8_t> PackedDibOf(HBITMAP bitmap) {
   BITMAP format;
   if (!bitmap || !GetObjectA(bitmap, sizeof format, &format)) return {};
-  const uint32_t bit_count = format.bmBitsPixel * format.bmPlanes == 1 ? 1 : 24;
+  const uint32_t bit_count =
+      format.bmBitsPixel * format.bmPlanes == kMonochromeBits ? kMonochromeBits : kTrueColorBits;
   const auto size = ImageBytes(DibRowSize(format.bmWidth, bit_count), format.bmHeight);
   if (!size) return {};
 
@@ -134,6 +138,30 @@ std::vector<uint8_t> PackedDibOf(HBITMAP bitmap) {
   std::vector<uint8_t> packed = PackDib(info, 0);
   packed.insert(packed.end(), pixels.begin(), pixels.end());
   return packed;
+}
+
+std::optional<CDibImage> RenderBitmapBlit(const MetafileBlit& blit) {
+  const int32_t width = std::min(std::abs(blit.destination_size.cx), blit.bitmap->size.cx);
+  const int32_t height = std::min(std::abs(blit.destination_size.cy), blit.bitmap->size.cy);
+  const bool monochrome = blit.bitmap->planes * blit.bitmap->bits_per_pixel == kMonochromeBits;
+  const DibInfo true_color{MakeDibHeader(width, height, kTrueColorBits)};
+  void* pixels = nullptr;
+  const UniqueBitmap from = blit.bitmap->Create();
+  const UniqueBitmap to(monochrome ? CreateBitmap(width, height, 1, kMonochromeBits, nullptr)
+                                   : CreateDIBSection(nullptr, true_color.get(), DIB_RGB_COLORS,
+                                                      &pixels, nullptr, 0));
+  {
+    const UniqueDc from_dc(CreateCompatibleDC(nullptr)), to_dc(CreateCompatibleDC(nullptr));
+    const ScopedSelect select_from(from_dc.get(), from.get()), select_to(to_dc.get(), to.get());
+    if (!select_from || !select_to) return std::nullopt;
+    PatBlt(to_dc.get(), 0, 0, width, height, WHITENESS);
+    SetStretchBltMode(to_dc.get(), COLORONCOLOR);
+    StretchBlt(to_dc.get(), 0, 0, width, height, from_dc.get(), blit.source.x, blit.source.y,
+               blit.source_size.cx, blit.source_size.cy, blit.rop);
+  }
+  std::optional<CDibImage> image = CDibImage::FromPackedDib(PackedDibOf(to.get()));
+  if (image) image->SetTransparent(monochrome);
+  return image;
 }
 
 }  // namespace tvn

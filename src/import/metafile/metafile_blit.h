@@ -6,6 +6,7 @@
 
 #include "base/handles.h"
 #include "import/metafile/metafile_records.h"
+#include "render/images/dib_image.h"
 
 namespace tvn {
 
@@ -39,5 +40,9 @@ bool HoldsPatternDib(const MetafileRecord& record);
 
 // A bitmap that is not selected anywhere, as a packed DIB of 1 or 24 bits; empty on failure.
 std::vector<uint8_t> PackedDibOf(HBITMAP bitmap);
+
+// What a blit of a device bitmap leaves on white; that of a one-bit bitmap is transparent where it
+// is white. More pixels than the bitmap has would only repeat them.
+std::optional<CDibImage> RenderBitmapBlit(const MetafileBlit& blit);
 
 }  // namespace tvn

@@ -58,32 +58,6 @@ uint8_t AlignmentOf(UINT text_align) {
                              text_align & TA_BOTTOM ? Far : Near);
 }
 
-// The blit's result on white; that of a one-bit bitmap is transparent where it is white. More
-// pixels than the bitmap has would only repeat them.
-std::optional<CDibImage> RenderBitmapBlit(const MetafileBlit& blit) {
-  const int32_t width = std::min(std::abs(blit.destination_size.cx), blit.bitmap->size.cx);
-  const int32_t height = std::min(std::abs(blit.destination_size.cy), blit.bitmap->size.cy);
-  const bool monochrome = blit.bitmap->planes * blit.bitmap->bits_per_pixel == 1;
-  const DibInfo true_color{MakeDibHeader(width, height, 24)};
-  void* pixels = nullptr;
-  const UniqueBitmap from = blit.bitmap->Create();
-  const UniqueBitmap to(monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
-                                   : CreateDIBSection(nullptr, true_color.get(), DIB_RGB_COLORS,
-                                                      &pixels, nullptr, 0));
-  {
-    const UniqueDc from_dc(CreateCompatibleDC(nullptr)), to_dc(CreateCompatibleDC(nullptr));
-    const ScopedSelect select_from(from_dc.get(), from.get()), select_to(to_dc.get(), to.get());
-    if (!select_from || !select_to) return std::nullopt;
-    PatBlt(to_dc.get(), 0, 0, width, height, WHITENESS);
-    SetStretchBltMode(to_dc.get(), COLORONCOLOR);
-    StretchBlt(to_dc.get(), 0, 0, width, height, from_dc.get(), blit.source.x, blit.source.y,
-               blit.source_size.cx, blit.source_size.cy, blit.rop);
-  }
-  std::optional<CDibImage> image = CDibImage::FromPackedDib(PackedDibOf(to.get()));
-  if (image) image->SetTransparent(monochrome);
-  return image;
-}
-
 // Turns drawing records into legacy records, in device units of the playback context.
 class RecordBuilder {
  public:

@@ -5,7 +5,6 @@
 namespace tvn {
 namespace {
 
-constexpr int32_t kMostSavedStates = 4096;
 constexpr size_t kFontFieldWords = 9;  // Before the face, which real files cut short.
 
 size_t WordsOf(size_t bytes) { return (bytes + 1) / 2; }
@@ -171,19 +170,6 @@ std::optional<MetafileContents> ParseMetafile(std::span<const uint8_t> bits) {
     if (in.ok()) contents.records.push_back({function, parameters});
   }
   return contents;
-}
-
-bool SavedStateCounter::Save() {
-  if (depth_ == kMostSavedStates) return false;
-  ++depth_;
-  return true;
-}
-
-int32_t SavedStateCounter::Restore(int32_t number) {
-  const int32_t dropped = number < 0 ? -number : depth_ - number + 1;
-  if (dropped < 1 || dropped > depth_) return 0;
-  depth_ -= dropped;
-  return dropped;
 }
 
 }  // namespace tvn

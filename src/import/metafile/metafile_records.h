@@ -56,17 +56,4 @@ inline size_t ExtTextIndex(const MetafileRecord& record) {
   return record.Word(3) & (ETO_OPAQUE | ETO_CLIPPED) ? 8 : 4;
 }
 
-// The states that a metafile has saved. It can restore only those, never its player's.
-class SavedStateCounter {
- public:
-  // False when there are too many already.
-  bool Save();
-  // How many states a META_RESTOREDC with this parameter drops; 0 when it names none.
-  int32_t Restore(int32_t number);
-  int32_t depth() const { return depth_; }
-
- private:
-  int32_t depth_ = 0;
-};
-
 }  // namespace tvn

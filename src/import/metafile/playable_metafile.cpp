@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "import/metafile/metafile_blit.h"
+#include "import/metafile/saved_state_counter.h"
 
 namespace tvn {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "import/legacy/font_table.h"
 #include "import/metafile/metafile_records.h"
+#include "import/metafile/saved_state_counter.h"
 
 namespace tvn {
 

@@ -6,12 +6,18 @@ namespace tvn {
 namespace {
 
 constexpr size_t kBitmapHeadWords = 5;
+// The raster operation leads every blit but META_SETDIBTODEV, which leads with three words of its
+// own.
+constexpr size_t kRopWords = 2;
+constexpr size_t kDibToDeviceHeadWords = 3;
 // What a device bitmap becomes.
 constexpr uint32_t kMonochromeBits = 1;
 constexpr uint32_t kTrueColorBits = 24;
 // In a pattern brush, reserved words lie between the head and the rows.
 constexpr size_t kPatternHeadWords = 16;
 
+// The head is a kind, the width, the height, the bytes of a row, and a word with the planes in the
+// low byte and the bits of a pixel in the high one.
 std::optional<StoredBitmap> ReadStoredBitmap(const MetafileRecord& record, size_t index,
                                              size_t head_words) {
   const uint16_t format = record.Word(index + 4);
@@ -68,7 +74,7 @@ bool HoldsDib(std::span<const uint8_t> stored, uint16_t usage, std::optional<uin
 
 // The colour usage, the band's row count and first row; then the source, size and destination.
 std::optional<MetafileBlit> ParseDibToDevice(const MetafileRecord& record) {
-  Cursor in{record, 3};
+  Cursor in{record, kDibToDeviceHeadWords};
   MetafileBlit blit;
   blit.source = in.Point();
   blit.source_size = blit.destination_size = in.Size();
@@ -103,7 +109,7 @@ std::optional<MetafileBlit> ParseBlit(const MetafileRecord& record) {
   const bool bare = !has_usage && record.WordCount() == HIBYTE(function);
 
   MetafileBlit blit{.rop = record.Long(0)};
-  Cursor in{record, has_usage ? 3u : 2u};
+  Cursor in{record, has_usage ? kRopWords + 1 : kRopWords};  // The usage follows it.
   if (stretches) blit.source_size = in.Size();
   blit.source = in.Point();
   if (bare) ++in.index;

@@ -109,13 +109,13 @@ Built RecordBuilder::BuildGeometry(const MetafileRecord& source) const {
       return MakeRectRecord(LegacyType::Rectangle, {box.left, box.top, SaturatingSub(box.right, 1),
                                                     SaturatingSub(box.bottom, 1)});
     }
-    case META_ROUNDRECT:
+    case META_ROUNDRECT:  // The size of the corners' ellipse, then the rectangle.
       return MakeRectRecord(LegacyType::RoundedRectangle, DeviceBox(source, 2),
                             state_.LogicalToDeviceSize({source.Int(1), source.Int(0)}).cx / 2);
-    case META_SETPIXEL:
+    case META_SETPIXEL:  // The colour, then the point.
       return MakeRectRecord(LegacyType::Rectangle,
                             DeviceBox(source.ReversedPoint(2), source.ReversedPoint(2)));
-    case META_PATBLT:
+    case META_PATBLT:  // The raster operation, the size and the corner.
       return MakeRectRecord(
           LegacyType::Rectangle,
           DeviceBox(source.ReversedPoint(4), source.ReversedPoint(4) + source.ReversedPoint(2)));
@@ -127,7 +127,7 @@ Built RecordBuilder::BuildGeometry(const MetafileRecord& source) const {
       return BuildArcRecord(LegacyType::Chord, source);
     case META_TEXTOUT:
       return BuildTextRecord(source.Text(1, source.Word(0)),
-                             source.ReversedPoint(1 + (source.Word(0) + 1) / 2));
+                             source.ReversedPoint(TextOutPointIndex(source)));
     case META_EXTTEXTOUT:
       return BuildTextRecord(source.Text(ExtTextIndex(source), source.Word(2)),
                              source.ReversedPoint(0));
@@ -167,6 +167,7 @@ Built RecordBuilder::BuildPolyPolygonRecord(const MetafileRecord& source) const 
   return MakeRecord(LegacyType::ClosedCompound, {}, bounds, std::move(group));
 }
 
+// The end, the start, and then the ellipse's rectangle.
 LegacyRecord RecordBuilder::BuildArcRecord(LegacyType type, const MetafileRecord& source) const {
   const CRect box = DeviceBox(source, 4);
   return MakeRecord(type, {}, box,

@@ -16,8 +16,9 @@ enum class Tag : uint32_t {
   PictureEnd = 0x800000a1,
 };
 
-// The converter takes a unit for 1/480 inch, and this makes it 1/2540.
-constexpr double kPictureScale = 24.0 / 127;
+// The converter's records count units of the older format, which this makes those of the picture.
+constexpr double kPictureScale =
+    double{CLegacyFileParser::kDefaultUnitsPerInch} / kPictureUnitsPerInch;
 
 }  // namespace
 

@@ -14,11 +14,12 @@ namespace tvn {
 class CMetafilePicture final : public CDataBlock {
  public:
   static constexpr uint32_t kComponent = 1;
+  static constexpr Capabilities kCapabilities = Capabilities::FromBits(0x1f1c);
 
   CMetafilePicture() : CDataBlock(kComponent, 0) {}
 
   CRefPtr<CDataBlock> Copy() const override { return nullptr; }
-  Capabilities GetCapabilities() const override { return Capabilities::FromBits(7964); }
+  Capabilities GetCapabilities() const override { return kCapabilities; }
   CRect GetBounds(CRenderContext& context, BoundsMode, PaintFlags) const override;
   bool Draw(CRenderContext& context, PaintFlags flags) const override;
 

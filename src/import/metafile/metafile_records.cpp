@@ -6,6 +6,8 @@ namespace tvn {
 namespace {
 
 constexpr size_t kFontFieldWords = 9;  // Before the face, which real files cut short.
+constexpr size_t kPenWords = 5;        // The style, the width as a point, and the colour.
+constexpr size_t kBrushWords = 4;      // The style, the colour and the hatch.
 
 size_t WordsOf(size_t bytes) { return (bytes + 1) / 2; }
 
@@ -128,13 +130,13 @@ bool MetafileRecord::IsSound() const {
     case META_POLYPOLYGON:
       return HoldsPolygons(*this);
     case META_TEXTOUT:
-      return Int(0) >= 0 && holds(1 + WordsOf(Word(0)) + 2);
+      return Int(0) >= 0 && holds(TextOutPointIndex(*this) + 2);
     case META_EXTTEXTOUT:
       return Int(2) >= 0 && holds(ExtTextIndex(*this) + WordsOf(Word(2)));
     case META_CREATEPENINDIRECT:
-      return holds(5);
+      return holds(kPenWords);
     case META_CREATEBRUSHINDIRECT:
-      return holds(4);
+      return holds(kBrushWords);
     case META_CREATEFONTINDIRECT:
       return holds(kFontFieldWords);
     case META_CREATEPALETTE:

@@ -48,12 +48,23 @@ inline constexpr uint16_t kMetafileHeaderWords = 9;
 inline constexpr uint32_t kRecordHeadWords = 3;  // A u32 size in words, and the function.
 inline constexpr uint16_t kMetafileVersion3 = 0x300;
 
+// A picture's extents count hundredths of a millimetre.
+inline constexpr int32_t kPictureUnitsPerInch = 2540;
+
 // Nothing when the bytes do not begin as a metafile does.
 std::optional<MetafileContents> ParseMetafile(std::span<const uint8_t> bits);
 
-// Where the text of a META_EXTTEXTOUT begins.
+// A META_TEXTOUT holds the text's byte count, the text padded to whole words, and the point.
+inline size_t TextOutPointIndex(const MetafileRecord& record) {
+  return 1 + (record.Word(0) + 1) / 2;
+}
+
+// A META_EXTTEXTOUT holds the point, the byte count, the options, a rectangle when two of the
+// options ask for it, and the text. Gives where the text begins.
 inline size_t ExtTextIndex(const MetafileRecord& record) {
-  return record.Word(3) & (ETO_OPAQUE | ETO_CLIPPED) ? 8 : 4;
+  constexpr size_t kOptionsIndex = 3, kTextIndex = 4, kRectangleWords = 4;
+  const bool has_rectangle = record.Word(kOptionsIndex) & (ETO_OPAQUE | ETO_CLIPPED);
+  return has_rectangle ? kTextIndex + kRectangleWords : kTextIndex;
 }
 
 }  // namespace tvn

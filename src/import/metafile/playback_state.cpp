@@ -6,9 +6,6 @@
 namespace tvn {
 namespace {
 
-// A picture's unit is a hundredth of a millimetre.
-constexpr int32_t kPictureUnitsPerInch = 2540;
-
 LOGFONTA ReadFont(const MetafileRecord& record) {
   constexpr size_t kByteFieldsIndex = 5, kFaceIndex = 9;
   LOGFONTA font{};

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "import/legacy/text_piece.h"
+#include "import/legacy/block_formats.h"
 
 namespace tvn {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/angles.h"
+#include "import/legacy/block_formats.h"
 #include "import/legacy/converter.h"
 #include "import/legacy/copy_cost.h"
 #include "import/legacy/stored_fields.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "import/legacy/file_parser.h"
 #include "import/legacy/text_piece.h"
 
 namespace tvn {

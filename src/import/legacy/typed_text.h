@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "import/legacy/text_piece.h"
+#include "import/legacy/block_formats.h"
 #include "text/editor/text_editor.h"
 
 namespace tvn {

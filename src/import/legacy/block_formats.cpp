@@ -1,4 +1,4 @@
-#include "import/legacy/text_piece.h"
+#include "import/legacy/block_formats.h"
 
 #include <algorithm>
 

@@ -27,6 +27,9 @@ constexpr uint16_t kSecondTextProperty = 201;
 
 constexpr PaintFlags kOutlineFamilies = kPenMask | PaintFlag::LineEnds | PaintFlag::Shadow;
 
+// The mark that every part of a label carries.
+constexpr uint32_t kLabelPartMark = 1;
+
 CFontSpec LabelFont() {
   std::string face = "Arial";
   LOGFONTA system{};
@@ -65,7 +68,7 @@ CPoint LabelCenter(const LegacyRecord& record, const CSymbol& line, const CLineG
 
 void MarkAsLabelPart(CSymbol& part, PaintFlags kept) {
   part.attribute_word() = AttributeWord::Of(kept, {});
-  part.properties().SetNumber(kMarkProperty, 1);
+  part.properties().SetNumber(kMarkProperty, kLabelPartMark);
 }
 
 // Centred on the origin.

@@ -14,6 +14,9 @@ constexpr size_t kLongestAdjustment = 201;
 // A section whose names need this much room, with their terminators, is given up.
 constexpr size_t kNameListLimit = 32000;
 
+// What the font of a slot that holds a font record, and not a tag, asks for.
+constexpr uint32_t kFontRecordPitchAndFamily = 1;
+
 // Only the faces that begin with this byte are adjusted.
 constexpr char kAdjustedFaceMark = '\xb7';
 
@@ -93,7 +96,7 @@ LegacyFont CLegacyFileParser::MakeFontSpec(uint32_t font_index, int32_t height,
   if (!slot) return font;
   if (!slot->is_tag) {
     font.spec.charset = slot->charset;
-    font.spec.pitch_and_family = 1;
+    font.spec.pitch_and_family = kFontRecordPitchAndFamily;
   }
   FontSubstitutions::OfProcess().Apply(slot->face, style, font);
   return font;

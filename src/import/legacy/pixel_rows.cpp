@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint32_t kMonochromeBits = 1;
 constexpr uint32_t kIndexBits = 8;
+constexpr int kBitsPerByte = 8;
 constexpr uint32_t kTrueColorBits = 24;
 constexpr size_t kPaletteEntrySize = 4;
 constexpr uint32_t kMaxPaletteBits = 13;  // The palette of any more does not fit into a record.
@@ -22,13 +23,16 @@ bool HasAllRows(const LegacyPixelRows& rows) {
 }
 
 size_t UsedRowBytes(const LegacyPixelRows& rows) {
-  return CeilDiv(int64_t{rows.width} * rows.bits_per_pixel, 8);
+  return CeilDiv(int64_t{rows.width} * rows.bits_per_pixel, kBitsPerByte);
 }
 
-// Plane k holds bit k of every pixel.
+// Plane k holds bit k of every pixel, the first pixel in the highest bit of a byte.
 void MergePlanes(const LegacyPixelRows& rows, const uint8_t* stored, uint8_t* out) {
   for (int plane = 0; plane < rows.planes; ++plane, stored += rows.row_bytes) {
-    for (int x = 0; x < rows.width; ++x) out[x] |= (stored[x / 8] >> (7 - x % 8) & 1) << plane;
+    for (int x = 0; x < rows.width; ++x) {
+      const int shift = kBitsPerByte - 1 - x % kBitsPerByte;
+      out[x] |= (stored[x / kBitsPerByte] >> shift & 1) << plane;
+    }
   }
 }
 

@@ -93,10 +93,16 @@ constexpr ColorRecord LegacyColor(uint32_t color) {
 enum class LegacyAlign : uint8_t { Near = 0, Center = 1, Far = 2 };
 
 // An alignment byte has the horizontal rule in bits 0-1 and the vertical one in bits 2-3.
-constexpr LegacyAlign HorizontalAlign(uint8_t alignment) { return LegacyAlign(alignment & 3); }
-constexpr LegacyAlign VerticalAlign(uint8_t alignment) { return LegacyAlign(alignment >> 2 & 3); }
+inline constexpr uint8_t kLegacyAlignMask = 0x3;
+inline constexpr int kVerticalAlignShift = 2;
+constexpr LegacyAlign HorizontalAlign(uint8_t alignment) {
+  return LegacyAlign(alignment & kLegacyAlignMask);
+}
+constexpr LegacyAlign VerticalAlign(uint8_t alignment) {
+  return LegacyAlign(alignment >> kVerticalAlignShift & kLegacyAlignMask);
+}
 constexpr uint8_t MakeLegacyAlignment(LegacyAlign horizontal, LegacyAlign vertical) {
-  return static_cast<uint8_t>(horizontal) | static_cast<uint8_t>(vertical) << 2;
+  return static_cast<uint8_t>(horizontal) | static_cast<uint8_t>(vertical) << kVerticalAlignShift;
 }
 
 // ---- What each family of types adds. Points and rectangles are relative to the record's origin.

@@ -50,24 +50,25 @@ CRefPtr<CTextFrame> BuildParagraphs(CLegacyFileParser& parser, const LegacyRecor
   return builder.Finish();
 }
 
-}  // namespace
-
-CRefPtr<CTextFrame> CLegacyFileParser::BuildTextBlockFrame(const LegacyRecord& record) {
+// Null for a record without runs of text.
+CRefPtr<CTextFrame> BuildTextBlockFrame(CLegacyFileParser& parser, const LegacyRecord& record) {
   const LegacyBlockText* text = record.Get<LegacyBlockText>();
   if (!text || !text->block || text->block->runs.empty()) return nullptr;
   const LegacyTextBlock& block = *text->block;
   if (MayBeSingleFrame(record, *text)) {
-    if (auto frame = BuildSingleFrame(*this, record, block.runs.front())) return frame;
+    if (auto frame = BuildSingleFrame(parser, record, block.runs.front())) return frame;
   }
   return record.flags.Has(LegacyFlag::TypedText)
-             ? BuildParagraphs<TypedTextBuilder>(*this, record, block)
-             : BuildParagraphs<DirectTextBuilder>(*this, record, block);
+             ? BuildParagraphs<TypedTextBuilder>(parser, record, block)
+             : BuildParagraphs<DirectTextBuilder>(parser, record, block);
 }
+
+}  // namespace
 
 CRefPtr<CTextFrame> ConvertLegacyTextBlock(CLegacyFileParser& parser, const LegacyRecord& record) {
   const LegacyBlockText* part = record.Get<LegacyBlockText>();
   if (!part || !part->block) return nullptr;
-  CRefPtr<CTextFrame> frame = parser.BuildTextBlockFrame(record);
+  CRefPtr<CTextFrame> frame = BuildTextBlockFrame(parser, record);
   if (!frame || part->path_points.empty()) return frame;
 
   frame->state.path_direction = PathDirection::AsGiven;

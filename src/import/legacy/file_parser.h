@@ -21,7 +21,6 @@ namespace tvn {
 
 class CDrawingDoc;
 class CLegacyFileParser;
-class CTextFrame;
 
 // The library registers none of these three.
 // Offered the records that are not the library's, with value 1, and answers 1 for one that it has
@@ -90,9 +89,6 @@ class CLegacyFileParser : Pinned {
   // drawing units and `angle` in tenths of a degree.
   LegacyFont MakeFontSpec(uint32_t font_index, int32_t height, LegacyFontStyles style,
                           uint16_t angle) const;
-
-  // The text of a TextBlock or PathText record; null when it has none.
-  CRefPtr<CTextFrame> BuildTextBlockFrame(const LegacyRecord& record);
 
   // Accounts for symbols about to be made. Pages and text blocks repeat objects, so a small file
   // could ask for any number: beyond a multiple of what was read, this fails, and so does the

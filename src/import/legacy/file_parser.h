@@ -85,11 +85,6 @@ class CLegacyFileParser : Pinned {
   // Null without an import target.
   LegacyImportTarget* target() { return target_.get(); }
 
-  // The slot's font, with the aliases and adjustments of the settings applied. `height` is in
-  // drawing units and `angle` in tenths of a degree.
-  LegacyFont MakeFontSpec(uint32_t font_index, int32_t height, LegacyFontStyles style,
-                          uint16_t angle) const;
-
   // Accounts for symbols about to be made. Pages and text blocks repeat objects, so a small file
   // could ask for any number: beyond a multiple of what was read, this fails, and so does the
   // import.

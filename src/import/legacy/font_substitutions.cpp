@@ -2,7 +2,6 @@
 
 #include "base/number_text.h"
 #include "base/settings.h"
-#include "import/legacy/file_parser.h"
 
 namespace tvn {
 namespace {
@@ -86,13 +85,13 @@ void FontSubstitutions::Apply(std::string_view face, LegacyFontStyles style,
   font.spec.SetFace(LookupFontAlias(face));
 }
 
-LegacyFont CLegacyFileParser::MakeFontSpec(uint32_t font_index, int32_t height,
-                                           LegacyFontStyles style, uint16_t angle) const {
+LegacyFont MakeFontSpec(const LegacyFontTable& fonts, uint32_t font_index, int32_t height,
+                        LegacyFontStyles style, uint16_t angle) {
   using enum LegacyFontStyle;
   LegacyFont font{CFontSpec({0, height}, style.Has(Bold) ? FW_BOLD : FW_NORMAL, angle,
                             style.Has(Italic), style.Has(Underline), style.Has(StrikeOut), "",
                             ANSI_CHARSET)};
-  const LegacyFontSlot* slot = fonts_.Find(font_index);
+  const LegacyFontSlot* slot = fonts.Find(font_index);
   if (!slot) return font;
   if (!slot->is_tag) {
     font.spec.charset = slot->charset;

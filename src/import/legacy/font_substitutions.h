@@ -36,4 +36,9 @@ class FontSubstitutions {
   std::map<std::string, FontAdjustRecord> adjustments_;  // By face, " Bold" and " Italic".
 };
 
+// The font of the table's slot, with the aliases and adjustments of the settings applied. `height`
+// is in drawing units and `angle` in tenths of a degree.
+LegacyFont MakeFontSpec(const LegacyFontTable& fonts, uint32_t font_index, int32_t height,
+                        LegacyFontStyles style, uint16_t angle);
+
 }  // namespace tvn

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/legacy/font_substitutions.h"
 #include "render/attributes/solid_fill.h"
 #include "render/engine_defaults.h"
 #include "render/fonts/charset.h"
@@ -36,8 +37,9 @@ CRefPtr<CTextFrame> ConvertLegacyText(const CLegacyFileParser& parser, const Leg
   const LegacyText* part = record.Get<LegacyText>();
   if (!part || !part->text) return nullptr;
   const std::string& text = *part->text;
-  const LegacyFont font = parser.MakeFontSpec(part->font_index, parser.Scaled(part->font_height),
-                                              record.FontStyles(), part->char_angle);
+  const LegacyFont font =
+      MakeFontSpec(parser.fonts(), part->font_index, parser.Scaled(part->font_height),
+                   record.FontStyles(), part->char_angle);
   const auto lines = WithLineBreakCodes(text, IsComplexScriptCharset(font.spec.charset));
   const CSolidFill fill(LegacyColor(record.pen_color));
   TextFrameInit init{.char_format = &font.spec, .fill = &fill, .pen = &EngineInvisiblePen()};

@@ -7,6 +7,7 @@
 #include "import/legacy/block_formats.h"
 #include "import/legacy/converter.h"
 #include "import/legacy/copy_cost.h"
+#include "import/legacy/font_substitutions.h"
 #include "import/legacy/stored_fields.h"
 #include "model/symbols/group_symbol.h"
 #include "render/fonts/charset.h"
@@ -126,7 +127,7 @@ bool LegacyTextBlockState::ProcessTextItem(LegacyItemKind kind, ByteReader body)
 void LegacyTextBlockState::SetFontParams(const LegacyFontDescriptor& descriptor) {
   const int32_t height = FontHeight(parser_, descriptor.height);
   const LegacyFont font =
-      parser_.MakeFontSpec(descriptor.slot, height, descriptor.style, block_.angle);
+      MakeFontSpec(parser_.fonts(), descriptor.slot, height, descriptor.style, block_.angle);
   piece_.font = font.spec;
   piece_.line_adjustment = height * font.line_adjustment;
   piece_.spacing = block_.default_spacing;

@@ -110,8 +110,8 @@ void ApplyLegacyPen(const CLegacyFileParser& parser, const LegacyRecord& record,
   CWidePen pen({parser.Scaled(record.pen_width), parser.Scaled(height)},
                std::make_unique<CSolidFill>(color, LegacyFillMode(record)));
   pen.SetDashStyle(dash_style);
-  pen.SetJoin(JoinKind(record.join_cap & kNibbleMask));
-  pen.SetCap(CapKind(record.join_cap >> kNibbleBits));
+  pen.SetJoin(record.Join());
+  pen.SetCap(record.Cap());
   pen.SetNibAngle(record.pen_angle);
   symbol.SetPen(&pen);
 }

@@ -13,6 +13,7 @@
 #include "base/flags.h"
 #include "base/rect.h"
 #include "geometry/rects.h"
+#include "geometry/wide_line_stroker.h"
 #include "render/images/dib_image.h"
 
 namespace tvn {
@@ -76,6 +77,13 @@ enum class LegacyFontStyle : uint8_t { Bold = 0x1, Italic = 0x2, StrikeOut = 0x4
 TVN_FLAG_ENUM(LegacyFontStyle)
 using LegacyFontStyles = Flags<LegacyFontStyle>;
 inline constexpr uint8_t kLegacyFontStyleMask = 0x0f;
+
+// A join and cap byte has the join in the low nibble and the cap in the high one.
+inline constexpr uint8_t kLegacyJoinMask = 0x0f;
+inline constexpr int kLegacyCapShift = 4;
+constexpr uint8_t MakeLegacyJoinCap(JoinKind join, CapKind cap) {
+  return static_cast<uint8_t>(join) | static_cast<uint8_t>(cap) << kLegacyCapShift;
+}
 
 // A fill code is one of these classes plus an index.
 inline constexpr uint8_t kLegacyNoFill = 0x00;
@@ -183,6 +191,8 @@ struct LegacyRecord {
   }
 
   uint8_t PenStyle() const { return flags.bits() & kLegacyPenStyleMask; }
+  JoinKind Join() const { return JoinKind(join_cap & kLegacyJoinMask); }
+  CapKind Cap() const { return CapKind(join_cap >> kLegacyCapShift); }
   LegacyFontStyles FontStyles() const {
     return LegacyFontStyles::FromBits(flags.bits() & kLegacyFontStyleMask);
   }

@@ -12,7 +12,7 @@ namespace {
 using Built = std::optional<LegacyRecord>;
 
 constexpr uint32_t kColorBits = 0xffffff;
-constexpr uint8_t kRectangleJoinCap = 0x20;
+constexpr uint8_t kRectangleJoinCap = MakeLegacyJoinCap(JoinKind::Round, CapKind::Square);
 
 LegacyRecord MakeRecord(LegacyType type, CPoint origin, const CRect& bounds,
                         decltype(LegacyRecord::part) part) {

@@ -4,17 +4,24 @@
 
 namespace tvn {
 
-// The direction of the characters in a line (first) and of the lines in a block (second).
+// The direction of the characters in a line (first) and of the lines in a block (second), as
+// stored. Only the two flows below are accepted.
 struct TeFlowCodes {
-  uint16_t first = 3;
-  uint16_t second = 1;
+  static constexpr uint16_t kCharsLeftToRight = 3;
+  static constexpr uint16_t kCharsTopToBottom = 2;
+  static constexpr uint16_t kLinesTopToBottom = 1;
+  static constexpr uint16_t kLinesAsColumns = 3;
+
+  uint16_t first = kCharsLeftToRight;
+  uint16_t second = kLinesTopToBottom;
 
   friend constexpr bool operator==(TeFlowCodes, TeFlowCodes) = default;
-  // Whether lines are columns.
-  constexpr bool IsVertical() const { return second == 3; }
+  constexpr bool IsVertical() const { return second == kLinesAsColumns; }
 };
 
-inline constexpr TeFlowCodes kTeHorizontalFlow{3, 1};
-inline constexpr TeFlowCodes kTeVerticalFlow{2, 3};
+inline constexpr TeFlowCodes kTeHorizontalFlow{TeFlowCodes::kCharsLeftToRight,
+                                               TeFlowCodes::kLinesTopToBottom};
+inline constexpr TeFlowCodes kTeVerticalFlow{TeFlowCodes::kCharsTopToBottom,
+                                             TeFlowCodes::kLinesAsColumns};
 
 }  // namespace tvn

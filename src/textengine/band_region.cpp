@@ -9,8 +9,6 @@
 namespace tvn {
 namespace {
 
-constexpr int32_t kCapacityStep = 64;
-
 bool Precedes(const BandSpan& a, const BandSpan& b) {
   return std::tie(a.y, a.left) < std::tie(b.y, b.left);
 }
@@ -211,7 +209,8 @@ bool BandRegion::Combine(const BandRegion& other, CoverRule rule, const TeRect& 
 }
 
 void BandRegion::SpansChanged() {
-  const int32_t slots = std::min(BandGridRound(SpanCount(), kCapacityStep, 1), kMaxSpans);
+  const int32_t slots =
+      std::min(BandGridRound(SpanCount(), BandRegionData::kCapacityStep, 1), kMaxSpans);
   data_.capacity = std::max(data_.capacity, slots);
   data_.span_box = {};
   if (IsEmpty()) return;

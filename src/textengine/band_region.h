@@ -40,12 +40,15 @@ struct BandVertex {
 
 // Everything that a region is made of, which is also what its stored form holds.
 struct BandRegionData {
+  // Span slots are added this many at a time.
+  static constexpr int32_t kCapacityStep = 64;
+
   TeRect bounds;    // of the area, not rounded to bands
   TeRect span_box;  // encloses the spans, origin included
   CPoint origin;    // added to every span
   int32_t band_height = kTextBandHeight;
-  int32_t capacity = 64;        // span slots in the stored form
-  std::vector<BandSpan> spans;  // by y, then by left
+  int32_t capacity = kCapacityStep;  // span slots in the stored form
+  std::vector<BandSpan> spans;       // by y, then by left
 };
 
 // To the multiple of `step` below (direction < 0) or above the value.

@@ -17,8 +17,9 @@ class DiffusionGenerator {
  private:
   static constexpr uint32_t kTap = 1u << 17;
   static constexpr uint32_t kFeedback = 0x27;
+  static constexpr uint32_t kSeed = 0xDEADBABA;
 
-  uint32_t state_ = 0xDEADBABA;
+  uint32_t state_ = kSeed;
 };
 
 }  // namespace tvn

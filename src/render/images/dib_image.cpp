@@ -35,7 +35,10 @@ void FillBits(std::span<uint8_t> row, size_t first, size_t last, uint8_t pattern
 // A byte full of the pixels that stand for a colour in an image of 1, 4 or 8 bits.
 uint8_t FillByte(const CDibImage& image, RgbColor color) {
   if (image.GetBitCount() == 1) {
-    const int lightness = (30 * color.red + 59 * color.green + 11 * color.blue) / 100;
+    // The channels' percentages of the lightness. Only a lightness below 1 gives black.
+    constexpr int kRedWeight = 30, kGreenWeight = 59, kBlueWeight = 11, kWhole = 100;
+    const int lightness =
+        (kRedWeight * color.red + kGreenWeight * color.green + kBlueWeight * color.blue) / kWhole;
     return lightness == 0 ? 0x00 : 0xff;
   }
   std::vector<RgbColor> palette(image.palette().size());

@@ -16,7 +16,7 @@
 namespace tvn {
 namespace {
 
-constexpr int64_t kPercent = 100;
+constexpr int64_t kWholePercent = 100;
 
 // Lines that lie closer together than these fractions add nothing to each other.
 constexpr int64_t kMostLinesPerPixel = 4;
@@ -35,7 +35,7 @@ constexpr int64_t kFixedOne = 1 << 16;
 constexpr int32_t kFallbackResolution = 96;
 
 int32_t Scaled(uint32_t length, uint32_t percent) {
-  return Saturate(uint64_t{length} * percent / kPercent);
+  return Saturate(uint64_t{length} * percent / kWholePercent);
 }
 
 // The places of the standard lines along one axis: the half-odd multiples of the step, so that
@@ -164,7 +164,7 @@ class HatchPainter {
   }
 
   bool PaintCustomSet(const HatchLineSet& set) {
-    const bool widened = set.width == 0 && pattern_.width_percent > kPercent;
+    const bool widened = set.width == 0 && pattern_.width_percent > kWholePercent;
     const int32_t width =
         Scaled(widened ? pattern_.default_width : set.width, pattern_.width_percent);
     const std::unique_ptr<CPenAttr> line_pen = MakePen(width, set.dash_style);

@@ -20,11 +20,13 @@ TVN_FLAG_ENUM(TileFlip)
 
 // Where the tiles of a tile fill go. Scales, gaps, shift and offsets are percentages.
 struct TileArrangement {
+  static constexpr int32_t kWholePercent = 100;
+
   // In the object's own coordinates, and not the page's.
   bool follows_object = true;
   TileLayout layout = TileLayout::Single;
-  uint16_t scale_x = 100;
-  uint16_t scale_y = 100;
+  uint16_t scale_x = kWholePercent;
+  uint16_t scale_y = kWholePercent;
   // These are of the scaled tile's size.
   int16_t gap_x = 0;
   int16_t gap_y = 0;

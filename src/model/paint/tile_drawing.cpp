@@ -129,9 +129,9 @@ bool CTileFill::DrawSwatch(CRenderContext& context, const CRect& rect, const CPe
   constexpr double kTilesPerSide = 2;
   const ScopedViewMatrix view(context);
   if (const CRect box = tile_.GetBox(kEmptyTileSide); box.IsValid()) {
-    const CPoint pixels =
-        context.ObjectToDeviceVector({MulDivTrunc(box.Width(), arrangement_.scale_x, 100),
-                                      MulDivTrunc(box.Height(), arrangement_.scale_y, 100)});
+    const CPoint pixels = context.ObjectToDeviceVector(
+        {MulDivTrunc(box.Width(), arrangement_.scale_x, TileArrangement::kWholePercent),
+         MulDivTrunc(box.Height(), arrangement_.scale_y, TileArrangement::kWholePercent)});
     double width = std::max(1.0, std::abs(static_cast<double>(pixels.x)));
     double height = std::max(1.0, std::abs(static_cast<double>(pixels.y)));
     if (arrangement_.layout != TileLayout::Single) {

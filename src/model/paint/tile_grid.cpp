@@ -9,7 +9,8 @@
 namespace tvn {
 namespace {
 
-constexpr double kPercent = 0.01;
+constexpr int32_t kWholePercent = TileArrangement::kWholePercent;
+constexpr double kFactorPerPercent = 1.0 / kWholePercent;
 
 CRect Turned(CRect rect, DoublePoint center, int angle) {
   CAffineMatrix turn;
@@ -20,7 +21,7 @@ CRect Turned(CRect rect, DoublePoint center, int angle) {
 
 // A percentage that counts from 100, of `size`, as a remainder with the sign of the difference.
 int64_t GetPhase(int32_t percent, int64_t size) {
-  return (int64_t{percent} - 100) % 100 * size / 100;
+  return (int64_t{percent} - kWholePercent) % kWholePercent * size / kWholePercent;
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ TileGrid::TileGrid(const TileArrangement& arrangement, const CRect& tile_box, co
     cell = Turned(cell, PointToVector(cell.Center()), tiles_.angle);
   }
   CAffineMatrix scaling;
-  scaling.ScaleAbout(PointToVector(cell.Center()), tiles_.scale_x * kPercent,
-                     tiles_.scale_y * kPercent);
+  scaling.ScaleAbout(PointToVector(cell.Center()), tiles_.scale_x * kFactorPerPercent,
+                     tiles_.scale_y * kFactorPerPercent);
   scaling.TransformRect(cell);
   cell_ = {cell.Width(), cell.Height()};
 }
@@ -83,7 +84,7 @@ TileGrid::Axes TileGrid::MakeAxes() const {
   const auto make = [&](int32_t cell, int16_t gap, int32_t offset, auto near, auto far) {
     const int64_t size = SaturatingMul(cell, enlargement_);
     return Axis{.size = size,
-                .step = size + size * gap / 100,
+                .step = size + size * gap / kWholePercent,
                 .phase = GetPhase(offset, size),
                 .area_start = area_.*near,
                 .area_end = area_.*far,
@@ -114,7 +115,8 @@ void TileGrid::EnlargeToAtMost(uint64_t count) {
 // Scaled and mirrored, but not turned.
 CAffineMatrix TileGrid::PlaceTile(DoublePoint center, bool mirrored) const {
   const auto factor = [&](uint16_t percent, TileFlip flip) {
-    return percent * kPercent * enlargement_ * (mirrored && tiles_.flip.Has(flip) ? -1 : 1);
+    return percent * kFactorPerPercent * enlargement_ *
+           (mirrored && tiles_.flip.Has(flip) ? -1 : 1);
   };
   return {factor(tiles_.scale_x, TileFlip::Horizontal), 0,        0,
           factor(tiles_.scale_y, TileFlip::Vertical),   center.x, center.y};
@@ -130,9 +132,9 @@ CAffineMatrix TileGrid::PlaceInGrid(DoublePoint center, bool mirrored) const {
 }
 
 CAffineMatrix TileGrid::PlaceSingleTile() const {
-  const DoublePoint center =
-      PointToVector(area_.Center() + CPoint{MulDivTrunc(area_.Width(), tiles_.offset_x, 100),
-                                            MulDivTrunc(area_.Height(), tiles_.offset_y, 100)});
+  const DoublePoint center = PointToVector(
+      area_.Center() + CPoint{MulDivTrunc(area_.Width(), tiles_.offset_x, kWholePercent),
+                              MulDivTrunc(area_.Height(), tiles_.offset_y, kWholePercent)});
   CAffineMatrix matrix = PlaceTile(center, tiles_.mirror_pattern != TileMirrorPattern::None);
   if (tiles_.angle != 0) matrix.RotateAbout(center, SymbolRadians(tiles_.angle));
   return matrix;
@@ -161,7 +163,8 @@ void TileGrid::ForEachCell(const Visitor& visit, const std::function<bool()>& ne
   const bool columns = tiles_.layout == TileLayout::Columns;
   const Axis& across = columns ? axes.x : axes.y;
   const Axis& along = columns ? axes.y : axes.x;
-  const int64_t shift_per_line = (tiles_.shift - 100) * along.size / 100 % along.size;
+  const int64_t shift_per_line =
+      (tiles_.shift - kWholePercent) * along.size / kWholePercent % along.size;
 
   const IndexRange lines = across.GetCells(0);
   for (int64_t line = lines.first; line <= lines.last && next_line(); ++line) {

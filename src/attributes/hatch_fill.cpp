@@ -55,7 +55,8 @@ uint64_t GetLeastSpacing(const HatchPattern& pattern) {
   std::optional<uint64_t> least;
   for (const HatchLineSet& set : pattern.line_sets) {
     if (set.style != HatchStyle::Custom) continue;
-    const uint64_t spacing = uint64_t{set.spacing} * pattern.scale_percent / 100;
+    const uint64_t spacing =
+        uint64_t{set.spacing} * pattern.scale_percent / HatchPattern::kWholePercent;
     least = std::min(spacing, least.value_or(spacing));
   }
   return least.value_or(0);

@@ -21,6 +21,8 @@ struct HatchLineSet {
 };
 
 struct HatchPattern {
+  static constexpr uint32_t kWholePercent = 100;
+
   // Without any, not even the background is painted.
   std::vector<HatchLineSet> line_sets;
   ColorRecord line_color = EngineColorBlack;
@@ -29,8 +31,8 @@ struct HatchPattern {
   // The lines lie in the box of the whole object, and move and turn with it. Otherwise they lie on
   // the page, in the box of the shapes being filled.
   bool follows_object = true;
-  uint32_t scale_percent = 100;  // Of spacings and offsets.
-  uint32_t width_percent = 100;
+  uint32_t scale_percent = kWholePercent;  // Of spacings and offsets.
+  uint32_t width_percent = kWholePercent;
   // Stands for a width of 0 when the width percent is above 100.
   uint32_t default_width = 352;
 

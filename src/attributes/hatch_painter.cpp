@@ -16,7 +16,7 @@
 namespace tvn {
 namespace {
 
-constexpr int64_t kWholePercent = 100;
+constexpr int64_t kWholePercent = HatchPattern::kWholePercent;
 
 // Lines that lie closer together than these fractions add nothing to each other.
 constexpr int64_t kMostLinesPerPixel = 4;

@@ -85,20 +85,21 @@ bool LineMarkers::ReadStream(CDocArchive& in, uint8_t& flags) {
 }
 
 CAffineMatrix PlaceMarker(const LineMarker& marker, const PathEnd& end, const MarkerFit& fit) {
-  constexpr double kPercent = 0.01;
+  constexpr double kFactorPerPercent = 1.0 / LineMarker::kWholePercent;
   const double side = end.is_start ? -1 : 1;
   const double flip_x = marker.mirror.Has(MarkerMirror::Along) ? -1 : 1;
   const double flip_y = marker.mirror.Has(MarkerMirror::Across) ? -side : side;
   CAffineMatrix matrix(flip_x, 0, 0, flip_y, 0, 0);
-  matrix.ScaleAbout({}, marker.length_percent * fit.scale * kPercent,
-                    marker.width_percent * fit.scale * kPercent);
+  matrix.ScaleAbout({}, marker.length_percent * fit.scale * kFactorPerPercent,
+                    marker.width_percent * fit.scale * kFactorPerPercent);
 
   const CPoint extent =
       matrix.TransformPoint(fit.box.BottomRight()) - matrix.TransformPoint(fit.box.TopLeft());
   const DoublePoint at = PointToVector(end.point);
-  MatrixTranslate(matrix,
-                  {at.x + flip_x * marker.offset_along * extent.x * kPercent + fit.outward_shift,
-                   at.y - side * flip_y * marker.offset_across * extent.y * kPercent});
+  MatrixTranslate(
+      matrix,
+      {at.x + flip_x * marker.offset_along * extent.x * kFactorPerPercent + fit.outward_shift,
+       at.y - side * flip_y * marker.offset_across * extent.y * kFactorPerPercent});
   if (!fit.turned) return matrix;
   matrix.RotateAbout(at, TenthsToRadians(end.angle));
   matrix.RotateAbout({matrix.tx, matrix.ty}, TenthsToRadians(marker.angle));

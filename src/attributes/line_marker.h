@@ -37,9 +37,11 @@ TVN_FLAG_ENUM(MarkerMirror)
 
 // The marker at one end of a line.
 struct LineMarker {
+  static constexpr int32_t kWholePercent = 100;
+
   MarkerKind kind = MarkerKind::None;
-  uint32_t length_percent = 100;
-  uint32_t width_percent = 100;
+  uint32_t length_percent = kWholePercent;
+  uint32_t width_percent = kWholePercent;
   // In percent of the scaled marker's extent that way.
   int32_t offset_along = 0;
   int32_t offset_across = 0;

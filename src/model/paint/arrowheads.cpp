@@ -174,7 +174,8 @@ struct MarkerPainter {
     if (marker.length_percent == 0 || fit.scale == 0) return;
     const bool barbed = IsBarbed(marker.kind);
     const int32_t line_end =
-        MulDivTrunc(TruncToInt(-(inset / fit.scale)), 100, Saturate(marker.length_percent));
+        MulDivTrunc(TruncToInt(-(inset / fit.scale)), LineMarker::kWholePercent,
+                    Saturate(marker.length_percent));
     const int32_t back = SaturatingSub(line_end, 1);
     const int32_t front = SaturatingAdd(line_end, 1);
     const int32_t top = barbed ? SaturatingSub(line_end, kNotchX) : back / 2;

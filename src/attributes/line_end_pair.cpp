@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "archive/doc_archive.h"
+#include "attributes/marker_figures.h"
 #include "attributes/wide_pen.h"
 #include "geometry/angles.h"
 #include "render/context_guards.h"

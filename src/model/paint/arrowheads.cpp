@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "attributes/marker_figures.h"
 #include "attributes/wide_pen.h"
 #include "geometry/angles.h"
 #include "geometry/shape_ends.h"

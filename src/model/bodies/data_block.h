@@ -43,7 +43,10 @@ class CDataBlock : public CRefObject {
   bool WriteStream(CDocArchive&) const { return false; }
 
  private:
-  static constexpr Capabilities kPlainCapabilities = Capabilities::FromBits(0x11f1f);
+  // The library reads only the named bits; the others are reported as they are.
+  static constexpr Capabilities kPlainCapabilities = Capability::NotTurned |
+                                                     Capability::NoLineColor | Capability::NoFill |
+                                                     Capabilities::FromBits(0x11a1b);
 
   uint32_t component_;
   uint32_t class_id_;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr uint32_t kPlacementTag = 83;
 constexpr uint8_t kStreamHasImage = 1;
-constexpr Capabilities kBitmapCapabilities = Capabilities::FromBits(0x11f1c);
+// The library reads only the named bits; the others are reported as they are.
+constexpr Capabilities kBitmapCapabilities = Capability::NotTurned | Capability::NoLineColor |
+                                             Capability::NoFill | Capabilities::FromBits(0x11a18);
 
 void DrawCrossedFrame(CRenderContext& context, const CRect& frame) {
   const ScopedAttributes plain(context, EngineInvisibleFill(), EngineBlackPen());

@@ -16,7 +16,9 @@ constexpr ChunkName kContinuationChunk = PlainChunk("drad");
 constexpr uint8_t kStreamTagged = 1;
 constexpr uint8_t kStreamHasNoBlock = 2;
 
-constexpr Capabilities kCapabilitiesWithoutBlock = Capabilities::FromBits(0x1c);
+// The library reads only the named bits; the others are reported as they are.
+constexpr Capabilities kCapabilitiesWithoutBlock =
+    Capability::NotTurned | Capabilities::FromBits(0x18);
 
 CRefPtr<CDataBlock> MakeFromService(CDocArchive& in, ServiceId<DataBlockFactory> id) {
   const auto factory = GetService(id);

@@ -21,7 +21,10 @@ struct Box {
 
   int Side(int axis) const { return high[axis] - low[axis] + 1; }
   int Volume() const { return Side(0) * Side(1) * Side(2); }
-  uint8_t Center(int axis) const { return static_cast<uint8_t>((low[axis] + high[axis]) * 4); }
+  // As a channel.
+  uint8_t Center(int axis) const {
+    return static_cast<uint8_t>((low[axis] + high[axis]) << k5BitLevelShift >> 1);
+  }
 
   // Calls `visit` with the number and the position of each cell.
   template <class Visit>
@@ -29,7 +32,7 @@ struct Box {
     for (int blue = low[2]; blue <= high[2]; ++blue) {
       for (int green = low[1]; green <= high[1]; ++green) {
         for (int red = low[0]; red <= high[0]; ++red) {
-          visit(blue << 10 | green << 5 | red, CellPosition{red, green, blue});
+          visit(Pack5BitLevels(red, green, blue), CellPosition{red, green, blue});
         }
       }
     }
@@ -95,7 +98,7 @@ RgbColor MeanColor(const Box& box, Histogram histogram) {
   });
   const auto channel = [&](int axis) {
     const int mean = box.count == 0 ? box.Center(axis) : static_cast<int>(sums[axis] / box.count);
-    return LevelFrom5Bits(std::clamp(mean >> 3, box.low[axis], box.high[axis]));
+    return LevelFrom5Bits(std::clamp(mean >> k5BitLevelShift, box.low[axis], box.high[axis]));
   };
   return {channel(0), channel(1), channel(2)};
 }

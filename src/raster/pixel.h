@@ -58,19 +58,30 @@ HslColor RGBtoHSL(RgbColor color);
 int32_t fget16(int32_t a, int32_t b);
 
 inline constexpr int kMax5BitLevel = 31;
+// Between a channel and its top five bits.
+inline constexpr int k5BitLevelShift = 3;
 
 constexpr uint8_t LevelFrom5Bits(int level) {
-  return static_cast<uint8_t>(level == kMax5BitLevel ? kChannelMax : level << 3);
+  return static_cast<uint8_t>(level == kMax5BitLevel ? kChannelMax : level << k5BitLevelShift);
+}
+
+// Three 5-bit levels laid out as an Rgb555 pixel.
+inline constexpr int kRgb555GreenShift = 5;
+inline constexpr int kRgb555BlueShift = 10;
+constexpr int Pack5BitLevels(int red, int green, int blue) {
+  return blue << kRgb555BlueShift | green << kRgb555GreenShift | red;
 }
 
 // The top five bits of each channel, laid out as an Rgb555 pixel.
 constexpr uint16_t PackRgb555(RgbColor c) {
-  return static_cast<uint16_t>((c.blue >> 3) << 10 | (c.green >> 3) << 5 | c.red >> 3);
+  return static_cast<uint16_t>(Pack5BitLevels(c.red >> k5BitLevelShift, c.green >> k5BitLevelShift,
+                                              c.blue >> k5BitLevelShift));
 }
 
 constexpr RgbColor UnpackRgb555(int packed) {
-  return {LevelFrom5Bits(packed & kMax5BitLevel), LevelFrom5Bits(packed >> 5 & kMax5BitLevel),
-          LevelFrom5Bits(packed >> 10 & kMax5BitLevel)};
+  return {LevelFrom5Bits(packed & kMax5BitLevel),
+          LevelFrom5Bits(packed >> kRgb555GreenShift & kMax5BitLevel),
+          LevelFrom5Bits(packed >> kRgb555BlueShift & kMax5BitLevel)};
 }
 
 // The light that an ink and the black ink let through.

@@ -80,5 +80,28 @@ TEST(Hit, CyclesThroughTheSymbolsUnderThePoint) {
   EXPECT_FALSE(SymbolFromPoint(d, &nowhere, &layer, nullptr));
 }
 
+// A group counts as one symbol, hit through any member; a wide line is hit within half its nib.
+TEST(Hit, CyclesThroughGroupsAndWideLinesAsWholeSymbols) {
+  const Symbol group = Group({Patch(PxBox(30, 30, 39, 39), kBlue),
+                              Patch(PxBox(0, 0, 9, 9), kRed).Transformed(Shifting(Px(-2), 0))})
+                           .Named("g")
+                           .Transformed(Shifting(Px(2), 0));
+  const Symbol wide = Line({0, Px(11)}, {Px(20), Px(11)}).Stroked(Wide(kBlue, Px(14))).Named("w");
+  const Symbol thin = Line({0, Px(8)}, {Px(20), Px(8)}).Named("t");
+  const OpenDrawing d(OnePage({Patch(PxBox(0, 0, 9, 9), kRed).Named("s"), group, thin, wide}));
+  Canvas canvas(60, 60);
+  ASSERT_TRUE(d.Draw(canvas));
+  const POINT point{5, 5};
+  std::string seen;
+  TvnSymbol* symbol = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    symbol = SymbolFromPoint(d, &point, nullptr, symbol);
+    seen += d.NameOf(symbol);
+  }
+  EXPECT_EQ(seen, "wgsw");
+  const POINT off_the_nib{5, 20};
+  EXPECT_FALSE(SymbolFromPoint(d, &off_the_nib, nullptr, nullptr));
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "docfile/compound_file_check.h"
+
 namespace tvn {
 namespace {
 
@@ -23,6 +25,12 @@ bool DeleteTemporaryFile(const std::string& path) {
   if (path.empty()) return true;
   ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // A copy may be read-only.
   return ::DeleteFileA(path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Some implementations of the storage follow a damaged sector chain for ever.
+bool IsSoundStorageFile(const std::string& path) {
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
+  return file && IsSoundCompoundFile(*file);
 }
 
 struct StreamReleaser {
@@ -61,7 +69,8 @@ CompoundResult DocumentStorage::Open(const std::string& path) {
 
   const std::string& opened = MakeTempDocumentCopy(path) ? temporary_path_ : path;
   IStorage* root = nullptr;
-  if (FAILED(::StgOpenStorage(Widened(opened.c_str()).data(), nullptr,
+  if (!IsSoundStorageFile(opened) ||
+      FAILED(::StgOpenStorage(Widened(opened.c_str()).data(), nullptr,
                               STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root))) {
     Close();
     return CompoundResult::Failed;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "model/pages/page_list.h"
 #include "support/archives.h"
 #include "support/scene/drawing_file.h"
+#include "support/scene/every_kind.h"
 #include "support/temporary_copies.h"
 
 namespace tvn::test {
@@ -116,6 +120,47 @@ TEST_F(DrawingDocTest, OnlyAFileOfNeitherFormGoesToTheImport) {
   Table table{{10, All}};
   EXPECT_EQ(Loaded(foreign, table), "!");
   EXPECT_EQ(Loaded(StorageFile(DrawingStream({0x24, 0, 0}))), "!");
+}
+
+// The platform's writer lays out a small storage file in 512-byte sectors, sector n at
+// (n + 1) * 512, names the first sector of the allocation table at 0x4c, and chains a stream's
+// sectors in order. A directory entry begins with the stream's name.
+constexpr size_t kSector = 512;
+constexpr size_t kFirstTableSectorAt = 0x4c;
+constexpr size_t kStartInEntry = 116;
+
+uint32_t WordAt(const Bytes& file, size_t at) {
+  file.at(at + 3);  // Throws for another layout.
+  return LoadLittle<uint32_t>(file.data() + at);
+}
+
+uint32_t DrawingStart(const Bytes& file) {
+  Bytes name;
+  for (const char c : std::string_view("VelluminDoc")) name.U16(c);
+  return WordAt(file, std::ranges::search(file, name).begin() - file.begin() + kStartInEntry);
+}
+
+// With the allocation entry of the drawing stream's sector `start + step` set to `next`.
+Bytes WithDrawingChainTurned(Bytes file, uint32_t step, uint32_t next) {
+  const size_t link = (WordAt(file, kFirstTableSectorAt) + 1) * kSector +
+                      (DrawingStart(file) + step) * sizeof(uint32_t);
+  WordAt(file, link);
+  StoreLittle(file.data() + link, next);
+  return file;
+}
+
+// Some storages follow such chains for ever, or for a long time.
+TEST_F(DrawingDocTest, ACompoundFileWhoseChainLeavesTheFileOrRunsInACircleIsRefused) {
+  const Bytes file = StorageFile(CompoundStream(EveryKind()));
+  const uint32_t start = DrawingStart(file);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(Loaded(WithDrawingChainTurned(file, 0, start)), "!");
+  EXPECT_EQ(Loaded(WithDrawingChainTurned(file, 0, 0x7ffff)), "!");
+  // A circle through sectors that are cut off.
+  const Bytes circle = WithDrawingChainTurned(file, 4, start + 2);
+  EXPECT_EQ(Loaded(circle.First((start + 2) * kSector + 28)), "!");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_NE(Loaded(file), "!");
 }
 
 TEST_F(DrawingDocTest, ACompoundFileIsHeldAndCopiedButNeverChanged) {

@@ -111,14 +111,20 @@ class CompoundFile {
     }
     large_sizes_ = LoadLittle<uint16_t>(&header_[kMajorVersionAt]) >= kVersionWithLargeSizes;
     sector_size_ = uint32_t{1} << shift;
-    // Only whole sectors count: a chain into a cut one is as damaged as one that leaves the file.
-    fat_.sector_count = file_.Size() > sector_size_ ? file_.Size() / sector_size_ - 1 : 0;
+    // A last sector that is cut short still counts; the storage reads what it has.
+    const uint64_t after_header = file_.Size() > sector_size_ ? file_.Size() - sector_size_ : 0;
+    fat_.sector_count = SectorsFor(after_header, sector_size_);
     return true;
   }
 
+  // What a cut sector lacks reads as zeros.
   bool ReadSector(uint32_t sector, std::span<uint8_t> bytes) const {
-    return sector < fat_.sector_count &&
-           file_.ReadAt((uint64_t{sector} + 1) * sector_size_, bytes.first(sector_size_));
+    if (sector >= fat_.sector_count) return false;
+    const uint64_t offset = (uint64_t{sector} + 1) * sector_size_;
+    const auto present =
+        static_cast<size_t>(std::min<uint64_t>(sector_size_, file_.Size() - offset));
+    std::ranges::fill(bytes.first(sector_size_), 0);
+    return file_.ReadAt(offset, bytes.first(present));
   }
 
   // The words of the sectors, one after another.

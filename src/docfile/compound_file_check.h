@@ -6,9 +6,8 @@
 
 namespace tvn {
 
-// True when every sector chain that the file's directory reaches stays inside the file's whole
-// sectors, visits no sector twice and is long enough for its stream, and the directory's tree
-// reaches no entry twice.
+// True when every sector chain that the file's directory reaches stays inside the file, visits no
+// sector twice and is long enough for its stream, and the directory's tree reaches no entry twice.
 bool IsSoundCompoundFile(ByteSource& file);
 
 }  // namespace tvn

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 #include "api/host.h"
 #include "support/legacy_file.h"
+#include "support/scene/every_kind.h"
 #include "support/temporary_copies.h"
 
 namespace tvn::test {
@@ -95,6 +98,29 @@ TEST(Load, ACutFileFailsAndLeavesNothing) {
   EXPECT_FALSE(FreeAllDrawings());
   EXPECT_EQ(CountTemporaryCopies(), copies);
   EXPECT_EQ(CountGdiObjects(), objects);
+}
+
+// Damage where a storage keeps its header, its allocation table and its directory.
+TEST(Load, ADamagedStorageFailsOrLoadsPromptlyAndLeavesNothing) {
+  constexpr int kTries = 300;
+  constexpr size_t kFirstSectors = 3 * 512;
+  const Bytes file = DrawingFile(EveryKind(), FileForm::Compound);
+  std::mt19937 random(20240229);
+  FreeAllDrawings();
+  const int copies = CountTemporaryCopies();
+  const auto began = std::chrono::steady_clock::now();
+  for (int i = 0; i < kTries; ++i) {
+    Bytes damaged = file;
+    for (int edits = 1 + random() % 4; edits > 0; --edits) {
+      const size_t at = random() % (random() % 4 ? kFirstSectors : damaged.size());
+      damaged[at] = random() % 2 ? static_cast<uint8_t>(random()) : damaged[at] + random() % 5 - 2;
+    }
+    if (random() % 3 == 0) damaged.resize(random() % damaged.size() + 1);
+    FreeDrawing(LoadDrawing(TempFile(damaged).path()));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+  EXPECT_FALSE(FreeAllDrawings());
+  EXPECT_EQ(CountTemporaryCopies(), copies);
 }
 
 TEST(Load, EveryKindOfObjectFindsItsFactory) {

@@ -145,7 +145,7 @@ LabelDirection DimensionLayout::GetLabelDirection(TextAngleMode mode) const {
   if (IsHorizontal(kind, a, b)) return turned(0, a.y < label.y);
   if (IsVertical(kind, a, b)) {
     return a.x >= label.x ? LabelDirection{kQuarterTurn, true}
-                          : LabelDirection{kHalfTurn + kQuarterTurn, false};
+                          : LabelDirection{kThreeQuarterTurn, false};
   }
   const double run = static_cast<double>(int64_t{a.x} - label.x);
   const int32_t line_y_at_a = SaturatingAdd(label.y, TruncToInt(Slope(a, b) * run));

@@ -11,9 +11,10 @@ namespace tvn {
 enum class DimensionKind : int32_t { Horizontal = 1, Vertical = 2, Aligned = 3 };
 
 struct DimensionStyle {
-  int32_t overshoot = 3175;        // Of the extension lines, past the dimension line.
-  int32_t gap = 2540;              // Between an anchor and its extension line.
-  int32_t outside_length = 12700;  // Of each piece of the line when the arrows are outside.
+  int32_t overshoot = kDrawingUnitsPerInch / 8;  // Of the extension lines, past the dimension line.
+  int32_t gap = kDrawingUnitsPerInch / 10;       // Between an anchor and its extension line.
+  // Of each piece of the line when the arrows are outside.
+  int32_t outside_length = kDrawingUnitsPerInch / 2;
   bool extension_lines = true;
   bool arrows_outside = false;
 };

@@ -5,9 +5,14 @@
 
 namespace tvn {
 
+// The stored forms give each kind a class of its own, in the order of the kinds.
 constexpr uint32_t DimensionClassTag(DimensionKind kind) {
   constexpr uint32_t kHorizontalTag = 0x800000b6;
   return kHorizontalTag + 2 * (static_cast<uint32_t>(kind) - 1);
+}
+constexpr uint8_t DimensionStreamCode(DimensionKind kind) {
+  constexpr uint8_t kHorizontalCode = 104;
+  return static_cast<uint8_t>(kHorizontalCode + static_cast<uint8_t>(kind) - 1);
 }
 
 // Shows the distance between two anchors on the page, with the symbol's line ends as arrowheads.

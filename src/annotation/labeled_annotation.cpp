@@ -11,8 +11,6 @@ constexpr uint32_t kLabelField = 178;  // The label's own record follows it.
 constexpr uint32_t kShowLabelField = 179;
 constexpr uint8_t kShowsLabel = 1;
 
-constexpr int kThreeQuarterTurn = kHalfTurn + kQuarterTurn;
-
 }  // namespace
 
 CLabeledAnnotation::CLabeledAnnotation(CPoint label_point, CRefPtr<CMeasureTextBase> label,

@@ -7,17 +7,17 @@ namespace tvn {
 namespace {
 
 template <DimensionKind kKind>
-void RegisterDimension(uint8_t stream_code) {
-  RegisterSymbolClass({DimensionClassTag(kKind), stream_code,
+void RegisterDimension() {
+  RegisterSymbolClass({DimensionClassTag(kKind), DimensionStreamCode(kKind),
                        []() -> CRefPtr<CSymbol> { return MakeRef<CDimensionSymbol>(kKind); }});
 }
 
 }  // namespace
 
 void RegisterAnnotations() {
-  RegisterDimension<DimensionKind::Horizontal>(104);
-  RegisterDimension<DimensionKind::Vertical>(105);
-  RegisterDimension<DimensionKind::Aligned>(106);
+  RegisterDimension<DimensionKind::Horizontal>();
+  RegisterDimension<DimensionKind::Vertical>();
+  RegisterDimension<DimensionKind::Aligned>();
   SetService(MeasureTextFactoryHook, [] { return MakeRef<CMeasureText>(); });
 }
 

@@ -12,6 +12,7 @@ namespace tvn {
 
 inline constexpr int kQuarterTurn = 900;
 inline constexpr int kHalfTurn = 1800;
+inline constexpr int kThreeQuarterTurn = 2700;  // Pointing down.
 inline constexpr int kFullTurn = 3600;
 // 1.0 as a sine or cosine.
 inline constexpr int32_t kTrigOne = 16384;

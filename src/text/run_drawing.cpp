@@ -19,7 +19,6 @@ namespace {
 // With this flag a run takes nothing from its surroundings.
 constexpr PaintFlags kOwnAttributesOnly = PaintFlags::FromBits(0x100);
 
-constexpr int32_t kDownwardAngle = 2700;
 // The bar that underlines a column, as parts of the font's height.
 constexpr double kBarOffset = -0.04;
 constexpr double kThinBar = 0.05;
@@ -110,7 +109,7 @@ class RunPainter {
 
  private:
   static CFontSpec TurnedDownward(CFontSpec format) {
-    format.escapement = FloorMod(format.Angle() + kDownwardAngle, kFullTurn);
+    format.escapement = FloorMod(format.Angle() + kThreeQuarterTurn, kFullTurn);
     format.style.Clear(FontStyle::Underline);
     return format;
   }

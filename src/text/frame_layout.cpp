@@ -22,12 +22,10 @@ constexpr int32_t kPathBlockLines = 2;
 // No block grows beyond this.
 constexpr int32_t kMaxBlockHeight = kInt32Max / 2;
 
-// Where the anchor lies in one dimension of a rectangle.
-enum class Pin { Start, Middle, End };
-
-std::pair<int32_t, int32_t> SpanAt(int32_t anchor, int32_t size, Pin pin) {
-  if (pin == Pin::Middle) return {SaturatingSub(anchor, size / 2), SaturatingAdd(anchor, size / 2)};
-  if (pin == Pin::End) return {SaturatingSub(anchor, size), anchor};
+std::pair<int32_t, int32_t> SpanAt(int32_t anchor, int32_t size, AnchorPin pin) {
+  if (pin == AnchorPin::Middle)
+    return {SaturatingSub(anchor, size / 2), SaturatingAdd(anchor, size / 2)};
+  if (pin == AnchorPin::End) return {SaturatingSub(anchor, size), anchor};
   return {anchor, SaturatingAdd(anchor, size)};
 }
 
@@ -136,19 +134,24 @@ TeBlockAlignment MapAlignmentToEngine(int32_t alignment) {
   return static_cast<TeBlockAlignment>(known ? alignment : kAlignTop);
 }
 
-CRect RectAtAnchor(CPoint anchor, CSize size, int32_t paragraph_value, int32_t alignment,
-                   bool vertical) {
+AnchorPins PinsAtAnchor(int32_t paragraph_value, int32_t alignment, bool vertical) {
   const bool flush_end =
       paragraph_value == kParagraphRaggedLeft || paragraph_value == kParagraphRight;
-  const Pin along = paragraph_value == kParagraphCentered ? Pin::Middle
-                    : flush_end                           ? Pin::End
-                                                          : Pin::Start;
+  const AnchorPin along = paragraph_value == kParagraphCentered ? AnchorPin::Middle
+                          : flush_end                           ? AnchorPin::End
+                                                                : AnchorPin::Start;
   // Columns follow each other leftward.
-  const Pin across = alignment == kAlignCenter                 ? Pin::Middle
-                     : (alignment == kAlignBottom) != vertical ? Pin::End
-                                                               : Pin::Start;
-  const auto [left, right] = SpanAt(anchor.x, size.cx, vertical ? across : along);
-  const auto [top, bottom] = SpanAt(anchor.y, size.cy, vertical ? along : across);
+  const AnchorPin across = alignment == kAlignCenter                 ? AnchorPin::Middle
+                           : (alignment == kAlignBottom) != vertical ? AnchorPin::End
+                                                                     : AnchorPin::Start;
+  return vertical ? AnchorPins{across, along} : AnchorPins{along, across};
+}
+
+CRect RectAtAnchor(CPoint anchor, CSize size, int32_t paragraph_value, int32_t alignment,
+                   bool vertical) {
+  const AnchorPins pins = PinsAtAnchor(paragraph_value, alignment, vertical);
+  const auto [left, right] = SpanAt(anchor.x, size.cx, pins.x);
+  const auto [top, bottom] = SpanAt(anchor.y, size.cy, pins.y);
   return {left, top, right, bottom};
 }
 

@@ -111,6 +111,14 @@ CShapeList OutlinesOf(const CShapeGeometry& shape);
 
 TeBlockAlignment MapAlignmentToEngine(int32_t alignment);
 
+// Where the anchor of a shapeless frame lies in each dimension of its block.
+enum class AnchorPin { Start, Middle, End };
+struct AnchorPins {
+  AnchorPin x;
+  AnchorPin y;
+};
+AnchorPins PinsAtAnchor(int32_t paragraph_value, int32_t alignment, bool vertical);
+
 // The block of a shapeless frame.
 CRect RectAtAnchor(CPoint anchor, CSize size, int32_t paragraph_value, int32_t alignment,
                    bool vertical);

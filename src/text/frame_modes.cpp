@@ -9,12 +9,12 @@ namespace {
 // The point of a plain text's bounds at which an engine frame stands as the text did.
 CPoint AnchorInBounds(const CRect& bounds, int32_t paragraph_value, int32_t alignment) {
   const CPoint center = bounds.Center();
-  const CRect about_origin = RectAtAnchor({}, {2, 2}, paragraph_value, alignment, false);
-  const auto pick = [](int32_t start, int32_t low, int32_t middle, int32_t high) {
-    return start == 0 ? low : start == -1 ? middle : high;
+  const AnchorPins pins = PinsAtAnchor(paragraph_value, alignment, /*vertical=*/false);
+  const auto pick = [](AnchorPin pin, int32_t start, int32_t middle, int32_t end) {
+    return pin == AnchorPin::Start ? start : pin == AnchorPin::Middle ? middle : end;
   };
-  return {pick(about_origin.left, bounds.left, center.x, bounds.right),
-          pick(about_origin.top, bounds.top, center.y, bounds.bottom)};
+  return {pick(pins.x, bounds.left, center.x, bounds.right),
+          pick(pins.y, bounds.top, center.y, bounds.bottom)};
 }
 
 }  // namespace

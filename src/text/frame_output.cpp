@@ -36,11 +36,10 @@ CRect PlainTextRect(const CTextFrameState& state, const CFontSpec& format, bool 
     const DeviceTextMetrics metrics = GetCachedTextMetrics(format);
     at.y = Saturate(int64_t{at.y} + metrics.height - metrics.ascent - metrics.internal_leading);
   }
-  const auto rect_of = [&](CPoint anchor, CSize size) {
-    return RectAtAnchor(anchor, size, state.paragraph_value, state.alignment, /*vertical=*/false);
-  };
-  const bool starts_at_anchor = rect_of({}, {2, 2}).TopLeft() == CPoint{};
-  return rect_of(at, needs_size || !starts_at_anchor ? ExtentOf(state.text, format) : CSize{});
+  const AnchorPins pins = PinsAtAnchor(state.paragraph_value, state.alignment, /*vertical=*/false);
+  const bool starts_at_anchor = pins.x == AnchorPin::Start && pins.y == AnchorPin::Start;
+  const CSize size = needs_size || !starts_at_anchor ? ExtentOf(state.text, format) : CSize{};
+  return RectAtAnchor(at, size, state.paragraph_value, state.alignment, /*vertical=*/false);
 }
 
 bool DrawPlainText(const CTextFrameState& state, CRenderContext& context, PaintFlags flags,

@@ -17,7 +17,12 @@ constexpr uint32_t kTabStopValuesSize = 8;
 // Stops that a file announces and does not hold are made up to this many in all.
 constexpr size_t kMaxAnnouncedTabStops = 256;
 
-constexpr ParagraphFields kAllComparedFields = ParagraphFields::FromBits(0x787f);
+// Those that Differences reports, the bullet's four as one.
+constexpr ParagraphFields kAllComparedFields =
+    ParagraphField::RightIndent | ParagraphField::LeftIndent | ParagraphField::ParagraphCode |
+    ParagraphField::UserValue | ParagraphField::SpaceBefore | ParagraphField::SpaceAfter |
+    ParagraphField::LineSpacing | ParagraphField::Bullet | ParagraphField::TabStops |
+    ParagraphField::FirstIndentLines | ParagraphField::FirstIndent;
 
 enum class StreamFlag : uint8_t { UserValue = 0x1, Bullet = 0x2 };
 

@@ -43,7 +43,12 @@ class CTextEngineDoc final : public TeHost, Pinned {
   explicit CTextEngineDoc(CTextFrame& owner) : frame(&owner), last_caret_frame(&owner) {}
 
   bool IsBeingEdited() const { return window || windowless_editor; }
-  bool IsVerticalFlow() const { return flow_codes.second == 3 || flow_codes.second == 4; }
+  // Whether the lines of the block being composed are columns. The host takes a second code of 4
+  // for that too, beside the engine's own.
+  bool IsVerticalFlow() const {
+    constexpr uint16_t kAlsoColumns = 4;
+    return flow_codes.IsVertical() || flow_codes.second == kAlsoColumns;
+  }
 
   TextEngineContext context{*this};
   // The frame that it was made for or that was drawn last; always one of those that share it.

@@ -13,7 +13,7 @@ constexpr int32_t kEm = 1000;
 // Small letters are taken to be five sevenths as high as capitals.
 constexpr int32_t kSmallAscentParts = 5;
 constexpr int32_t kAscentParts = 7;
-// The engine gives every line this room, whatever its font.
+// The engine gives every line this room, whatever its font, in thousandths of its height.
 constexpr TeFontBox kHorizontalLineBox{0, 963, 3000, -378};
 constexpr TeFontBox kVerticalLineBox{-378, 0, 963, 3000};
 

@@ -21,11 +21,14 @@ enum class PathOrientation : uint32_t {
   SkewedHorizontally = 0x30,
 };
 
+inline constexpr uint32_t kPathAnchorKindBits = 0x3;
+inline constexpr uint32_t kPathOrientationBits = 0x30;
+
 constexpr PathAnchorKind AnchorKindOf(uint32_t placement) {
-  return static_cast<PathAnchorKind>(placement & 0x3);
+  return static_cast<PathAnchorKind>(placement & kPathAnchorKindBits);
 }
 constexpr PathOrientation OrientationOf(uint32_t placement) {
-  return static_cast<PathOrientation>(placement & 0x30);
+  return static_cast<PathOrientation>(placement & kPathOrientationBits);
 }
 
 inline constexpr CPoint kNoPathAnchor{kInt32Max, kInt32Max};

@@ -123,11 +123,6 @@ AnchorPins PinsAtAnchor(int32_t paragraph_value, int32_t alignment, bool vertica
 CRect RectAtAnchor(CPoint anchor, CSize size, int32_t paragraph_value, int32_t alignment,
                    bool vertical);
 
-// Whether the signed area is 0 or more.
-bool IsPolygonPositive(PointSpan points);
-// Makes the point at `index` the first and last of a polyline that ends where it starts.
-void RotateClosedPolyline(PointArray& points, int64_t index);
-
 // ---- Operations on an engine frame, whose state they change. `status` may be null.
 
 // The frame becomes shapeless. A height of 0 is automatic: enough for the text.

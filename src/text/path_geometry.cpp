@@ -22,6 +22,23 @@ int64_t CornerDistance(CPoint point) {
   return int64_t{shorter >> 1} - (shorter >> 4) + longer;
 }
 
+// Whether the signed area is 0 or more.
+bool IsPolygonPositive(PointSpan points) {
+  double area = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const CPoint next = points[(i + 1) % points.size()];
+    area += double(points[i].x) * next.y - double(next.x) * points[i].y;
+  }
+  return area >= 0;
+}
+
+// Makes the point at `index` the first and last of a polyline that ends where it starts.
+void RotateClosedPolyline(PointArray& points, int64_t index) {
+  if (index <= 0 || index >= std::ssize(points) - 1) return;
+  std::rotate(points.begin(), points.begin() + index, points.end() - 1);
+  points.back() = points.front();
+}
+
 bool RunsForward(const CShapeRecord& polyline, GeometryKind kind) {
   const PointSpan points = polyline.points;
   if (polyline.closed) {
@@ -67,21 +84,6 @@ void ArrangePoints(CShapeRecord& polyline, PathAnchorKind anchor, int64_t index,
 }
 
 }  // namespace
-
-bool IsPolygonPositive(PointSpan points) {
-  double area = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const CPoint next = points[(i + 1) % points.size()];
-    area += double(points[i].x) * next.y - double(next.x) * points[i].y;
-  }
-  return area >= 0;
-}
-
-void RotateClosedPolyline(PointArray& points, int64_t index) {
-  if (index <= 0 || index >= std::ssize(points) - 1) return;
-  std::rotate(points.begin(), points.begin() + index, points.end() - 1);
-  points.back() = points.front();
-}
 
 bool FrameLayout::BuildPathPolyline(CShapeRecord& polyline, const CShapeGeometry& outline) {
   CShapeList outlines = OutlinesOf(outline);

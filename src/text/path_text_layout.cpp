@@ -24,19 +24,14 @@ CPoint PointAlong(CPoint a, CPoint b, double fraction) {
   return a + CPoint{TruncToInt(along.x * fraction), TruncToInt(along.y * fraction)};
 }
 
-}  // namespace
-
-double PointDistance(CPoint p, CPoint q) {
-  const DoublePoint between = VectorBetween(p, q);
-  return std::sqrt(Dot(between, between));
-}
-
+// The longer side and half the shorter one.
 int64_t ApproxPointDistance(CPoint p, CPoint q) {
   const int64_t dx = std::abs(int64_t{p.x} - q.x);
   const int64_t dy = std::abs(int64_t{p.y} - q.y);
   return std::max(dx, dy) + std::min(dx, dy) / 2;
 }
 
+// Where a circle leaves the line from `a` through `b`; `b` when it does not reach the line.
 CPoint PointOnSegmentAtDistance(CPoint center, double radius, CPoint a, CPoint b) {
   if (a == b) return a;
   if (radius <= 0) radius = kDefaultStep;
@@ -48,6 +43,13 @@ CPoint PointOnSegmentAtDistance(CPoint center, double radius, CPoint a, CPoint b
   const double discriminant = linear * linear / (square * square) - 4 * constant / square;
   if (discriminant < 0) return b;
   return PointAlong(a, b, -linear / (2 * square) + std::sqrt(discriminant) / 2);
+}
+
+}  // namespace
+
+double PointDistance(CPoint p, CPoint q) {
+  const DoublePoint between = VectorBetween(p, q);
+  return std::sqrt(Dot(between, between));
 }
 
 CPathTextLayout::CPathTextLayout(CShapeRecord path, uint32_t placement, int32_t baseline_offset)

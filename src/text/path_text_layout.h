@@ -34,10 +34,6 @@ constexpr PathOrientation OrientationOf(uint32_t placement) {
 inline constexpr CPoint kNoPathAnchor{kInt32Max, kInt32Max};
 
 double PointDistance(CPoint p, CPoint q);
-// The longer side and half the shorter one.
-int64_t ApproxPointDistance(CPoint p, CPoint q);
-// Where a circle leaves the line from `a` through `b`; `b` when it does not reach the line.
-CPoint PointOnSegmentAtDistance(CPoint center, double radius, CPoint a, CPoint b);
 
 // Prepare, then FindNearestSegment if wanted, SetAdvances and Layout.
 class CPathTextLayout {

@@ -47,9 +47,10 @@ enum class PathDirection : int32_t {
 // What a caller chooses about text on a path.
 struct PathParameters {
   uint32_t placement = 0;  // A PathAnchorKind and a PathOrientation.
-  int32_t side = 0;
+  int32_t side = kPathSideAbove;
   int32_t start = 0;  // The distance from the path, in percent of the ascent.
   int32_t flip = 0;   // Not 0: the path is followed the other way.
+  // The point of the outline at which the text is held; see kNoPathStartIndex.
   int32_t start_index = 0;
 };
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "geometry/simplify_polyline.h"
 #include "geometry/span_outliner.h"
 #include "geometry/span_sink.h"
 #include "pixel_model.h"
+#include "scan_model.h"
 
 namespace tvn {
 namespace {
@@ -92,6 +95,28 @@ TEST(PolygonScanner, AgreesWithPointInPolygonAwayFromEdges) {
         if (DistanceToEdges(polygons, x, y) <= 2) continue;
         ASSERT_EQ(pixels.At(x, y), IsInterior(polygons, winding, x, y))
             << "round " << round << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Edge pixels too: small random polygons, several to a list, under both rules and both modes.
+TEST(PolygonScanner, EveryPixelMatchesAChainByChainWalk) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::uniform_int_distribution<int32_t> coordinate(0, trial % 2 ? 12 : 40);
+    std::uniform_int_distribution<int> vertices(1, 8), count(1, 3);
+    PolygonList polygons(count(random));
+    for (PointArray& polygon : polygons) {
+      for (int i = vertices(random); i > 0; --i) {
+        const int32_t x = coordinate(random);
+        polygon.push_back({x, coordinate(random)});
+      }
+    }
+    for (const bool winding : {false, true}) {
+      for (const bool exclusive : {false, true}) {
+        ASSERT_EQ(Spans(polygons, winding, exclusive), ModelScanSpans(polygons, winding, exclusive))
+            << "trial " << trial << ", winding " << winding << ", exclusive " << exclusive;
       }
     }
   }

@@ -1,6 +1,8 @@
 // Drawing lines, and finding places in them.
 #include "textengine/output/line_output.h"
 
+#include <numeric>
+
 #include "compose_fixture.h"
 #include "textengine/output/line_caret.h"
 
@@ -70,6 +72,14 @@ TEST_F(LineOutput, LeadersFillTabsAndFillSpaces) {
     const TeStyle style = host.AddStyle();
     FakeHost::Of(style).tabs = {{0, TeTabKind(kind), '_'}};
     EXPECT_EQ(AdvancesOf(Draw(NewBlock(430, kTall, "\nx\x19y", style))[1]), advances) << kind;
+  }
+  // Over a span that no whole number of leaders fills, the text behind still ends where it was
+  // composed.
+  for (const int kind : {0, 1, 2, 3, 4}) {
+    const TeStyle style = host.AddStyle();
+    FakeHost::Of(style).tabs = {{0, TeTabKind(kind), '_'}};
+    const Ints advances = AdvancesOf(Draw(NewBlock(552, kTall, "\nx\x19y", style))[1]);
+    EXPECT_EQ(std::accumulate(advances.begin(), advances.end(), 0), 552) << kind;
   }
 }
 

@@ -137,6 +137,12 @@ bool BandRegion::SetRect(const TeRect& rect) {
   data_.spans = std::move(spans);
   data_.origin = {};
   data_.bounds = rect;
+  // A rectangle that needs more slots than there are gets a whole step to spare.
+  const int32_t bands = static_cast<int32_t>(end - first);
+  if (bands > data_.capacity) {
+    const int32_t step = BandRegionData::kCapacityStep;
+    data_.capacity = std::min(bands / step * step + step, kMaxSpans);
+  }
   SpansChanged();
   return true;
 }

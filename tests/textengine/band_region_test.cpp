@@ -63,6 +63,28 @@ TEST(BandRegion, ARectangleTakesEveryBandItMeets) {
   EXPECT_EQ(region, Rectangle({4, -9, 9, 10}));
 }
 
+// The slots are stored, spare ones too, so their number is part of the stored form.
+TEST(BandRegion, SpanSlotsGrowByWholeSteps) {
+  const struct {
+    int32_t bands;
+    int32_t slots;
+  } rectangles[] = {{3, 64}, {64, 64}, {65, 128}, {128, 192}, {32767, 32767}};
+  for (const auto& [bands, slots] : rectangles) {
+    EXPECT_EQ(Rectangle({0, 0, 5, bands * kBand}).data().capacity, slots) << bands;
+  }
+  BandRegion twice = Rectangle({0, 0, 5, 64 * kBand});
+  ASSERT_TRUE(twice.SetRect({0, 0, 5, 65 * kBand}));
+  EXPECT_EQ(twice.data().capacity, 128);
+  ASSERT_TRUE(twice.SetRect({0, 0, 5, 3 * kBand}));
+  EXPECT_EQ(twice.data().capacity, 128);
+
+  // A set operation's result has as many slots as it took to add its spans one by one.
+  BandRegion joined = Rectangle({0, 0, 5, 64 * kBand});
+  ASSERT_TRUE(joined.Union(Rectangle({0, 64 * kBand, 7, 64 * kBand})));
+  EXPECT_EQ(joined.SpanCount(), 128);
+  EXPECT_EQ(joined.data().capacity, 128);
+}
+
 TEST(BandRegion, SetOperationsHoldPointByPoint) {
   std::mt19937 random(2);
   const std::pair<bool (BandRegion::*)(const BandRegion&), bool (*)(bool, bool)> operations[] = {

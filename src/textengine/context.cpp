@@ -1,5 +1,7 @@
 #include "textengine/context.h"
 
+#include <algorithm>
+
 #include "textengine/store/loader.h"
 
 namespace tvn {
@@ -18,10 +20,17 @@ void TeTerminate(TextEngineContext& context) {
   }
 }
 
-size_t TeReleaseMemory(TextEngineContext& context) {
-  const size_t before = context.updates.capacity();
-  context.updates = std::vector<TeBlockUpdate>();
-  return before * sizeof(TeBlockUpdate);
+size_t TeReleaseMemory(TextEngineContext& context, Flags<TeSpareMemory> what) {
+  constexpr size_t kKeptUpdates = 10;
+  constexpr size_t kUpdateRecordSize = 88;
+  std::vector<TeBlockUpdate>& updates = context.updates;
+  const size_t capacity = updates.capacity();
+  if (!what.Has(TeSpareMemory::Updates) || capacity <= kKeptUpdates) return 0;
+  std::vector<TeBlockUpdate> kept;
+  kept.reserve(kKeptUpdates);
+  kept.assign(updates.begin(), updates.begin() + std::min(updates.size(), kKeptUpdates));
+  updates = std::move(kept);
+  return (capacity - kKeptUpdates) * kUpdateRecordSize;
 }
 
 }  // namespace tvn

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/flags.h"
 #include "base/rect.h"
 #include "base/scope_guard.h"
 #include "textengine/current_style.h"
@@ -90,7 +91,17 @@ inline void TeSetDefaultStyle(TextEngineContext& context, TeStyle style) {
 inline void TeSetHostMode(TextEngineContext& context, uint16_t mode) { context.host_mode = mode; }
 inline uint16_t TeGetHostMode(const TextEngineContext& context) { return context.host_mode; }
 
-// Gives spare room back; returns about how many bytes.
-size_t TeReleaseMemory(TextEngineContext& context);
+// What TeReleaseMemory may give back.
+enum class TeSpareMemory : uint32_t {
+  StyleValues = 0x1,
+  Updates = 0x2,
+  TextRecord = 0x4,
+};
+TVN_FLAG_ENUM(TeSpareMemory)
+
+// Gives back the spare room of what is asked for, and returns how many bytes that was, counted as
+// hosts have always been told: 88 bytes for each update record beyond the first ten. Style-value
+// sets and text records are handed out whole, so none of them is kept here to give back.
+size_t TeReleaseMemory(TextEngineContext& context, Flags<TeSpareMemory> what);
 
 }  // namespace tvn

@@ -119,6 +119,19 @@ TEST_F(Flows, TextCanBeDetachedSplitAndAttachedElsewhere) {
   EXPECT_EQ(LinesOf(*c), Strings{"ccc"});
 }
 
+TEST_F(Flows, SpareUpdateRecordsAreGivenBack) {
+  ASSERT_EQ(TeDetachText(context, a->text), TE_OK);
+  const std::vector<TeTextBlock*> reported = Reported();
+  ASSERT_EQ(reported.size(), 3u);
+  context.updates.reserve(30);
+  EXPECT_EQ(TeReleaseMemory(context, {}), 0u);
+  EXPECT_EQ(TeReleaseMemory(context, TeSpareMemory::StyleValues | TeSpareMemory::TextRecord), 0u);
+  EXPECT_EQ(TeReleaseMemory(context, TeSpareMemory::Updates), 20 * 88u);
+  EXPECT_EQ(context.updates.capacity(), 10u);
+  EXPECT_EQ(Reported(), reported);
+  EXPECT_EQ(TeReleaseMemory(context, TeSpareMemory::Updates), 0u);
+}
+
 using Blocks = EngineTest;
 
 TEST_F(Blocks, AutomaticSizesFollowTheText) {

@@ -112,6 +112,22 @@ TEST_F(Reflow, OnlyBlocksThatChangedAreReported) {
   EXPECT_EQ(TeRectUnion(vacated, old_area), vacated);
 }
 
+TEST_F(Reflow, ABlockChangedTwiceWhileSuspendedIsReportedOnce) {
+  TeTextBlock* first = NewBlock(500, HeightFor(1), "one|two|three");
+  TeTextBlock* second = Continue(first, 500, HeightFor(1));
+  TeTextBlock* third = Continue(first, 500, HeightFor(1));
+  TeTextBlock* alone = NewBlock(500, HeightFor(3), "four");
+  TeSuspendComposition(context);
+  for (TeTextBlock* block : {second, third, alone}) {
+    ASSERT_EQ(TeSetBlockAlignment(context, block, TeBlockAlignment::Bottom), TE_OK);
+  }
+  ASSERT_EQ(TeDeleteSelection(context, Select(first, 3, 13)), TE_OK);
+  ASSERT_EQ(TeResumeComposition(context), TE_OK);
+  EXPECT_EQ(Reported(), (std::vector{second, third, alone}));
+  EXPECT_EQ(LinesOf(*first), Strings{"one"});
+  EXPECT_GT(alone->first_line->offset, 0);
+}
+
 TEST_F(Reflow, AChangedStyleIsMeasuredAgain) {
   TeTextBlock* block = NewBlock(600, kTall, "ab cd");
   FakeHost::Of(plain).pitch = 200;

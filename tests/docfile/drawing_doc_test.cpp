@@ -137,7 +137,8 @@ uint32_t WordAt(const Bytes& file, size_t at) {
 uint32_t DrawingStart(const Bytes& file) {
   Bytes name;
   for (const char c : std::string_view("VelluminDoc")) name.U16(c);
-  return WordAt(file, std::ranges::search(file, name).begin() - file.begin() + kStartInEntry);
+  const auto entry = std::search(file.begin(), file.end(), name.begin(), name.end());
+  return WordAt(file, entry - file.begin() + kStartInEntry);
 }
 
 // With the allocation entry of the drawing stream's sector `start + step` set to `next`.

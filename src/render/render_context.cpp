@@ -13,13 +13,15 @@ namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
-// A device without edges counts with its nominal size, and a metafile as a screen.
+// A device without edges counts with its nominal size. A metafile has no edges either, and counts
+// as the screen at its resolution, but at most as a screen of about a million pixels.
 uint64_t CountSurfacePixels(COutputDevice& device) {
   constexpr uint64_t kScreenPixels = 1 << 20;
-  if (device.caps().IsMetafile()) return kScreenPixels;
-  const CRect box = device.GetClipBox();
   const CSize size = device.caps().size_pixels;
-  return CountPixels(box == kOpenRect ? CRect{0, 0, size.cx, size.cy} : box);
+  const CRect nominal{0, 0, size.cx, size.cy};
+  if (device.caps().IsMetafile()) return std::min(kScreenPixels, CountPixels(nominal));
+  const CRect box = device.GetClipBox();
+  return CountPixels(box == kOpenRect ? nominal : box);
 }
 
 template <class Attr>

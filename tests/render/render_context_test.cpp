@@ -141,5 +141,27 @@ TEST(RenderContext, LeavesASharedDeviceWithoutItsClipsOrPointers) {
   EXPECT_EQ(device->RefCount(), 1u);
 }
 
+// A metafile has no edges: it is allowed the work of a display of its nominal size, which follows
+// its resolution, but never more than that of a display of 1024 by 1024 pixels.
+TEST(RenderContext, AllowsAMetafileTheWorkOfADisplayOfItsSizeUpToAScreen) {
+  const auto capacity = [](DeviceTechnology technology, CSize size) {
+    CRenderContext context;
+    RecordingDevice::AttachTo(context, {.technology = technology, .size_pixels = size});
+    return context.work_meter().capacity();
+  };
+  const CSize kScreen{1023, 1023};  // Pixels are counted with both edges.
+  for (const CSize size : {CSize{63, 47}, CSize{212, 159}, CSize{1023, 1023}}) {
+    EXPECT_EQ(capacity(DeviceTechnology::Metafile, size), capacity(DeviceTechnology::Display, size))
+        << size.cx;
+  }
+  for (const CSize size : {CSize{3199, 2399}, CSize{40'000, 40'000}}) {
+    EXPECT_EQ(capacity(DeviceTechnology::Metafile, size),
+              capacity(DeviceTechnology::Display, kScreen))
+        << size.cx;
+  }
+  EXPECT_LT(capacity(DeviceTechnology::Metafile, {63, 47}),
+            capacity(DeviceTechnology::Metafile, {212, 159}));
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -25,12 +25,14 @@ int32_t SharpestMiterTurn(uint32_t sharpest_corner) {
                           : std::clamp(sharpest_corner, kLeastCorner, kGreatestCorner));
 }
 
+// The furthest that a miter reaches from its vertex, in half nibs.
+constexpr int64_t kLongestMiter = 12;
+
 // Curves are stroked on a finer grid, as fine as the coordinates leave room for. On whole units the
 // 32 short steps of a curve point every which way, and its outline gets spikes and notches.
 int32_t ScaleForCurve(PointSpan points, int32_t half_nib) {
   constexpr int64_t kFinestScale = 1024;
   constexpr int64_t kLargestCoordinate = 1 << 29;
-  constexpr int64_t kLongestMiter = 12;  // in half nibs
   int64_t largest = 0;
   for (const auto [x, y] : points) {
     largest = std::max({largest, std::abs(int64_t{x}), std::abs(int64_t{y})});
@@ -41,6 +43,11 @@ int32_t ScaleForCurve(PointSpan points, int32_t half_nib) {
 
 CPoint Scaled(CPoint point, int32_t scale) {
   return {SaturatingMul(point.x, scale), SaturatingMul(point.y, scale)};
+}
+
+CRect Unscaled(const CRect& rect, int32_t scale) {
+  const auto unscaled = [scale](int32_t value) { return MulDivRound(value, 1, scale); };
+  return {unscaled(rect.left), unscaled(rect.top), unscaled(rect.right), unscaled(rect.bottom)};
 }
 
 // Two, three or four control points.
@@ -184,8 +191,20 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
   const auto [left, top] = Scaled(near_view.TopLeft(), scale_);
   const auto [right, bottom] = Scaled(near_view.BottomRight(), scale_);
 
+  // A dash that turns a corner may have a miter, which is shorter than this.
+  const int32_t cornered_reach = Saturate(kLongestMiter * int64_t{HalfLength()} + 2);
+  // A dash that could neither be seen nor widen the bounds is not stroked.
+  const auto matters = [&](PointSpan dash) {
+    const CRect scaled = BoundsOfPoints(dash);
+    const int32_t margin = dash.size() > 2 ? cornered_reach : reach;
+    const CRect box = InflatedRect(Unscaled(scaled, scale_), margin, margin);
+    return RectsOverlap(box, visible_) ||
+           !(bounds_.Contains(box.TopLeft()) && bounds_.Contains(box.BottomRight()));
+  };
+
   CDashCutter cutter(DashRuns(), {left, top, right, bottom},
                      [&](PointSpan dash, bool starts_line, bool ends_line) {
+                       if (!matters(dash)) return true;
                        StrokeOpen(dash, starts_line ? line_cap : dash_cap,
                                   ends_line ? line_cap : dash_cap);
                        return !stopped_;

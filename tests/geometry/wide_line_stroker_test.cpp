@@ -256,6 +256,30 @@ TEST(WideLineStroker, AVisibleBoxKeepsItsDashesAndSkipsTheRest) {
   EXPECT_EQ(Boxes(endless.pieces), (Rects{{0, -1, 2, 1}, {4, -1, 6, 1}}));
 }
 
+// Like the edges of a star with more tips than there are angles: the same dashes over and over.
+TEST(WideLineStroker, ALineThatGoesBackAndForthKeepsItsVisibleDashesAndItsBounds) {
+  constexpr int kPasses = 300;
+  const PointArray once{{0, 0}, {3000, 700}, {0, 10}};
+  PointArray often;
+  for (int pass = 0; pass < kPasses; ++pass) PointArrayAppend(often, once);
+  const CRect box{2900, 600, 3100, 800};
+  for (const CapKind cap : {CapKind::Round, CapKind::Square}) {
+    const StrokeStyle style{.nib = {8, 8}, .join = JoinKind::Miter, .cap = cap, .dash_style = 3};
+    Stroker whole(style), part(style), measured(style, /*output=*/false);
+    ASSERT_TRUE(whole.Stroke(often, false, false));
+    part.SetVisibleBox(box);
+    ASSERT_TRUE(part.Stroke(often, false, false));
+    ASSERT_TRUE(measured.Stroke(often, false, false));
+    std::erase_if(whole.pieces, [&](const PointArray& piece) {
+      return !RectsOverlap(BoundsOfPoints(piece), InflatedRect(box, 1, 1));
+    });
+    EXPECT_GT(part.pieces.size(), size_t{kPasses});
+    EXPECT_EQ(part.pieces, whole.pieces);
+    EXPECT_EQ(part.bounds(), whole.bounds());
+    EXPECT_EQ(measured.bounds(), whole.bounds());
+  }
+}
+
 TEST(WideLineStroker, SurvivesTheLimitsOfThePlane) {
   const PointArray line = CornersOf(kOpenRect);
   for (int variant = 0; variant < 36; ++variant) {

@@ -19,7 +19,7 @@ template <class Read>
 bool LoadAndExercise(Read read) {
   DrawingMap& drawings = Library().drawings;
   // Like the bitmap, the metafile is small: drawing is allowed work in proportion to the surface.
-  constexpr int32_t kMetafilePixelsPerInch = 6;
+  constexpr int32_t kMetafilePixelsPerInch = 3;
   const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);
   auto document = std::make_unique<CDrawingDoc>();
   if (!read(*document)) return false;

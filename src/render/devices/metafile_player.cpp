@@ -138,6 +138,12 @@ class Player {
 
     POINT corners[] = {{box.left, box.top}, {box.right, box.bottom}};
     ::LPtoDP(dc_, corners, std::size(corners));
+    // The viewport's origin can put the figure out of GDI's reach too.
+    for (const POINT& corner : corners) {
+      if (std::max(std::abs(1.0 * corner.x), std::abs(1.0 * corner.y)) > kLargestCoordinate) {
+        return std::nullopt;
+      }
+    }
     const CRect pixels = NormalizedRect({corners[0].x, corners[0].y, corners[1].x, corners[1].y});
     const int32_t reach = TruncToInt(nib + 2);
     CRect painted;
@@ -171,12 +177,15 @@ class Player {
     return PriceOutline(box, box.Height(), 1, false);
   }
 
-  // The words are the bottom right and the top left corner. GDI traces a curve pixel by pixel.
+  // The words are the bottom right and the top left corner. GDI traces a curve pixel by pixel, and
+  // holds every pixel of it at once, so that a longer curve would take it hundreds of megabytes.
   std::optional<double> PriceBox(Words words, bool round) const {
+    constexpr double kLongestTracedCurve = 1 << 21;  // pixels
     const CPoint top_left = PointAt(words, 2);
     const CPoint bottom_right = PointAt(words, 0);
     const CRect box = NormalizedRect({top_left.x, top_left.y, bottom_right.x, bottom_right.y});
     const double length = 2.0 * box.Width() + 2.0 * box.Height();
+    if (round && length * Scale() > kLongestTracedCurve) return std::nullopt;
     constexpr double kSides = 4;
     return PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : kSides, round);
   }

@@ -4,6 +4,7 @@
 
 #include "geometry/path.h"
 #include "geometry/rects.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/devices/fake_driver.h"
@@ -361,6 +362,23 @@ TEST_F(GdiDevice, AMetafileIsFittedAndLeavesNoStateBehind) {
   EXPECT_EQ(canvas_.InkBounds(), (CRect{10, 10, 19, 29}));
   Draw(BoxOf(ShapeKind::Rectangle, {50, 50, 60, 60}));
   EXPECT_EQ(device_.GetPixel({55, 55}), EngineColorRed);
+}
+
+// GDI holds every pixel of a curve's outline at once; one of millions would take it hundreds of
+// megabytes, though the surface shows little of it.
+TEST_F(GdiDevice, AMetafileCurveTooLongToTraceIsNotPlayed) {
+  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  device_.state().work_meter = &meter;
+  for (const auto& [half, drawn] : {std::pair{3000, true}, {30000, false}}) {
+    const HDC recorder = ::CreateMetaFileA(nullptr);
+    ::SelectObject(recorder, ::GetStockObject(BLACK_BRUSH));
+    ::Ellipse(recorder, -half, -half, half, half);
+    const UniqueMetafile metafile(::CloseMetaFile(recorder));
+    canvas_.Clear();
+    // Ten pixels to a unit: the outline is 240,000 or 2,400,000 pixels long.
+    device_.PlayMetafile(metafile.get(), {0, 0, 100, 100}, CRect{0, 0, 10, 10});
+    EXPECT_EQ(canvas_.InkCount() > 0, drawn) << half;
+  }
 }
 
 }  // namespace

@@ -26,11 +26,12 @@ size_t TeReleaseMemory(TextEngineContext& context, Flags<TeSpareMemory> what) {
   std::vector<TeBlockUpdate>& updates = context.updates;
   const size_t capacity = updates.capacity();
   if (!what.Has(TeSpareMemory::Updates) || capacity <= kKeptUpdates) return 0;
+  // Records that wait for the host are kept, however many.
   std::vector<TeBlockUpdate> kept;
-  kept.reserve(kKeptUpdates);
-  kept.assign(updates.begin(), updates.begin() + std::min(updates.size(), kKeptUpdates));
+  kept.reserve(std::max(updates.size(), kKeptUpdates));
+  kept.assign(updates.begin(), updates.end());
   updates = std::move(kept);
-  return (capacity - kKeptUpdates) * kUpdateRecordSize;
+  return (capacity - updates.capacity()) * kUpdateRecordSize;
 }
 
 }  // namespace tvn

@@ -100,8 +100,9 @@ enum class TeSpareMemory : uint32_t {
 TVN_FLAG_ENUM(TeSpareMemory)
 
 // Gives back the spare room of what is asked for, and returns how many bytes that was, counted as
-// hosts have always been told: 88 bytes for each update record beyond the first ten. Style-value
-// sets and text records are handed out whole, so none of them is kept here to give back.
+// hosts have always been told: 88 bytes for each update record of room given back. Room for ten
+// records, and every record still waiting, is kept. Style-value sets and text records are handed
+// out whole, so none of them is kept here to give back.
 size_t TeReleaseMemory(TextEngineContext& context, Flags<TeSpareMemory> what);
 
 }  // namespace tvn

@@ -6,7 +6,6 @@ namespace tvn {
 namespace {
 
 constexpr ParagraphFields kAllParagraphFields = ParagraphFields::FromBits(0xffff);
-constexpr TextAttrFields kAllTextAttrFields = TextAttrFields::FromBits(0xff);
 
 // Lines cannot be justified without a shape to fill.
 bool AcceptsParagraphCode(const CTextFrameState& state, int32_t code) {

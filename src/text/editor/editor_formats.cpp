@@ -7,8 +7,6 @@
 namespace tvn {
 namespace {
 
-constexpr TextAttrFields kAllTextAttrFields = TextAttrFields::FromBits(0xff);
-
 // A bullet on either side is always applied anew.
 bool ParagraphFormatMatchesRun(const CParagraphFormat& format, const CTextFormatHolder& holder) {
   ParagraphFields different;

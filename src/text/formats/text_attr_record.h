@@ -29,6 +29,8 @@ enum class TextAttrField : uint8_t {
 };
 TVN_FLAG_ENUM(TextAttrField)
 using TextAttrFields = Flags<TextAttrField>;
+// What a change without a mask of its own applies: a whole byte of fields.
+inline constexpr TextAttrFields kAllTextAttrFields = TextAttrFields::FromBits(0xff);
 
 struct TextAttrRecord {
   // A record with an extension equals only itself.

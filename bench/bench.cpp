@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ std::vector<Octagon> Octagons(int count) {
                         numbers.Between(across, kPageSide - across)};
     Octagon octagon{{}, numbers.Next() & 0xffffff, numbers.Next() & 0xffffff};
     for (int corner = 0; corner < 8; ++corner) {
-      const double angle = (corner + 0.5) * 3.14159265358979 / 4;
+      const double angle = (corner + 0.5) * std::numbers::pi / 4;
       octagon.corners.push_back({center.x + static_cast<int32_t>(across / 2 * std::cos(angle)),
                                  center.y + static_cast<int32_t>(across / 2 * std::sin(angle))});
     }
@@ -318,7 +319,8 @@ int Run(bool quick) {
     constexpr int kImageSide = 2000;
     const Image image = Landscape(kImageSide, kImageSide);
     const Bytes rows24 = DibRows(image, 24);
-    const int32_t side = MulDiv(kImageSide, 25400, 96);
+    // The display's pixels.
+    const int32_t side = MulDiv(kImageSide, kDrawingUnitsPerInch, kPixelsPerInch);
     const TempFile picture(RiffFile(OnePage({Bitmap(image, {0, 0, side, side})})));
     Canvas big_canvas(kImageSide, kImageSide);
     BITMAPINFO info{};

@@ -1,6 +1,8 @@
 // The search for a line's place in a band region.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "textengine/band_region.h"
 
@@ -15,6 +17,114 @@ Spans FirstBand(Spans spans) {
   return {spans.begin(), std::ranges::partition_point(spans, in_band)};
 }
 
+// For every x, how many bands of a window can hold a line of some width starting there; a tree
+// over the x range, made as it is needed, with each node's count added to all of its range.
+class CoverCounts {
+ public:
+  CoverCounts(int64_t left, int64_t right) : left_(left), right_(std::max(left, right)) {
+    nodes_.emplace_back();
+  }
+
+  // Over left..right, both included.
+  void Add(int64_t left, int64_t right, int32_t count) {
+    Add(0, left_, right_, std::max(left, left_), std::min(right, right_), count);
+  }
+
+  int32_t Most() const { return nodes_.front().most; }
+
+ private:
+  struct Node {
+    int32_t added = 0;              // to every x of the node's range
+    int32_t most = 0;               // of its range, `added` included
+    uint32_t children[2] = {0, 0};  // 0: none, so nothing added there
+  };
+
+  static int64_t Middle(int64_t left, int64_t right) { return left + (right - left) / 2; }
+  int32_t MostOf(uint32_t node) const { return node == 0 ? 0 : nodes_[node].most; }
+
+  void Add(uint32_t node, int64_t left, int64_t right, int64_t from, int64_t to, int32_t count) {
+    if (from > to) return;
+    if (from <= left && right <= to) {
+      nodes_[node].added += count;
+      nodes_[node].most += count;
+      return;
+    }
+    const int64_t middle = Middle(left, right);
+    for (const int side : {0, 1}) {
+      const int64_t child_left = side == 0 ? left : middle + 1;
+      const int64_t child_right = side == 0 ? middle : right;
+      if (to < child_left || child_right < from) continue;
+      if (nodes_[node].children[side] == 0) {
+        nodes_[node].children[side] = static_cast<uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+      }
+      Add(nodes_[node].children[side], child_left, child_right, from, to, count);
+    }
+    nodes_[node].most = nodes_[node].added + std::max(MostOf(nodes_[node].children[0]),
+                                                      MostOf(nodes_[node].children[1]));
+  }
+
+  int64_t left_;
+  int64_t right_;
+  std::vector<Node> nodes_;
+};
+
+// The right ends of the spans where the bands of a try hold a line, by band from the top.
+class RightEnds {
+ public:
+  void Clear() {
+    for (size_t i = 0; i < count_; ++i) Set(i, kNone);
+    count_ = 0;
+  }
+
+  void Set(size_t band, int64_t right) {
+    if (band >= leaves_) Grow(band + 1);
+    count_ = std::max(count_, band + 1);
+    size_t node = leaves_ + band;
+    tree_[node] = right;
+    for (node /= 2; node > 0; node /= 2) {
+      tree_[node] = std::min(tree_[2 * node], tree_[2 * node + 1]);
+    }
+  }
+
+  int64_t Least() const { return tree_.empty() ? kNone : tree_[1]; }
+
+  // The first band from `from` on whose right end lies before `x`; the count of bands if none.
+  size_t FirstBelow(size_t from, int64_t x) const {
+    const size_t band = tree_.empty() ? kNotFound : Find(1, 0, leaves_, from, x);
+    return band == kNotFound ? count_ : band;
+  }
+
+ private:
+  static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+  static constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
+
+  void Grow(size_t bands) {
+    size_t leaves = std::max<size_t>(leaves_, 16);
+    while (leaves < bands) leaves *= 2;
+    std::vector<int64_t> tree(2 * leaves, kNone);
+    for (size_t i = 0; i < count_; ++i) tree[leaves + i] = tree_[leaves_ + i];
+    for (size_t node = leaves - 1; node > 0; --node) {
+      tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    }
+    tree_ = std::move(tree);
+    leaves_ = leaves;
+  }
+
+  // Node `node` covers the bands first..end - 1.
+  size_t Find(size_t node, size_t first, size_t end, size_t from, int64_t x) const {
+    if (end <= from || tree_[node] >= x) return kNotFound;
+    if (node >= leaves_) return first;
+    const size_t middle = first + (end - first) / 2;
+    const size_t band = Find(2 * node, first, middle, from, x);
+    return band != kNotFound ? band : Find(2 * node + 1, middle, end, from, x);
+  }
+
+  std::vector<int64_t> tree_;  // leaves from leaves_ on; each node the least of its two below
+  size_t leaves_ = 0;
+  size_t count_ = 0;
+};
+
 // Coordinates are relative to the region's origin.
 class SlotSearch {
  public:
@@ -26,7 +136,18 @@ class SlotSearch {
     y_ = step_ == 0 ? top : y;
     x_ = x;
     if (y_ < top) MoveDownTo(top);
-    while (true) {
+    for (int tries = 0;; ++tries) {
+      if (tries == kWalksBeforeSweep && CanSweep()) {
+        if (const std::optional<SweepEnd> end = Sweep(); !end) {
+          return std::nullopt;
+        } else if (!end->irregular) {
+          x_ = Left();
+          const Spans spans{data_.spans.begin() + end->first_span, data_.spans.end()};
+          const std::optional<int64_t> retry_y = TryAt(spans);
+          if (!retry_y) return Slot();
+          MoveDownTo(*retry_y);
+        }
+      }
       const auto above = [&](const BandSpan& s) { return int64_t{s.y} + data_.band_height <= y_; };
       const Spans spans{std::ranges::partition_point(data_.spans, above), data_.spans.end()};
       if (spans.empty()) return std::nullopt;
@@ -43,6 +164,78 @@ class SlotSearch {
   TeRect Slot() const {
     return {Saturate(x_ + data_.origin.x), Saturate(y_ + data_.origin.y), Saturate(right_ - x_),
             Saturate(height_)};
+  }
+
+  // A line that fails in one place after another, far taller than a band, would walk the same
+  // bands again at every try; past a few tries the search sweeps a window down the bands instead.
+  static constexpr int kWalksBeforeSweep = 4;
+
+  struct SweepEnd {
+    size_t first_span;  // of the window where a line fits
+    bool irregular;     // bands off the grid: the window was not looked at
+  };
+
+  int64_t Right() const { return int64_t{data_.span_box.Right()} - data_.origin.x; }
+
+  bool CanSweep() const { return step_ != 0 && min_width_ >= 1 && height_ > data_.band_height; }
+
+  void AddBand(CoverCounts& counts, Spans band, int32_t count) const {
+    for (const BandSpan& span : band) {
+      if (int64_t{span.left} + min_width_ <= span.right) {
+        counts.Add(span.left, span.right - min_width_, count);
+      }
+    }
+  }
+
+  // Moves down to the first window of bands where a line fits from the left, as TryAt would find
+  // it, and gives that window; or gives nothing when there is none. A window is every band from
+  // the one holding y_ down to the one that reaches y_ + height_, without a gap; a line fits where
+  // every one of them can hold it.
+  std::optional<SweepEnd> Sweep() {
+    const std::vector<BandSpan>& all = data_.spans;
+    const int64_t band_height = data_.band_height;
+    const auto band_end = [&](size_t first) {
+      return static_cast<size_t>(FirstBand(Spans{all}.subspan(first)).size()) + first;
+    };
+    CoverCounts counts(Left(), Right());
+    size_t first = 0, end = 0;  // the spans of the window
+    int32_t bands = 0;
+    while (true) {
+      while (first < end && all[first].y + band_height <= y_) {
+        const size_t next = band_end(first);
+        AddBand(counts, Spans{all}.subspan(first, next - first), -1);
+        first = next;
+        --bands;
+      }
+      if (first == end) {
+        while (end < all.size() && all[end].y + band_height <= y_) end = band_end(end);
+        first = end;
+      }
+      while (end < all.size() && all[end].y < y_ + height_) {
+        if (bands > 0 && (int64_t{all[end].y} - all[end - 1].y) % band_height != 0) {
+          return SweepEnd{first, true};
+        }
+        const size_t next = band_end(end);
+        AddBand(counts, Spans{all}.subspan(end, next - end), 1);
+        end = next;
+        ++bands;
+      }
+      if (first == end) {
+        if (end == all.size()) return std::nullopt;
+        MoveDownTo(all[end].y);
+        continue;
+      }
+      const int64_t first_top = all[first].y;
+      const int64_t last_bottom = all[end - 1].y + band_height;
+      if (end == all.size() && last_bottom < y_ + height_) return std::nullopt;
+      if (first_top <= y_ && last_bottom >= y_ + height_ &&
+          (last_bottom - first_top) / band_height == bands && counts.Most() == bands) {
+        return SweepEnd{first, false};
+      }
+      int64_t next_y = first_top > y_ ? first_top : first_top + band_height;
+      if (end < all.size()) next_y = std::min(next_y, all[end].y - height_ + 1);
+      MoveDownTo(next_y);
+    }
   }
 
   // By whole steps, at least one.
@@ -62,32 +255,55 @@ class SlotSearch {
 
   // Looks along y_, which lies in the first band of `spans`. Without a slot there, gives the least
   // y at which another try can succeed.
+  //
+  // The bands are looked at from the top; where one of them moves x, the look starts again from
+  // the first band. A band that was looked at before still holds the line in the same span unless
+  // that span now ends too soon, so the look passes straight on to the first such band.
   std::optional<int64_t> TryAt(Spans spans) {
     const bool from_left = x_ <= Left();
-    Spans rest = spans;
-    for (int64_t band_y = spans.front().y;;) {
-      if (rest.empty()) return int64_t{spans.back().y} + data_.band_height;
-      if (rest.front().y != band_y) return rest.front().y;
-      const Spans band = FirstBand(rest);
-      const bool first = rest.size() == spans.size();
-      const int64_t band_bottom = band_y + data_.band_height;
+    looked_at_.clear();
+    rights_.Clear();
+    Spans rest = spans;  // below the bands looked at
+    for (size_t i = 0;;) {
+      if (i < looked_at_.size()) {
+        i = rights_.FirstBelow(i, x_ + min_width_);
+        if (i == looked_at_.size() && Reaches(looked_at_.back())) return Found();
+      }
+      Spans band;
+      if (i < looked_at_.size()) {
+        band = looked_at_[i];
+      } else {
+        const int64_t band_y = looked_at_.empty() ? spans.front().y : BandBottom(looked_at_.back());
+        if (rest.empty()) return int64_t{spans.back().y} + data_.band_height;
+        if (rest.front().y != band_y) return rest.front().y;
+        band = FirstBand(rest);
+        rest = rest.subspan(band.size());
+        looked_at_.push_back(band);
+      }
+      const bool first = i == 0;
       const BandSpan* span = SpanWithRoom(band, x_);
       if (!span) {
-        if (first || !SpanWithRoom(band, Left())) return band_bottom;
-        return from_left ? int64_t{spans.front().y} + data_.band_height : y_;
+        if (first || !SpanWithRoom(band, Left())) return BandBottom(band);
+        return from_left ? BandBottom(looked_at_.front()) : y_;
       }
       const bool moved = span->left > x_;
       x_ = std::max<int64_t>(x_, span->left);
+      rights_.Set(i, span->right);
       if (moved && !first) {
-        rest = spans;
-        band_y = spans.front().y;
+        i = 0;
         continue;
       }
-      right_ = first ? span->right : std::min<int64_t>(right_, span->right);
-      if (band_bottom >= y_ + height_) return std::nullopt;
-      rest = rest.subspan(band.size());
-      band_y = band_bottom;
+      if (i + 1 == looked_at_.size() && Reaches(band)) return Found();
+      ++i;
     }
+  }
+
+  int64_t BandBottom(Spans band) const { return int64_t{band.front().y} + data_.band_height; }
+  bool Reaches(Spans band) const { return BandBottom(band) >= y_ + height_; }
+
+  std::nullopt_t Found() {
+    right_ = rights_.Least();
+    return std::nullopt;
   }
 
   const BandRegionData& data_;
@@ -97,6 +313,8 @@ class SlotSearch {
   int64_t x_ = 0;
   int64_t y_ = 0;
   int64_t right_ = 0;
+  std::vector<Spans> looked_at_;  // the bands of the try, from the top
+  RightEnds rights_;              // of the span where each of them holds the line
 };
 
 }  // namespace

@@ -151,6 +151,47 @@ TEST(BandRegion, ALineSlotIsTheFirstPlaceWithRoom) {
   }
 }
 
+// Lines many bands tall that fail again and again on the way down, from narrow regions with
+// notches, so that the search goes on past its first few tries.
+TEST(BandRegion, ATallLineSlotIsTheFirstPlaceWithRoom) {
+  std::mt19937 random(5);
+  const auto below = [&](uint32_t limit) { return int32_t(random() % limit); };
+  for (int32_t round = 0; round < 60; ++round) {
+    BandRegion region = Rectangle({-20, -70, 30, 140});
+    for (int i = 0; i < 8; ++i) {
+      region.Subtract(Rectangle({below(40) - 25, below(140) - 70, 1 + below(12), 1 + below(9)}));
+    }
+    const int32_t width = 2 + below(12), height = kBand + 1 + below(50), step = 1 + below(9);
+    std::optional<TeRect> expected;
+    for (int32_t y = -kExtent; y < kExtent && !expected; y += step) {
+      for (int32_t x = -kExtent; x < kExtent && !expected; ++x) {
+        for (TeRect slot{x, y, width, height}; Covers(region, slot); ++slot.width) expected = slot;
+      }
+    }
+    EXPECT_EQ(region.FindLineSlot(width, height, -kExtent, kInt32Min, step), expected) << round;
+  }
+}
+
+// A slanted strip where a line of the strip's height fits nowhere: each place costs the search
+// only what the window gains and loses on the way down.
+TEST(BandRegion, ASlantedStripIsSweptOnce) {
+  BandRegionData data;
+  data.band_height = kBand;
+  constexpr int32_t kBands = 30000;
+  data.capacity = kBands;
+  data.span_box = data.bounds = {0, 0, kBands + 20000, kBands * kBand};
+  for (int32_t band = 0; band < kBands; ++band) {
+    data.spans.push_back({band, band + 20000, band * kBand});
+  }
+  const std::optional<BandRegion> strip = BandRegion::FromData(data);
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->FindLineSlot(1, kBand * 20001, 0, kInt32Min, 1), std::nullopt);
+  EXPECT_EQ(strip->FindLineSlot(1, kBand * 20000, 0, kInt32Min, 1),
+            (TeRect{19999, 0, 1, kBand * 20000}));
+  EXPECT_EQ(strip->FindLineSlot(2, kBand * 19999, 1, kInt32Min, 1),
+            (TeRect{19999, kBand, 2, kBand * 19999}));
+}
+
 TEST(BandRegion, PolygonsAreScannedAtBandTops) {
   using enum BandVertexKind;
   BandRegion region(kBand);

@@ -21,6 +21,20 @@ PolygonList PolygonsOf(const CShapeList& shapes) {
   return polygons;
 }
 
+// The flat form, in full detail only around the border of the square, and within it too unless
+// `any_edge_hits` there. Whether an edge or a span meets the square is as in the whole flat form.
+// The margin takes in the next column, which a sloped edge covers on its row.
+CShapeList FlatNear(const CShapeList& shapes, const CRect& square, bool any_edge_hits) {
+  constexpr int32_t kMargin = 2;
+  const Flattening near_square{.detail = InflatedRect(square, kMargin, kMargin),
+                               .plain = any_edge_hits ? square : kEmptyRect};
+  CShapeList flat = shapes;
+  for (CShapeRecord& record : flat) {
+    if (!BezierToPolygon(record, near_square)) record.ToPolygon();
+  }
+  return flat;
+}
+
 }  // namespace
 
 CShapeList& CShapeList::operator=(const CShapeList& other) {
@@ -121,18 +135,17 @@ bool CShapeList::HitTest(CPoint point, ShapeHitMode mode, bool winding, int32_t 
   const CRect square = InflatedRect({point.x, point.y, point.x, point.y}, tolerance, tolerance);
   if (mode == ShapeHitMode::Bounds) return RectsOverlap(Bounds(), square);
 
-  CShapeList flat = *this;
-  flat.ToPolygons();
+  // An area that meets a large square, but not in its middle rows, has an edge in it.
+  constexpr int32_t kMostScannedReach = 8;
+  const int32_t reach = std::min(tolerance, kMostScannedReach);
+  const CShapeList flat =
+      FlatNear(*this, square, mode == ShapeHitMode::Outline || tolerance > reach);
   if (!RectsOverlap(flat.Bounds(), square)) return false;
   // Each walk stops, and so fails, at its first hit.
   const auto meets_edge = [&] {
     return !flat.ForEachEdge([](const LineRun&) { return false; }, square);
   };
   if (mode != ShapeHitMode::Area) return mode == ShapeHitMode::Outline && meets_edge();
-
-  // An area that meets a large square, but not in its middle rows, has an edge in it.
-  constexpr int32_t kMostScannedReach = 8;
-  const int32_t reach = std::min(tolerance, kMostScannedReach);
   return !flat.ScanConvert([&](const CRect& span) { return !RectsOverlap(span, square); }, winding,
                            /*exclusive=*/false,
                            {SaturatingSub(point.y, reach), SaturatingAdd(point.y, reach)}) ||

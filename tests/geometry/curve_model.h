@@ -36,6 +36,22 @@ inline Samples SampleBeziers(PointSpan chain, size_t degree = 3, int steps = 16)
   return samples;
 }
 
+// Pairs of cubics on the line x = 24 that run over the whole height of the plane and back. Each
+// halves into as many pieces as any cubic, and their points all merge.
+inline PointArray AcrossThePlaneAndBack(int pairs) {
+  constexpr int32_t kX = 24;
+  PointArray chain{{kX, kInt32Min}};
+  for (int i = 0; i < pairs; ++i) {
+    chain.insert(chain.end(), {{kX, kInt32Max},
+                               {kX, kInt32Max},
+                               {kX, kInt32Max},
+                               {kX, kInt32Max},
+                               {kX, kInt32Max},
+                               {kX, kInt32Min}});
+  }
+  return chain;
+}
+
 // How far the worst of `samples` lies from the polyline.
 inline double Deviation(const Samples& samples, const Samples& polyline) {
   double worst = 0;

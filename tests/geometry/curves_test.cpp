@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "curve_model.h"
@@ -107,6 +109,38 @@ TEST(Flatten, FarCubicsKeepTheirInflectionsAndLinesStayShort) {
   }
   EXPECT_EQ(Flat(PointArray(4), 3).size(), 3u);
   EXPECT_TRUE(Flat({}, 3).empty());
+}
+
+TEST(Flatten, PiecesMergedOnALineCountTowardsTheDenseLimit) {
+  // Each cubic halves into 32,768 pieces; 140 of them pass the limit.
+  PointArray chain = AcrossThePlaneAndBack(70);
+  const size_t on_the_line = Flat(chain, 3).size();
+  EXPECT_LT(on_the_line, chain.size());
+  chain.insert(chain.end(), {{kInt32Max, kInt32Min}, {kInt32Max, kInt32Max}, {24, kInt32Max}});
+  EXPECT_LE(Flat(chain, 3).size() - on_the_line, 40u);
+}
+
+TEST(Flatten, StandsPiecesAwayFromTheDetailAsChords) {
+  const PointArray wave{{0, 0}, {3000, -2000}, {-1000, 3000}, {2000, 1000}};
+  const PointArray far_wave{{0, 0}, {300000, -200000}, {-100000, 300000}, {200000, 100000}};
+  for (const PointArray& curve : {wave, far_wave}) {
+    const PointArray full = Flat(curve, 3);
+    EXPECT_EQ(Flat(curve, 3, {.detail = {-900'000, 0, -800'000, 10}}),
+              (PointArray{curve.front(), curve.back()}));
+    EXPECT_EQ(Flat(curve, 3, {.plain = kOpenRect}), (PointArray{curve.front(), curve.back()}));
+    // The part around a point stays exact, and the rest is cut short.
+    const CRect around = BoundsOfPoints(PointSpan(full).subspan(full.size() / 2, 6));
+    const PointArray near = Flat(curve, 3, {.detail = around});
+    const auto inside = [&](const PointArray& points) {
+      PointArray kept;
+      std::copy_if(points.begin(), points.end(), std::back_inserter(kept),
+                   [&](CPoint p) { return around.Contains(p); });
+      return kept;
+    };
+    EXPECT_LT(near.size(), full.size() / 4);
+    EXPECT_EQ(inside(near), inside(full));
+    EXPECT_GE(inside(full).size(), 6u);
+  }
 }
 
 TEST(Flatten, SteppingGoesByTheSizeOfTheControlPolygon) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "curve_model.h"
 #include "geometry/angles.h"
 #include "geometry/distance.h"
 #include "geometry/path.h"
@@ -150,6 +151,56 @@ TEST(ShapeLists, HitTestsLookOnlyAtTheSquare) {
   EXPECT_TRUE(list.HitTest({5500, 500}, Area, /*winding=*/true, 3));
   EXPECT_FALSE(list.HitTest({50, -50}, Outline, false, 3));
   EXPECT_TRUE(list.HitTest({50, 54}, Outline, false, 3));  // the closing edge
+}
+
+TEST(ShapeLists, HitTestsOfCurvesAgreeWithTheirWholeFlatForm) {
+  using enum ShapeHitMode;
+  CShapeRecord ellipse = Box(ShapeKind::Ellipse);
+  ellipse.ToBezier();
+  const CShapeRecord curves[] = {
+      ellipse,
+      Transformed(ellipse, {30, 0, 0, 30, -30'000, 0}),  // beyond the fixed-point range
+      Points(ShapeKind::Bezier, {{0, 0}, {3000, -2000}, {-1000, 3000}, {2000, 1000}}),
+      Points(ShapeKind::Bezier, {{0, 0}, {3000, 2000}, {-1000, 2000}, {2000, 0}}, true),
+      Points(ShapeKind::Bezier, {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {-20, 20}, {-20, 0}, {0, 0}},
+             true),
+  };
+  for (const CShapeRecord& curve : curves) {
+    const CSingleShapeList list(curve);
+    CShapeList flat = list;
+    flat.ToPolygons();
+    const PointArray& outline = flat[0].points;
+    for (size_t i = 0; i < outline.size(); i += 1 + outline.size() / 8) {
+      for (const int32_t tolerance : {1, 3, 9, 40}) {
+        for (const int32_t step : {0, tolerance, tolerance + 1, tolerance + 3}) {
+          for (const CPoint offset : {CPoint{step, 0}, CPoint{-step, 0}, CPoint{0, step},
+                                      CPoint{0, -step}, CPoint{-step, step}}) {
+            const CPoint point = outline[i] + offset;
+            for (const ShapeHitMode mode : {Area, Outline}) {
+              for (const bool winding : {false, true}) {
+                ASSERT_EQ(list.HitTest(point, mode, winding, tolerance),
+                          flat.HitTest(point, mode, winding, tolerance))
+                    << &curve - curves << " at " << point.x << "," << point.y << " within "
+                    << tolerance << " mode " << static_cast<int>(mode) << " winding " << winding;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ShapeLists, HitTestsFlattenHugeCurvesOnlyNearTheSquare) {
+  using enum ShapeHitMode;
+  const CSingleShapeList list(Points(ShapeKind::Bezier, test::AcrossThePlaneAndBack(256), true));
+  constexpr int32_t kHugeNib = 1 << 30;
+  EXPECT_TRUE(list.HitTest({24, 24}, Area, false, kHugeNib));
+  EXPECT_TRUE(list.HitTest({kHugeNib, -kHugeNib}, Area, true, kHugeNib));
+  EXPECT_TRUE(list.HitTest({-5000, 24}, Outline, false, kHugeNib));
+  EXPECT_FALSE(list.HitTest({5000, 24}, Area, false, 3));
+  EXPECT_TRUE(list.HitTest({26, 24}, Outline, false, 3));
+  EXPECT_FALSE(list.HitTest({30, 24}, Outline, false, 3));
 }
 
 TEST(ShapeLists, ScanToOutlines) {

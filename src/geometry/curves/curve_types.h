@@ -71,6 +71,12 @@ struct Flattening {
   bool keep_all = false;
   // The deviation that subdivision accepts.
   int32_t tolerance = 1;
+  // Where subdivision must follow the curve. A piece whose control points all lie outside `detail`,
+  // or all inside `plain` with its ends apart, stands as its chord. Piece and chord both stay
+  // within its control box, so the outline keeps its detail wherever it is inside `detail` and not
+  // inside `plain`.
+  CRect detail = kOpenRect;
+  CRect plain = kEmptyRect;
 };
 
 }  // namespace tvn

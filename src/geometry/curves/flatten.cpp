@@ -7,6 +7,7 @@
 #include "geometry/curves/bezier_chain.h"
 #include "geometry/curves/cubic.h"
 #include "geometry/curves/halving.h"
+#include "geometry/rects.h"
 
 namespace tvn {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr CRect kFixedPointRange{-32768, -32768, 32768, 32768};
 constexpr int kMaxDepth = 16;
 // A huge segment gives up to 65,536 points. Past this many in one outline, which no real drawing
-// reaches, segments get about 32 each.
+// reaches, or as many pieces of subdivision, merged or not, segments get about 32 each.
 constexpr size_t kDensePointLimit = size_t{1} << 22;
 constexpr int kCoarseDepth = 5;
 
@@ -54,29 +55,77 @@ bool ControlsHugChord(const WideCubic& p, int64_t tolerance) {
          std::abs(Cross(chord, p[2] - p[0])) <= limit;
 }
 
-// Needs no depth limit: with a tolerance of a whole unit, halving in fixed point converges.
-void FixedSubdivide(PointArray& out, WideCubic p, int64_t tolerance, bool may_inflect) {
-  const bool inflects = may_inflect && HasInflection(p, kHalvingFractionBits);
-  const bool done = inflects ? ApproximateLength(p[0] - p[1]) < tolerance &&
-                                   ApproximateLength(p[3] - p[2]) < tolerance
-                             : IsFlat(p, tolerance);
-  if (done) return AppendPointMerged(out, p[3].ToPoint(kHalvingFractionBits));
-  WideCubic right;
-  SplitBezierHalf(p, right);
-  FixedSubdivide(out, p, tolerance, inflects);
-  FixedSubdivide(out, right, tolerance, inflects);
-}
+// Halves cubics until they are flat. It counts the pieces that it ends with, merged or not, since
+// merging can hide that work from the size of the outline.
+class Subdivision {
+ public:
+  explicit Subdivision(PointArray& out, const Flattening& flattening = {})
+      : out_(out),
+        detail_(flattening.detail),
+        plain_(flattening.plain),
+        windowed_(detail_ != kOpenRect || plain_.IsValid()) {}
 
-void DeepSubdivide(PointArray& out, WideCubic p, int64_t tolerance, int depth, bool may_inflect) {
-  if (depth == 1) return AppendPoint(out, p[3].ToPoint(0), /*keep_all=*/may_inflect);
-  // Without fraction bits, rounding alone makes the controls of a straight piece zigzag.
-  const bool inflects = may_inflect && HasInflection(p, 0) && !ControlsHugChord(p, tolerance);
-  if (!inflects && IsFlat(p, tolerance)) return AppendPointMerged(out, p[3].ToPoint(0));
-  WideCubic right;
-  SplitBezierHalf(p, right);
-  DeepSubdivide(out, p, tolerance, depth - 1, inflects);
-  DeepSubdivide(out, right, tolerance, depth - 1, inflects);
-}
+  void Append(const Cubic& cubic, int32_t tolerance) {
+    const int64_t limit = std::max(tolerance, 1);
+    out_.push_back(cubic[0]);
+    if (std::ranges::all_of(cubic, [](CPoint p) { return kFixedPointRange.Contains(p); })) {
+      Fixed(Widen(cubic, kHalvingFractionBits), limit << kHalvingFractionBits,
+            /*may_inflect=*/true);
+    } else {
+      Deep(Widen(cubic, 0), limit, kMaxDepth, /*may_inflect=*/true);
+    }
+  }
+
+  size_t pieces() const { return pieces_; }
+
+ private:
+  // Needs no depth limit: with a tolerance of a whole unit, halving in fixed point converges.
+  void Fixed(WideCubic p, int64_t tolerance, bool may_inflect) {
+    if (StandsAsChord(p, kHalvingFractionBits)) return End(p[3].ToPoint(kHalvingFractionBits));
+    const bool inflects = may_inflect && HasInflection(p, kHalvingFractionBits);
+    const bool done = inflects ? ApproximateLength(p[0] - p[1]) < tolerance &&
+                                     ApproximateLength(p[3] - p[2]) < tolerance
+                               : IsFlat(p, tolerance);
+    if (done) return End(p[3].ToPoint(kHalvingFractionBits));
+    WideCubic right;
+    SplitBezierHalf(p, right);
+    Fixed(p, tolerance, inflects);
+    Fixed(right, tolerance, inflects);
+  }
+
+  void Deep(WideCubic p, int64_t tolerance, int depth, bool may_inflect) {
+    if (StandsAsChord(p, 0)) return End(p[3].ToPoint(0));
+    if (depth == 1) return End(p[3].ToPoint(0), /*keep_all=*/may_inflect);
+    // Without fraction bits, rounding alone makes the controls of a straight piece zigzag.
+    const bool inflects = may_inflect && HasInflection(p, 0) && !ControlsHugChord(p, tolerance);
+    if (!inflects && IsFlat(p, tolerance)) return End(p[3].ToPoint(0));
+    WideCubic right;
+    SplitBezierHalf(p, right);
+    Deep(p, tolerance, depth - 1, inflects);
+    Deep(right, tolerance, depth - 1, inflects);
+  }
+
+  // Halving only averages, so every point that the piece ends with lies within its control box.
+  bool StandsAsChord(const WideCubic& p, int fraction_bits) const {
+    if (!windowed_) return false;
+    std::array<CPoint, 4> whole;
+    std::ranges::transform(p, whole.begin(), [=](WidePoint w) { return w.ToPoint(fraction_bits); });
+    const CRect box = BoundsOfPoints(whole);
+    return !RectsOverlap(box, detail_) || (whole[0] != whole[3] && plain_.Contains(box.TopLeft()) &&
+                                           plain_.Contains(box.BottomRight()));
+  }
+
+  void End(CPoint point, bool keep_all = false) {
+    ++pieces_;
+    AppendPoint(out_, point, keep_all);
+  }
+
+  PointArray& out_;
+  CRect detail_;
+  CRect plain_;
+  bool windowed_;
+  size_t pieces_ = 0;
+};
 
 // A segment of degree 4 or more is halved evenly, once for each factor of 4 in its length.
 void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
@@ -91,8 +140,9 @@ void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
   });
 }
 
-void AppendSegment(PointArray& out, PointSpan points, const Flattening& flattening) {
-  const bool coarse = out.size() > kDensePointLimit;
+void AppendSegment(Subdivision& subdivision, PointArray& out, PointSpan points,
+                   const Flattening& flattening) {
+  const bool coarse = std::max(out.size(), subdivision.pieces()) > kDensePointLimit;
   const size_t degree = points.size() - 1;
   if (degree < 2) {
     for (const CPoint point : points) AppendPoint(out, point, flattening.keep_all);
@@ -104,7 +154,7 @@ void AppendSegment(PointArray& out, PointSpan points, const Flattening& flatteni
     if (flattening.stepped || flattening.keep_all || coarse) {
       FlattenBezier(out, cubic, flattening.keep_all);
     } else {
-      SubdivideCubic(out, cubic, flattening.tolerance);
+      subdivision.Append(cubic, flattening.tolerance);
     }
   }
 }
@@ -117,8 +167,9 @@ void AppendBezierPoints(PointArray& out, PointSpan points, int degree, Flattenin
   if (degree == 1 || points.size() == 1) {
     for (const CPoint point : points) AppendPoint(out, point, flattening.keep_all);
   } else {
+    Subdivision subdivision(out, flattening);
     ForEachBezierSegment(points, degree, [&](PointSpan segment) {
-      AppendSegment(out, segment, flattening);
+      AppendSegment(subdivision, out, segment, flattening);
       last_start = segment.front();
     });
   }
@@ -129,14 +180,7 @@ void AppendBezierPoints(PointArray& out, PointSpan points, int degree, Flattenin
 }
 
 void SubdivideCubic(PointArray& out, const Cubic& cubic, int32_t tolerance) {
-  const int64_t limit = std::max(tolerance, 1);
-  out.push_back(cubic[0]);
-  if (std::ranges::all_of(cubic, [](CPoint p) { return kFixedPointRange.Contains(p); })) {
-    FixedSubdivide(out, Widen(cubic, kHalvingFractionBits), limit << kHalvingFractionBits,
-                   /*may_inflect=*/true);
-  } else {
-    DeepSubdivide(out, Widen(cubic, 0), limit, kMaxDepth, /*may_inflect=*/true);
-  }
+  Subdivision(out).Append(cubic, tolerance);
 }
 
 void AppendSmoothCurvePoints(PointArray& out, PointSpan points, bool controls_only, bool stepped,

@@ -204,7 +204,8 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
   return steps <= meter->capacity();
 }
 
-// GDI scans every row of a polygon, seen or not, and sorts its edges by insertion.
+// GDI scans every row of a polygon, seen or not, and sorts its edges by insertion: once as it
+// takes them in, and again on every row, where it compares each edge with all those before it.
 bool CGdiDevice::PayForFilling(PointSpan polygon) {
   constexpr uint64_t kCrossingsPerStep = 2;
   constexpr uint64_t kComparisonsPerStep = 8;
@@ -213,7 +214,9 @@ bool CGdiDevice::PayForFilling(PointSpan polygon) {
   if (surface_.IsValid()) {
     const uint64_t crossings = CountCrossings(polygon, box);
     const uint64_t edges_per_row = crossings / (uint64_t{1} + box.Height());
-    steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep;
+    const uint64_t sorting_on_rows = crossings / (2 * kComparisonsPerStep) * edges_per_row;
+    steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep +
+             sorting_on_rows;
   }
   return PayForCall(box, steps);
 }

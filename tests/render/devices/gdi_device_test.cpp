@@ -381,5 +381,22 @@ TEST_F(GdiDevice, AMetafileCurveTooLongToTraceIsNotPlayed) {
   }
 }
 
+// On every row GDI compares each edge with all those before it: hundreds of edges that cross every
+// row of its window would take it seconds.
+TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
+  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  device_.state().work_meter = &meter;
+  for (const auto& [edges, filled] : {std::pair{20, true}, {400, false}}) {
+    // One edge across the canvas, and the others up and down beside it.
+    PointArray polygon{{5, -8000}};
+    for (int i = 0; i < edges; ++i)
+      polygon.push_back({200 + 90 * i / edges, i % 2 ? -8000 : 16000});
+    canvas_.Clear();
+    Draw(PolygonOf(polygon));
+    EXPECT_EQ(canvas_.At(95, 50) == kRed, filled) << edges;
+    EXPECT_GT(canvas_.Count(kBlue), 0) << edges;
+  }
+}
+
 }  // namespace
 }  // namespace tvn::test

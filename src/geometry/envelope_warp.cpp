@@ -7,6 +7,7 @@
 #include "archive/doc_archive.h"
 #include "geometry/curves/cubic.h"
 #include "geometry/shape_record.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 namespace {
@@ -18,6 +19,11 @@ constexpr uint8_t kBicubicFlag = 1;
 // The control points along each side of a cell.
 constexpr size_t kBilinearOrder = 2;
 constexpr size_t kBicubicOrder = kCubicDegree + 1;
+
+// Moving a point finds its cell and blends the control points there: it counts as a device call,
+// or as four through a bicubic patch, which blends sixteen of them in five cubics rather than four.
+constexpr uint64_t kBilinearPointSteps = WorkMeter::kStepsPerDeviceCall;
+constexpr uint64_t kBicubicPointSteps = 4 * WorkMeter::kStepsPerDeviceCall;
 
 uint64_t GridLines(uint32_t cells, bool bicubic) {
   return cells == 0 ? 0 : uint64_t{cells} * (bicubic ? kCubicDegree : 1) + 1;
@@ -69,6 +75,17 @@ void MapThroughCells(const CEnvelopeWarp& warp, std::span<CPoint> points,
   }
 }
 
+// The most points that flattening a cubic chain in even steps leaves.
+uint64_t CountDensePoints(PointSpan chain) {
+  if (chain.empty()) return 0;
+  uint64_t count = 1;
+  size_t start = 0;
+  for (; start + kCubicDegree < chain.size(); start += kCubicDegree) {
+    count += CountBezierSteps(CubicAt(chain, start)) + 1;
+  }
+  return count + (chain.size() - 1 - start);
+}
+
 bool ReadGrid(CDocArchive& in, CEnvelopeWarp& warp) {
   return ReadPoints(in, warp.Columns() * warp.Rows(), warp.control_points);
 }
@@ -106,18 +123,26 @@ void CEnvelopeWarp::TransformControlPoints(const CAffineMatrix& matrix) {
   matrix.TransformPoints(control_points);
 }
 
-void CEnvelopeWarp::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix,
-                                 bool first) const {
+void CEnvelopeWarp::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first,
+                                 WorkMeter* meter) const {
   if (IsEmpty()) {
     ShapeTransform(record, matrix);
     return;
   }
-  if (bicubic && first) {
+  const bool dense = bicubic && first;
+  if (dense) {
     record.ToBezier();
-    record.ToPolygon(/*stepped=*/true, /*keep_all=*/true);
-    RemoveDuplicatePoints(record.points);
   } else {
     record.MakeEditable();
+  }
+  const uint64_t points = dense ? CountDensePoints(record.points) : record.points.size();
+  if (!Spend(meter, points * (bicubic ? kBicubicPointSteps : kBilinearPointSteps))) {
+    record.SetPolyline({}, record.closed);
+    return;
+  }
+  if (dense) {
+    record.ToPolygon(/*stepped=*/true, /*keep_all=*/true);
+    RemoveDuplicatePoints(record.points);
   }
   MapPoints(record.points, matrix);
 }
@@ -130,11 +155,11 @@ bool CEnvelopeList::HasControlPoints() const {
   return !std::ranges::all_of(warps_, &CEnvelopeWarp::IsEmpty);
 }
 
-void CEnvelopeList::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix,
-                                 bool first) const {
+void CEnvelopeList::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first,
+                                 WorkMeter* meter) const {
   if (warps_.empty()) ShapeTransform(record, matrix);
   for (const CEnvelopeWarp& warp : warps_) {
-    warp.ApplyToShape(record, matrix, std::exchange(first, false));
+    warp.ApplyToShape(record, matrix, std::exchange(first, false), meter);
   }
 }
 

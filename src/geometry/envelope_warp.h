@@ -13,6 +13,7 @@
 namespace tvn {
 
 struct CShapeRecord;
+class WorkMeter;
 
 // Takes points from a reference box to where the grid lies.
 struct CEnvelopeWarp {
@@ -42,7 +43,10 @@ struct CEnvelopeWarp {
                  const CAffineMatrix& matrix = kEngineIdentityMatrix) const;
   void TransformControlPoints(const CAffineMatrix& matrix);
   // With `first`, a bicubic warp flattens the shape densely beforehand, so that its edges bend.
-  void ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first) const;
+  // With a meter, the points are paid for before they are made and moved; a shape that cannot be
+  // paid for is left without points, and so draws nothing.
+  void ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first,
+                    WorkMeter* meter = nullptr) const;
 
   // RIFF form.
   uint32_t GetStreamSize() const;
@@ -72,7 +76,8 @@ class CEnvelopeList {
   bool IsIdentity() const { return warps_.empty() || !HasControlPoints(); }
 
   // Every warp gets `matrix`; an empty list maps by `matrix` alone. `first` goes to the first warp.
-  void ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first) const;
+  void ApplyToShape(CShapeRecord& record, const CAffineMatrix& matrix, bool first,
+                    WorkMeter* meter = nullptr) const;
   void ApplyToPoints(std::span<CPoint> points,
                      const CAffineMatrix& matrix = kEngineIdentityMatrix) const;
 

@@ -10,6 +10,7 @@
 namespace tvn {
 
 struct CTransform;
+class WorkMeter;
 
 // The values are stored in files.
 enum class ShapeKind : uint8_t {
@@ -99,8 +100,8 @@ struct CShapeRecord {
 
   // Extends `bounds`, which usually starts as kEmptyRect.
   void GetBounds(CRect& bounds) const;
-  // The matrix, then the warps. For `first` see CEnvelopeWarp::ApplyToShape.
-  void ApplyTransform(const CTransform& transform, bool first);
+  // The matrix, then the warps. For `first` and `meter` see CEnvelopeWarp::ApplyToShape.
+  void ApplyTransform(const CTransform& transform, bool first, WorkMeter* meter = nullptr);
 
   // RIFF form. It has no direction, so a clockwise arc is written with its ends swapped.
   uint32_t GetStreamSize() const;

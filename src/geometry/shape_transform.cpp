@@ -80,9 +80,11 @@ void ShapeTransform(CShapeRecord& record, const CAffineMatrix& matrix) {
   }
 }
 
-void CShapeRecord::ApplyTransform(const CTransform& transform, bool first) {
+void CShapeRecord::ApplyTransform(const CTransform& transform, bool first, WorkMeter* meter) {
   ShapeTransform(*this, transform.matrix);
-  if (transform.Warps()) transform.envelopes.ApplyToShape(*this, kEngineIdentityMatrix, first);
+  if (transform.Warps()) {
+    transform.envelopes.ApplyToShape(*this, kEngineIdentityMatrix, first, meter);
+  }
 }
 
 }  // namespace tvn

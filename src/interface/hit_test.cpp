@@ -60,7 +60,7 @@ int32_t PenReach(const CRenderContext& context) {
 }
 
 // With the shape's transform and attributes installed.
-bool IsShapeHit(const CRenderContext& context, const CShapeGeometry& geometry, CPoint point) {
+bool IsShapeHit(CRenderContext& context, const CShapeGeometry& geometry, CPoint point) {
   const bool filled = geometry.IsClosed() && context.GetFill().IsVisible();
   if (filled && !context.IsWarping()) {
     if (IsInArea(context, geometry, point)) return true;

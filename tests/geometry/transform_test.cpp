@@ -7,6 +7,7 @@
 #include "geometry/angles.h"
 #include "geometry/distance.h"
 #include "geometry/shape_list.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 namespace {
@@ -163,6 +164,32 @@ TEST(Warp, BicubicPatchesBendEdgesThatRefitWithTheirCorners) {
   transform.Concat(CAffineMatrix(1, 0, 0, 1, 7, 0));
   later.ApplyTransform(transform, /*first=*/false, /*refit=*/false);
   EXPECT_EQ(later.Bounds(), (CRect{30007, 0, 60007, 45000}));
+}
+
+// A bicubic warp first cuts the edges of a shape into many points, so that they bend. It pays for
+// those before it makes them, and leaves a shape it cannot pay for without points.
+TEST(Warp, PaysForThePointsThatItWillMakeBeforeMakingThem) {
+  CShapeRecord star;
+  star.SetStar({45000, 45000}, {45000, 0}, 1000, 30000);
+  const uint64_t own_points = star.points.size();
+  const struct {
+    bool bicubic, first, kept;
+  } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+  for (const auto& c : cases) {
+    CTransform transform;
+    transform.envelopes.Add(GridWarp(c.bicubic, 90000));
+    CShapeRecord unmetered = star;
+    unmetered.ApplyTransform(transform, c.first);
+    for (const uint64_t steps : {own_points << 8, own_points << 16}) {
+      WorkMeter meter(CountPixels({0, 0, 999, 999}));
+      meter.SetRemaining(steps);
+      CShapeRecord shape = star;
+      shape.ApplyTransform(transform, c.first, &meter);
+      const bool kept = c.kept || steps > own_points << 8;
+      EXPECT_EQ(shape, kept ? unmetered : CShapeRecord{.closed = true})
+          << c.bicubic << c.first << steps;
+    }
+  }
 }
 
 }  // namespace

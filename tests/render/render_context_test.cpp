@@ -74,6 +74,42 @@ TEST(RenderContext, PointsAndShapesFollowAWarp) {
   EXPECT_EQ(device.calls.at(0).shapes.Bounds(), (CRect{10, 20, 1010, 520}));
 }
 
+// A bicubic warp bends edges by cutting each into as many as 33 points. Real shapes get that for
+// nothing, even many of them on a small surface, as the characters of warped text are; but the four
+// million points of a star of 60,000 tips are more than the surface allows, and it is left out.
+TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooDense) {
+  CEnvelopeWarp bend{.across = 1, .down = 1, .bicubic = true, .width = 24000, .height = 24000};
+  for (int32_t row = 0; row < 4; ++row) {
+    for (int32_t column = 0; column < 4; ++column) {
+      bend.control_points.push_back({8000 * column, 8000 * row + (column % 3 == 0 ? 0 : 5000)});
+    }
+  }
+  CTransform warp;
+  warp.envelopes.Add(bend);
+  const auto drawn = [&](uint32_t tips, int stars, bool metered) {
+    CRenderContext context;
+    RecordingDevice& device = RecordingDevice::AttachTo(context, {.size_pixels = {48, 48}});
+    if (!metered) context.work_meter() = WorkMeter();
+    const ScopedTransform warped(context, warp);
+    for (int i = 0; i < stars; ++i) {
+      const CPoint center{1000 + i * 73 % 22000, 1000 + i * 151 % 22000};
+      EXPECT_TRUE(context.DrawStar(center, center + CPoint{0, 900}, tips, 400));
+    }
+    std::vector<PointArray> outlines;
+    for (const DeviceCall& call : device.calls) {
+      for (const CShapeRecord& shape : call.shapes) {
+        if (!shape.points.empty()) outlines.push_back(shape.points);
+      }
+    }
+    return outlines;
+  };
+  const std::vector<PointArray> stars = drawn(12, 300, true);
+  EXPECT_EQ(stars.size(), 300u);
+  EXPECT_GT(stars[0].size(), 24u * 32);
+  EXPECT_EQ(stars, drawn(12, 300, false));
+  EXPECT_TRUE(drawn(60'000, 1, true).empty());
+}
+
 TEST(RenderContext, TheClipRectangleSetLastSurvivesANewMatrix) {
   CRenderContext context;
   context.SetPageClipRect({0, 0, 100, 100});

@@ -28,20 +28,6 @@ class Polynomial {
   double constant_;
 };
 
-// 3, 5, 9, 17 or 33.
-int StepCount(const Cubic& cubic) {
-  constexpr int kMaxHalvedSteps = 32;
-  int64_t across = 0;
-  int64_t down = 0;
-  for (size_t i = 1; i < cubic.size(); ++i) {
-    across += std::abs(int64_t{cubic[i].x} - cubic[i - 1].x);
-    down += std::abs(int64_t{cubic[i].y} - cubic[i - 1].y);
-  }
-  int steps = 2;
-  while (steps < kMaxHalvedSteps && steps < std::max(across, down)) steps *= 2;
-  return steps + 1;
-}
-
 // The roots of a t^2 + b t + c in 1024ths; 0 stands for none, and for a double root.
 std::array<int32_t, 2> QuadraticRoots1024(double a, double b, double c) {
   if (a == 0) return {b == 0 ? 0 : TruncToInt(-kFractionOne * c / b + 0.5), 0};
@@ -82,10 +68,23 @@ CPoint BezierPointAt(int32_t fraction, CPoint p0, CPoint p1, CPoint p2, CPoint p
   return mix(mix(mix(p0, p1), middle), mix(middle, mix(p2, p3)));
 }
 
+int CountBezierSteps(const Cubic& cubic) {
+  constexpr int kMaxHalvedSteps = 32;
+  int64_t across = 0;
+  int64_t down = 0;
+  for (size_t i = 1; i < cubic.size(); ++i) {
+    across += std::abs(int64_t{cubic[i].x} - cubic[i - 1].x);
+    down += std::abs(int64_t{cubic[i].y} - cubic[i - 1].y);
+  }
+  int steps = 2;
+  while (steps < kMaxHalvedSteps && steps < std::max(across, down)) steps *= 2;
+  return steps + 1;
+}
+
 void FlattenBezier(PointArray& out, const Cubic& cubic, bool keep_all) {
   const Polynomial x(cubic[0].x, cubic[1].x, cubic[2].x, cubic[3].x);
   const Polynomial y(cubic[0].y, cubic[1].y, cubic[2].y, cubic[3].y);
-  const double step = 1.0 / StepCount(cubic);
+  const double step = 1.0 / CountBezierSteps(cubic);
   for (double t = 0; t < 1; t += step) AppendPoint(out, {x.At(t), y.At(t)}, keep_all);
   AppendPoint(out, cubic[3], keep_all);
 }

@@ -120,6 +120,29 @@ void CShapeRecord::AppendFlattened(PointArray& out, bool stepped, bool keep_all)
   }
 }
 
+uint64_t CShapeRecord::EstimateFlattenedPoints() const {
+  constexpr uint64_t kRectanglePoints = 5;
+  switch (kind) {
+    case ShapeKind::Arc:
+      return EstimateArcPoints(ArcOf(*this));
+    case ShapeKind::Bezier:
+      return EstimateBezierPoints(points, degree);
+    case ShapeKind::SmoothCurve:
+      return EstimateSmoothCurvePoints(points, curve_mode);
+    case ShapeKind::Ellipse:
+      return EstimateEllipsePoints(box);
+    case ShapeKind::Polyline:
+      return points.size();
+    case ShapeKind::BSpline:
+      return CountBSplinePoints(points.size());
+    case ShapeKind::Rectangle:
+      return kRectanglePoints;
+    case ShapeKind::RoundRect:
+      return EstimateRoundRectPoints(box, corner);
+  }
+  return points.size();
+}
+
 void CShapeRecord::AppendPolygonOutline(PointArray& out, int32_t tolerance) const {
   if (kind == ShapeKind::Bezier) {
     AppendBezierPoints(out, points, degree, {.tolerance = tolerance});

@@ -97,6 +97,8 @@ struct CShapeRecord {
   void AppendPolygonOutline(PointArray& out, int32_t tolerance = 1) const;
   // Appends the points that ToPolygon would leave, without changing the record.
   void AppendFlattened(PointArray& out, bool stepped = false, bool keep_all = false) const;
+  // About how many points AppendFlattened appends by default, found without flattening.
+  uint64_t EstimateFlattenedPoints() const;
 
   // Extends `bounds`, which usually starts as kEmptyRect.
   void GetBounds(CRect& bounds) const;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/point_array.h"
+#include "geometry/shape_record.h"
 
 namespace tvn {
 
@@ -37,6 +38,8 @@ class WorkMeter {
   static constexpr uint64_t kStepsPerShape = 64;
   static constexpr uint64_t kStepsPerPoint = 2;
   static constexpr uint64_t kStepsPerDeviceCall = 16;
+  // Halving a curve until it is flat, for each point that it makes.
+  static constexpr uint64_t kStepsPerCurvePoint = 16;
   static constexpr uint64_t kPixelsPerStep = 128;
 
   // Without a surface there is no limit.
@@ -78,6 +81,16 @@ class WorkMeter {
   uint64_t income_ = 0;
   uint64_t spent_ = 0;
 };
+
+// Flattening makes its points from a few of the curve's, up to tens of thousands from one segment
+// far out of sight, so it is paid for before it is done. Polylines are flat already.
+inline uint64_t StepsOfFlattening(std::span<const CShapeRecord> shapes) {
+  uint64_t points = 0;
+  for (const CShapeRecord& shape : shapes) {
+    if (shape.kind != ShapeKind::Polyline) points += shape.EstimateFlattenedPoints();
+  }
+  return points * WorkMeter::kStepsPerCurvePoint;
+}
 
 // For those whose meter is optional.
 inline bool Spend(WorkMeter* meter, uint64_t steps) { return !meter || meter->Spend(steps); }

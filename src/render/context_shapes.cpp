@@ -196,7 +196,9 @@ bool CRenderContext::DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& 
 
 bool CRenderContext::DrawJobClipped(const CShapeList& shapes, const CFillAttr& fill,
                                     const CPenAttr& pen) {
-  if (shapes.empty()) return true;
+  if (shapes.empty() || !work_meter_.Spend(StepsOfFlattening({shapes.begin(), shapes.end()}))) {
+    return true;
+  }
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
   for (const PointArray& polygon : polygons) {

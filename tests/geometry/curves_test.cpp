@@ -34,6 +34,12 @@ PointArray Flat(const PointArray& points, int degree, Flattening flattening = {}
   return Built(AppendBezierPoints, points, degree, flattening);
 }
 
+CShapeRecord BoxRecord(ShapeKind kind, const CRect& box) {
+  CShapeRecord record;
+  record.InitRect(kind, box);
+  return record;
+}
+
 TEST(BezierChains, BoxesRunCounterClockwise) {
   EXPECT_EQ(First(Built(RectangleBezierPoints, CRect{10, 0, 0, 30}), 4),
             (PointArray{{0, 0}, {0, 10}, {0, 20}, {0, 30}}));
@@ -140,6 +146,55 @@ TEST(Flatten, StandsPiecesAwayFromTheDetailAsChords) {
     EXPECT_LT(near.size(), full.size() / 4);
     EXPECT_EQ(inside(near), inside(full));
     EXPECT_GE(inside(full).size(), 6u);
+  }
+}
+
+// Flattening is paid for before it is done: the estimate must fall short of no curve by much, nor
+// charge an ordinary one many times over.
+TEST(Flatten, TheEstimateFollowsTheFlatteningAtEveryScale) {
+  std::mt19937 random(3);
+  for (const int32_t scale : {100, 10'000, 1'000'000, 100'000'000}) {
+    SCOPED_TRACE(scale);
+    uint64_t estimated = 0;
+    uint64_t flattened = 0;
+    for (int i = 0; i < 100; ++i) {
+      PointArray cubic(4);
+      for (CPoint& p : cubic) {
+        p = {static_cast<int32_t>(random() % (2 * scale)) - scale,
+             static_cast<int32_t>(random() % (2 * scale)) - scale};
+      }
+      const uint64_t estimate = EstimateBezierPoints(cubic, 3);
+      const size_t count = Flat(cubic, 3).size();
+      EXPECT_GE(2 * estimate + 2, count);
+      estimated += estimate;
+      flattened += count;
+    }
+    EXPECT_GT(10 * estimated, 9 * flattened);
+    EXPECT_LT(10 * estimated, 14 * flattened);
+  }
+  // Controls on the ends of a straight segment ask for no halving, however far apart they are.
+  const PointArray line{{0, 0}, {0, 0}, {90'000'000, 1}, {90'000'000, 1}};
+  EXPECT_EQ(EstimateBezierPoints(line, 3), 2u);
+
+  CShapeRecord pie, rounded, small_rounded, spline, smooth, high;
+  pie.InitArc({-5'000'000, -3'000'000, 5'000'000, 3'000'000}, {1, 1}, {-1, 1}, true, false, true);
+  rounded.InitRoundRect({0, 0, 90'000, 40'000}, {20'000, 10'000});
+  small_rounded.InitRoundRect({0, 0, 30, 20}, {8, 6});
+  const PointArray far{{-9'000'000, 0},        {-4'000'000, -6'000'000}, {3'000'000, -1'000'000},
+                       {8'000'000, 5'000'000}, {-2'000'000, 7'000'000},  {0, 0}};
+  spline.InitCurve(ShapeKind::BSpline, far, true, CurveMode::ReachBothEnds);
+  smooth.InitCurve(ShapeKind::SmoothCurve, far, true, CurveMode::ReachBothEnds);
+  high.SetBezier(far, false, 5);
+  for (const CShapeRecord& record :
+       {BoxRecord(ShapeKind::Ellipse, {0, 0, 100, 60}),
+        BoxRecord(ShapeKind::Ellipse, {-9'000'000, -9'000'000, 9'000'000, 9'000'000}),
+        BoxRecord(ShapeKind::Rectangle, {0, 0, 100, 60}), pie, rounded, small_rounded, spline,
+        smooth, high}) {
+    SCOPED_TRACE(static_cast<int>(record.kind));
+    const size_t count = Built([&](PointArray& out) { record.AppendFlattened(out); }).size();
+    const uint64_t estimate = record.EstimateFlattenedPoints();
+    EXPECT_GE(2 * estimate, count);
+    EXPECT_LE(estimate, 2 * count);
   }
 }
 

@@ -214,6 +214,20 @@ void AppendArcPoints(PointArray& out, const EllipticalArc& arc, bool stepped) {
   out.insert(out.end(), reversed.rbegin(), reversed.rend());
 }
 
+uint64_t EstimateEllipsePoints(const CRect& box) {
+  if (IsFlatBox(box)) return kFlatBoxPoints;
+  PointArray chain;
+  EllipseBezierPoints(chain, box);
+  return EstimateBezierPoints(chain, kCubicDegree, FlatteningFor(box, false));
+}
+
+uint64_t EstimateArcPoints(const EllipticalArc& arc) {
+  const CRect box = NormalizedRect(arc.box);
+  constexpr uint64_t kEnds = 2;
+  if (IsFlatBox(box)) return kEnds;
+  return EstimateBezierPoints(CounterClockwiseChain(arc), kCubicDegree, FlatteningFor(box, false));
+}
+
 CPoint EllipsePointAt(const CRect& box, int angle) {
   const CRect bounds = NormalizedRect(box);
   const CPoint radii = HalfSize(bounds);

@@ -31,6 +31,9 @@ void ArcOutline(PointArray& chain, const EllipticalArc& arc);
 // The flat forms. Boxes over 256 units are always `stepped`.
 void EllipseOutline(PointArray& out, const CRect& box, bool stepped = false);
 void AppendArcPoints(PointArray& out, const EllipticalArc& arc, bool stepped = false);
+// About how many points those append when they are not `stepped`.
+uint64_t EstimateEllipsePoints(const CRect& box);
+uint64_t EstimateArcPoints(const EllipticalArc& arc);
 
 // The point of the ellipse at an eccentric angle.
 CPoint EllipsePointAt(const CRect& box, int angle);

@@ -37,6 +37,14 @@ struct StraightPart {
   int32_t high;
 };
 
+PointArray RoundRectChain(const CRect& rect, CSize corner) {
+  constexpr size_t kMaxSegments = 8;
+  PointArray chain;
+  chain.reserve(kMaxSegments * kCubicDegree + 1);
+  RoundRectBezierPoints(chain, rect, corner);
+  return chain;
+}
+
 }  // namespace
 
 void AppendBezierSegment(PointArray& chain, const Cubic& cubic) {
@@ -121,7 +129,7 @@ void RectangleOutline(PointArray& out, const CRect& rect) {
 }
 
 bool AppendFlatBoxOutline(PointArray& out, const CRect& box) {
-  if (box.left != box.right && box.top != box.bottom) return false;
+  if (!IsFlatBox(box)) return false;
   const CRect line = NormalizedRect(box);
   out.insert(out.end(), {line.TopLeft(), line.BottomRight(), line.TopLeft()});
   return true;
@@ -129,11 +137,12 @@ bool AppendFlatBoxOutline(PointArray& out, const CRect& box) {
 
 void RoundRectOutline(PointArray& out, const CRect& rect, CSize corner) {
   if (AppendFlatBoxOutline(out, rect)) return;
-  constexpr size_t kMaxSegments = 8;
-  PointArray chain;
-  chain.reserve(kMaxSegments * kCubicDegree + 1);
-  RoundRectBezierPoints(chain, rect, corner);
-  AppendBezierPoints(out, chain, kCubicDegree, {.stepped = true});
+  AppendBezierPoints(out, RoundRectChain(rect, corner), kCubicDegree, {.stepped = true});
+}
+
+uint64_t EstimateRoundRectPoints(const CRect& rect, CSize corner) {
+  if (IsFlatBox(rect)) return kFlatBoxPoints;
+  return EstimateBezierPoints(RoundRectChain(rect, corner), kCubicDegree, {.stepped = true});
 }
 
 }  // namespace tvn

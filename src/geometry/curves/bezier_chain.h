@@ -34,8 +34,14 @@ void SmoothCurveToBeziersEnds(PointArray& chain, PointSpan points, CurveMode mod
 // The flat forms; they end on their first point.
 void RectangleOutline(PointArray& out, const CRect& rect);
 void RoundRectOutline(PointArray& out, const CRect& rect, CSize corner);
+// About how many points that appends.
+uint64_t EstimateRoundRectPoints(const CRect& rect, CSize corner);
 // The outline of any figure in a box without width or height: its diagonal, there and back. False,
 // and nothing appended, for other boxes.
 bool AppendFlatBoxOutline(PointArray& out, const CRect& box);
+inline constexpr uint64_t kFlatBoxPoints = 3;
+constexpr bool IsFlatBox(const CRect& box) {
+  return box.left == box.right || box.top == box.bottom;
+}
 
 }  // namespace tvn

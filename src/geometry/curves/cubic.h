@@ -17,7 +17,7 @@ inline CPoint BezierPointAt(int32_t fraction, const Cubic& cubic) {
 // Appends the points of 3 to 33 even steps, by the size of the control polygon, and the end point.
 // They are merged unless `keep_all`.
 void FlattenBezier(PointArray& out, const Cubic& cubic, bool keep_all);
-// The number of those steps.
+// How many points that appends before the end point: 3, 5, 9, 17 or 33.
 int CountBezierSteps(const Cubic& cubic);
 
 // The bounds of the curve itself; kEmptyRect for fewer than four points.

@@ -128,16 +128,26 @@ class Subdivision {
 };
 
 // A segment of degree 4 or more is halved evenly, once for each factor of 4 in its length.
-void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
+int EvenHalvings(PointSpan points, int max_depth) {
   int64_t length = 0;
   for (size_t i = 1; i < points.size(); ++i)
     length += ApproximateDistance(points[i - 1], points[i]);
   int depth = 0;
   for (; length > 0 && depth < max_depth; length >>= 2) ++depth;
+  return depth;
+}
+
+void FlattenSegment(PointArray& out, PointSpan points, int max_depth) {
   out.push_back(points[0]);
-  ForEachHalvedPiece(points, depth, [&](std::span<const WidePoint> piece) {
-    out.push_back(piece.back().ToPoint(kHalvingFractionBits));
-  });
+  ForEachHalvedPiece(points, EvenHalvings(points, max_depth),
+                     [&](std::span<const WidePoint> piece) {
+                       out.push_back(piece.back().ToPoint(kHalvingFractionBits));
+                     });
+}
+
+Cubic CubicOfSegment(PointSpan points) {
+  return points.size() == kCubicDegree + 1 ? CubicAt(points, 0)
+                                           : RaiseQuadratic(points[0], points[1], points[2]);
 }
 
 void AppendSegment(Subdivision& subdivision, PointArray& out, PointSpan points,
@@ -149,8 +159,7 @@ void AppendSegment(Subdivision& subdivision, PointArray& out, PointSpan points,
   } else if (degree > kCubicDegree) {
     FlattenSegment(out, points, coarse ? kCoarseDepth : kMaxDepth);
   } else {
-    const Cubic cubic = degree == kCubicDegree ? CubicAt(points, 0)
-                                               : RaiseQuadratic(points[0], points[1], points[2]);
+    const Cubic cubic = CubicOfSegment(points);
     if (flattening.stepped || flattening.keep_all || coarse) {
       FlattenBezier(out, cubic, flattening.keep_all);
     } else {
@@ -159,7 +168,51 @@ void AppendSegment(Subdivision& subdivision, PointArray& out, PointSpan points,
   }
 }
 
+// Halving a cubic quarters the bends of its control polygon, and a piece is flat once they are
+// within the tolerance: so the pieces go by the square root of the bend. Counts the first point.
+uint64_t CountSubdivisions(const Cubic& cubic, int32_t tolerance) {
+  const WideCubic p = Widen(cubic, 0);
+  const int64_t limit = std::max(tolerance, 1);
+  if (!HasInflection(p, 0) && IsFlat(p, limit)) return 2;
+  const auto bend = [](WidePoint a, WidePoint b, WidePoint c) {
+    return ApproximateLength(a - b - (b - c));
+  };
+  const double ratio =
+      static_cast<double>(std::max(bend(p[0], p[1], p[2]), bend(p[1], p[2], p[3]))) / limit;
+  constexpr double kMostPieces = double{1 << (kMaxDepth - 1)};
+  return 1 + static_cast<uint64_t>(std::ceil(std::clamp(std::sqrt(ratio), 1.0, kMostPieces)));
+}
+
+uint64_t CountSegmentPoints(PointSpan points, const Flattening& flattening) {
+  const size_t degree = points.size() - 1;
+  if (degree < 2) return points.size();
+  if (degree > kCubicDegree) return 1 + (uint64_t{1} << EvenHalvings(points, kMaxDepth));
+  const Cubic cubic = CubicOfSegment(points);
+  const uint64_t halved = CountSubdivisions(cubic, flattening.tolerance);
+  if (flattening.keep_all) return CountBezierSteps(cubic) + 1;
+  // The steps of a small curve fall on the same points, which are merged.
+  return flattening.stepped ? std::min<uint64_t>(CountBezierSteps(cubic) + 1, halved) : halved;
+}
+
+PointArray SmoothCurveChain(PointSpan points, CurveMode mode) {
+  PointArray chain;
+  if (mode == CurveMode::ReachBothEnds) {
+    SmoothCurveToBeziers(chain, points);
+  } else {
+    SmoothCurveToBeziersEnds(chain, points, mode);
+  }
+  return chain;
+}
+
 }  // namespace
+
+uint64_t EstimateBezierPoints(PointSpan points, int degree, Flattening flattening) {
+  if (degree == 1 || points.size() <= 1) return points.size();
+  uint64_t count = 0;
+  ForEachBezierSegment(
+      points, degree, [&](PointSpan segment) { count += CountSegmentPoints(segment, flattening); });
+  return count;
+}
 
 void AppendBezierPoints(PointArray& out, PointSpan points, int degree, Flattening flattening) {
   if (points.empty()) return;
@@ -185,13 +238,12 @@ void SubdivideCubic(PointArray& out, const Cubic& cubic, int32_t tolerance) {
 
 void AppendSmoothCurvePoints(PointArray& out, PointSpan points, bool controls_only, bool stepped,
                              CurveMode mode) {
-  PointArray chain;
-  if (mode == CurveMode::ReachBothEnds) {
-    SmoothCurveToBeziers(chain, points);
-  } else {
-    SmoothCurveToBeziersEnds(chain, points, mode);
-  }
-  AppendBezierPoints(out, chain, controls_only ? 1 : kCubicDegree, {.stepped = stepped});
+  AppendBezierPoints(out, SmoothCurveChain(points, mode), controls_only ? 1 : kCubicDegree,
+                     {.stepped = stepped});
+}
+
+uint64_t EstimateSmoothCurvePoints(PointSpan points, CurveMode mode) {
+  return EstimateBezierPoints(SmoothCurveChain(points, mode), kCubicDegree);
 }
 
 }  // namespace tvn

@@ -125,6 +125,11 @@ void AppendBSplinePoints(PointArray& out, PointSpan points, bool keep_all, Curve
   AppendPoint(out, points[last], keep_all);
 }
 
+uint64_t CountBSplinePoints(size_t points) {
+  constexpr uint64_t kSamplesPerSpan = (kSpanLength + kSampleStep - 1) / kSampleStep;
+  return points < 3 ? points : (points - 1) * kSamplesPerSpan + 1;
+}
+
 void BSplineToBeziers(PointArray& chain, PointSpan points, bool close) {
   if (points.size() < 3) {
     PolylineAsBeziers(chain, points);

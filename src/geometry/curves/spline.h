@@ -15,6 +15,8 @@ CPoint SpanParabola(CPoint a, CPoint b, CPoint c, int32_t t);
 // The flat form, merged unless `keep_all`. With ReachBothEnds, more than three points that end
 // where they began are a loop, smooth at the joint.
 void AppendBSplinePoints(PointArray& out, PointSpan points, bool keep_all, CurveMode mode);
+// How many points that appends at most.
+uint64_t CountBSplinePoints(size_t points);
 
 // One cubic for each span, always reaching both ends. `close` adds a line back to the start.
 void BSplineToBeziers(PointArray& chain, PointSpan points, bool close);

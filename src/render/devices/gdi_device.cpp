@@ -221,6 +221,10 @@ bool CGdiDevice::PayForFilling(PointSpan polygon) {
   return PayForCall(box, steps);
 }
 
+bool CGdiDevice::PayForFlattening(std::span<const CShapeRecord> shapes) {
+  return Spend(state().work_meter, StepsOfFlattening(shapes));
+}
+
 void CGdiDevice::FillRect(const CRect& rect) {
   if (state().fill) PatBlt(rect, PATCOPY);
 }

@@ -100,6 +100,8 @@ class CGdiDevice : public COutputDevice {
   // cost more than the meter can hold, and so must not be made.
   bool PayForCall(const CRect& box, uint64_t steps = 0);
   bool PayForFilling(PointSpan polygon);
+  // False when that leaves nothing, and so the curves must not be flattened.
+  bool PayForFlattening(std::span<const CShapeRecord> shapes);
 
   // gdi_device_shapes.cpp. These draw with whatever is selected.
   void DrawShapes(const CShapeList& shapes);

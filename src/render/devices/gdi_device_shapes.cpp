@@ -137,6 +137,7 @@ void CGdiDevice::DrawCurve(const CShapeRecord& record) {
 }
 
 void CGdiDevice::DrawFlattened(const CShapeRecord& record) {
+  if (!PayForFlattening({&record, 1})) return;
   flattened_.clear();
   record.AppendFlattened(flattened_);
   DrawClipped(flattened_, record.closed);
@@ -186,6 +187,7 @@ void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
 }
 
 void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
+  if (!PayForFlattening({shapes.begin(), shapes.end()})) return;
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
   const bool huge = IsHuge(polygons);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/curves/arcs.h"
 #include "geometry/path.h"
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
@@ -155,6 +156,33 @@ TEST_F(GdiDevice, FarFiguresStillCoverWhatTheyShould) {
     canvas_.Clear();
     Draw(record);
     EXPECT_EQ(canvas_.Count(kRed), 100 * 100);
+  }
+}
+
+// A curve far beyond the window flattens to thousands of points, so they are paid for first; and
+// when the meter cannot pay, the curve is not flattened.
+TEST_F(GdiDevice, AFarCurveIsPaidForBeforeItIsFlattened) {
+  PointArray circle;
+  EllipseBezierPoints(circle, {-20'000'000, -20'000'000, 20'000'000, 20'000'000});
+  CShapeRecord curve;
+  curve.SetBezier(circle, true);
+  const uint64_t cost = StepsOfFlattening({&curve, 1});
+  ASSERT_GT(cost, 100'000u);
+  CShapeList one, two;
+  one.Add(curve);
+  two.Add(curve);
+  two.Add(BoxOf(ShapeKind::Rectangle, {40, 40, 60, 60}));
+  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  device_.state().work_meter = &meter;
+  for (const CShapeList* shapes : {&one, &two}) {
+    for (const bool affordable : {true, false}) {
+      SCOPED_TRACE(testing::Message() << shapes->size() << affordable);
+      meter.SetRemaining(affordable ? meter.capacity() : cost);
+      canvas_.Clear();
+      device_.FillPolygons(*shapes);
+      EXPECT_EQ(canvas_.Count(kRed) > 9000, affordable);
+      EXPECT_EQ(meter.remaining() == 0, !affordable);
+    }
   }
 }
 

@@ -126,9 +126,12 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   if (realization == FontRealization::Nothing) return true;
 
   const bool outlined = as_curves || realization == FontRealization::Outlines;
-  return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
-    return outlined ? DrawTextAsOutlines(start, line, tag)
-                    : DrawDeviceText(start, line, angle, background);
+  // The string is one shape of the drawing; its glyphs are parts of it.
+  return DrawAsOneShape([&] {
+    return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
+      return outlined ? DrawTextAsOutlines(start, line, tag)
+                      : DrawDeviceText(start, line, angle, background);
+    });
   });
 }
 

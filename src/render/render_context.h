@@ -169,6 +169,12 @@ class CRenderContext : Pinned {
   void SetPullBackLines(bool on) { pull_back_lines_ = on; }
 
   WorkMeter& work_meter() { return work_meter_; }
+  // Runs `draw() -> bool` as one shape of the drawing, however many shapes it draws: they are paid
+  // for from the allowance that it earns. Inside another shape it is a part of that one.
+  template <class Draw>
+  bool DrawAsOneShape(Draw draw) {
+    return in_metered_shape_ ? draw() : Metered(0, draw);
+  }
 
   // False when the hook says so, and for the attributes of a shape that has used up its allowance.
   bool CheckContinue() {

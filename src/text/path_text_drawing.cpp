@@ -162,11 +162,15 @@ bool DrawPathText(CTextFrame& frame) {
   const ScopedContinueHook no_continue_hook(context, nullptr);
   const int32_t count = Saturate(placements.size());
   const bool typing = IsTypingAtEnd(frame, count);
-  for (int32_t i = 0; i < count; ++i) {
-    if (typing && doc.line_cursor != 0 && i <= doc.line_cursor) continue;
-    if (typing) doc.line_cursor = i;
-    DrawPathChar(frame, (*characters)[i], placements[i]);
-  }
+  // The characters are parts of one shape, or a long text would earn an allowance for each.
+  context.DrawAsOneShape([&] {
+    for (int32_t i = 0; i < count; ++i) {
+      if (typing && doc.line_cursor != 0 && i <= doc.line_cursor) continue;
+      if (typing) doc.line_cursor = i;
+      DrawPathChar(frame, (*characters)[i], placements[i]);
+    }
+    return true;
+  });
   state.SetPathGlyphPlacement(std::move(placements), std::move(moves));
   return true;
 }

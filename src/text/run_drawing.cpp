@@ -177,9 +177,12 @@ void CTextEngineDoc::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, 
   const RunString string = MakeRunString(glyphs, holder, IsVerticalFlow());
   const SpacedText text(string.bytes, string.advances, IsComplexScriptCharset(format.charset));
   RunPainter painter(*this, holder, block);
-  draw_continue = holder.text_attr.effects.Has(TextEffect::SmallCaps)
-                      ? painter.DrawCharacters(origin, text, full_format, &format)
-                      : painter.DrawPlainRun(origin, text, format);
+  // Its characters are the parts of one shape, or a long text would earn an allowance for each.
+  draw_continue = render_context->DrawAsOneShape([&] {
+    return holder.text_attr.effects.Has(TextEffect::SmallCaps)
+               ? painter.DrawCharacters(origin, text, full_format, &format)
+               : painter.DrawPlainRun(origin, text, format);
+  });
 }
 
 }  // namespace tvn

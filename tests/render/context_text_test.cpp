@@ -2,6 +2,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/rects.h"
+#include "geometry/work_meter.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/context_guards.h"
@@ -179,6 +180,22 @@ TEST(ContextText, BecomesCurvesWhereTheDeviceCannotShowIt) {
   plotter.ChangeCaps(DeviceTechnology::Plotter, {}, DeviceCap::TrueTypeText);
   EXPECT_FALSE(plotter.DrawsDeviceText());
   EXPECT_GT(plotter.canvas.InkCount(), 500);
+}
+
+// However many glyphs a string has, it is one shape of the drawing, which earns one allowance.
+TEST(ContextText, AStringOfCurvesIsPaidForFromOneAllowance) {
+  Sheet sheet(/*curves_only=*/true);
+  WorkMeter& meter = sheet.context.work_meter();
+  const auto spent_on = [&](size_t length) {
+    meter.SetRemaining(0);
+    const uint64_t before = meter.spent();
+    EXPECT_TRUE(sheet.context.DrawString({0, 10000}, std::string(length, 'O')));
+    return meter.spent() - before;
+  };
+  const uint64_t thousand = spent_on(1000);
+  EXPECT_GT(thousand, 0u);
+  EXPECT_EQ(spent_on(3000), thousand);
+  EXPECT_GT(sheet.canvas.InkCount(), 500);
 }
 
 // Writes in a font of its own, as a tile may.

@@ -185,6 +185,30 @@ TEST(TextDrawing, EndlessLeadersAndGiantFontsAreBounded) {
   EXPECT_FALSE(CallsFor(*giant, DeviceOp::FillPolygons).empty());
 }
 
+// Characters drawn one by one, in small capitals or along a path, are parts of their run or path,
+// and so earn no allowance each; nor does the whole text of a plain frame.
+TEST(TextDrawing, HugeCharactersArePaidForFromTheAllowanceOfTheirText) {
+  const CFontSpec giant = TestFont(30000);
+  const std::string text(1000, 'I');
+  const auto small_caps =
+      Typeset({{.text = text, .font = giant, .attr = {.effects = TextEffect::SmallCaps}}});
+  const auto on_path = Typeset({{text, giant}});
+  ASSERT_TRUE(on_path->SetShape(MakeRef<CLineGeometry>(CPoint{}, CPoint{9000, 0}), {0x10, 0, 0, 1},
+                                nullptr));
+  const auto plain = PlainFrame(text, giant);
+  for (CTextFrame* frame : {&*small_caps, &*on_path, &*plain}) {
+    CRenderContext context;
+    DeviceCaps caps = RecordingDevice::Caps();
+    caps.size_pixels = {48, 48};
+    const RecordingDevice& device = RecordingDevice::AttachTo(context, caps);
+    context.work_meter().SetRemaining(0);
+    EXPECT_TRUE(frame->Draw(context, {}, true));
+    const size_t glyphs = device.CallsOf(DeviceOp::FillPolygons).size();
+    EXPECT_GT(glyphs, 0u);
+    EXPECT_LT(glyphs, text.size() / 2);
+  }
+}
+
 TEST(TextDrawing, ColumnsAreDrawnByTheCharacterWithABarForTheUnderline) {
   const ScopedDoubleByteSystem japanese;
   const ScopedValue input(DoubleByteInputSwitch(), true);

@@ -128,7 +128,11 @@ class Player {
                                      bool filled) const {
     constexpr double kStepsPerNibPixel = 4;
     constexpr double kLargestCoordinate = 1 << 26;  // GDI's own have 27 bits and a sign.
+    // GDI rounds the ends and corners of a wide pen with regions; one a million pixels across
+    // took it minutes. A nib that wide covers any surface.
+    constexpr double kWidestNib = 1 << 19;  // pixels
     const double scale = Scale(), nib = PenWidth();
+    if (nib > kWidestNib) return std::nullopt;
     POINT origin{};
     ::GetWindowOrgEx(dc_, &origin);
     const double farthest =

@@ -92,5 +92,25 @@ TEST(MetafilePlayer, FiguresThatMissTheSurfaceAreLeftOutAndTheOthersPlayAsGdiPla
   }
 }
 
+// A line of a pen some millions of pixels wide would take GDI minutes, and is left out.
+TEST(MetafilePlayer, ALineOfAPenWiderThanAnySurfaceIsLeftOut) {
+  const UniqueMetafile metafile = RecordFigure(
+      [](HDC dc, CRect b) {
+        ::SelectObject(dc, ::CreatePen(PS_SOLID, 32000, RGB(200, 0, 0)));
+        ::MoveToEx(dc, b.left, b.top, nullptr);
+        ::LineTo(dc, b.right, b.bottom);
+      },
+      {10, 10, 40, 40});
+  Canvas played(100, 100);
+  ::SetMapMode(played.dc(), MM_ANISOTROPIC);
+  ::SetWindowExtEx(played.dc(), 1, 1, nullptr);
+  ::SetViewportExtEx(played.dc(), 64, 64, nullptr);
+  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  const DWORD start = ::GetTickCount();
+  PlayAffordableRecords(played.dc(), metafile.get(), {0, 0, 99, 99}, meter);
+  EXPECT_LT(::GetTickCount() - start, 2000u);
+  EXPECT_EQ(played.InkCount(), 0);
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -100,7 +100,8 @@ class RightEnds {
   static constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
 
   void Grow(size_t bands) {
-    size_t leaves = std::max<size_t>(leaves_, 16);
+    constexpr size_t kLeastLeaves = 16;  // enough for the lines of most areas
+    size_t leaves = std::max(leaves_, kLeastLeaves);
     while (leaves < bands) leaves *= 2;
     std::vector<int64_t> tree(2 * leaves, kNone);
     for (size_t i = 0; i < count_; ++i) tree[leaves + i] = tree_[leaves_ + i];

@@ -214,7 +214,9 @@ bool CGdiDevice::PayForFilling(PointSpan polygon) {
   if (surface_.IsValid()) {
     const uint64_t crossings = CountCrossings(polygon, box);
     const uint64_t edges_per_row = crossings / (uint64_t{1} + box.Height());
-    const uint64_t sorting_on_rows = crossings / (2 * kComparisonsPerStep) * edges_per_row;
+    // On its row, an edge is compared with half of the row's edges on average.
+    constexpr uint64_t kHalf = 2;
+    const uint64_t sorting_on_rows = crossings / (kHalf * kComparisonsPerStep) * edges_per_row;
     steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep +
              sorting_on_rows;
   }

@@ -4,7 +4,8 @@
 using namespace tvn;
 
 DWORD WINAPI GetTVNRenderVersion() {
-  constexpr DWORD kLibraryVersion = 0x10000;
+  // The major version in the high word, the minor in the low; the build gives both.
+  constexpr DWORD kLibraryVersion = TVN_VERSION_MAJOR << 16 | TVN_VERSION_MINOR;
   return kLibraryVersion;
 }
 

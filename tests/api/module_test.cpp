@@ -3,6 +3,8 @@
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "api/host.h"
 #include "support/temporary_copies.h"
@@ -67,6 +69,42 @@ TEST(Module, ImportsOnlySystemLibraries) {
   const auto* import = DllDirectory<IMAGE_IMPORT_DESCRIPTOR>(IMAGE_DIRECTORY_ENTRY_IMPORT);
   for (; import->Name; ++import)
     EXPECT_TRUE(system.contains(InDll<char>(import->Name))) << InDll<char>(import->Name);
+}
+
+// What Explorer, installers and crash reports show of the DLL.
+TEST(Module, CarriesAVersionResourceOfItsOwnVersion) {
+  char path[MAX_PATH];
+  ASSERT_TRUE(GetModuleFileNameA(TheDll(), path, MAX_PATH));
+  DWORD ignored = 0;
+  std::vector<char> block(GetFileVersionInfoSizeA(path, &ignored));
+  ASSERT_FALSE(block.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, static_cast<DWORD>(block.size()), block.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &size));
+  ASSERT_EQ(size, sizeof *fixed);
+  EXPECT_EQ(fixed->dwSignature, 0xfeef04bdu);
+  EXPECT_EQ(fixed->dwFileVersionMS, GetTVNRenderVersion());
+  EXPECT_EQ(fixed->dwProductVersionMS, GetTVNRenderVersion());
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+  const std::string version = std::to_string(HIWORD(GetTVNRenderVersion())) + "." +
+                              std::to_string(LOWORD(GetTVNRenderVersion()));
+  const auto text = [&](const char* name) {
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string key = std::string("\\StringFileInfo\\040904B0\\") + name;
+    return VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)
+               ? std::string(value)
+               : std::string("(none)");
+  };
+  EXPECT_EQ(text("FileVersion"), version);
+  EXPECT_EQ(text("ProductVersion"), version);
+  EXPECT_EQ(text("OriginalFilename"), "TVNKELP.dll");
+  EXPECT_NE(text("FileDescription"), "(none)");
+  EXPECT_NE(text("LegalCopyright").find("maintainers"), std::string::npos);
 }
 
 // This program keeps the DLL itself loaded, so a copy comes and goes.

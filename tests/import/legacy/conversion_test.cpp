@@ -230,7 +230,11 @@ TEST(LegacyTexts, DimensionLinesAreLabelledInTheirMiddle) {
     int angle;
   } cases[] = {{line, {30000, 10000}, 0},
                {Object::Line({1000, 5000}, {1000, 1000}, 3, 7), {10000, 30000}, 900},
-               {Object(line).With(&Object::rotation, -900), {10000, 30000}, 2700}};
+               {Object(line).With(&Object::rotation, -900), {10000, 30000}, 2700},
+               // A turned line takes its label along, wherever its end lies.
+               {Object::Line({1000, 1000}, {1000, 5000}, 3, 7).With(&Object::rotation, 900),
+                {30000, 10000},
+                1800}};
   for (const auto& [object, center, expected_angle] : cases) {
     const Imported imported(MetricLegacyFile().Add(object));
     EXPECT_EQ(std::tuple(asked.value, asked.multiplier, asked.display_index, asked.metric),

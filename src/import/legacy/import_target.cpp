@@ -88,14 +88,21 @@ CLayer& LegacyImportTarget::GetTargetLayer(Cell cell) {
 
 bool LegacyImportTarget::PlaceLegacySymbol(CRefPtr<CSymbol> symbol, const CRect& bounds) {
   CRect cells = CellsOf(bounds);
-  if (!layout_.Has(LegacyPageLayout::OneLargePage)) {
-    if (cells.right < 0 || cells.bottom < 0) return false;
-    cells.left = std::max(cells.left, 0);
-    cells.top = std::max(cells.top, 0);
-    if (cells != CRect{} && layout_hook_) layout_ = std::exchange(layout_hook_, nullptr)();
+  if (layout_.Has(LegacyPageLayout::OneLargePage)) return PlaceOnLargePage(symbol, cells);
+  if (cells.right < 0 || cells.bottom < 0) return false;
+  cells.left = std::max(cells.left, 0);
+  cells.top = std::max(cells.top, 0);
+  if (cells != CRect{} && layout_hook_) {
+    layout_ = std::exchange(layout_hook_, nullptr)();
+    if (layout_.Has(LegacyPageLayout::OneLargePage)) {
+      PlaceOnLargePage(symbol, cells);
+      // With both answers, the symbol that was asked about also goes onto its first page. There
+      // it is a copy, moved to that page's origin; on the large page it stays where it was. A
+      // symbol that starts on the large page is there already.
+      if (!layout_.Has(LegacyPageLayout::FirstPageOnly) || cells.TopLeft() == CPoint{}) return true;
+      symbol = symbol->Copy();
+    }
   }
-  if (layout_.Has(LegacyPageLayout::OneLargePage))
-    return PlaceOnLargePage(std::move(symbol), cells);
   if (layout_.Has(LegacyPageLayout::FirstPageOnly)) {
     cells.right = cells.left;
     cells.bottom = cells.top;
@@ -103,8 +110,8 @@ bool LegacyImportTarget::PlaceLegacySymbol(CRefPtr<CSymbol> symbol, const CRect&
   return cells.IsValid() && PlaceOnCells(std::move(symbol), cells);
 }
 
-bool LegacyImportTarget::PlaceOnLargePage(CRefPtr<CSymbol> symbol, const CRect& cells) {
-  GetTargetLayer({}).symbols.AddTail(std::move(symbol));
+bool LegacyImportTarget::PlaceOnLargePage(const CRefPtr<CSymbol>& symbol, const CRect& cells) {
+  GetTargetLayer({}).symbols.AddTail(symbol);
   last_cell_ = {std::max(last_cell_.x, cells.right), std::max(last_cell_.y, cells.bottom)};
   return true;
 }

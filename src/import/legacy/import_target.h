@@ -74,7 +74,7 @@ class LegacyImportTarget : Pinned {
 
   CRect CellsOf(const CRect& bounds) const;
   CLayer& GetTargetLayer(Cell cell);
-  bool PlaceOnLargePage(CRefPtr<CSymbol> symbol, const CRect& cells);
+  bool PlaceOnLargePage(const CRefPtr<CSymbol>& symbol, const CRect& cells);
   bool PlaceOnCells(CRefPtr<CSymbol> symbol, const CRect& cells);
   void SetPageFormat(CPageFormat& format) const;
 

@@ -189,17 +189,41 @@ TEST(LegacyPages, BoundsDecideThePages) {
 }
 
 TEST(LegacyPages, TheLayoutHookJoinsPagesOrStopsCopies) {
-  LegacyFile file = MetricLegacyFile().Page({100, 200}, {1, 2, 3, 4});
-  file.Add(Object::Box(10, {150, 0, 250, 300})).Add(Object::Box(10, {0, 0, 150, 10}));
-  for (const auto layout : {LegacyPageLayout::OneLargePage, LegacyPageLayout::FirstPageOnly}) {
+  using enum LegacyPageLayout;
+  const Object across = Object::Box(10, {150, 0, 250, 300});
+  const Object first = Object::Box(10, {0, 0, 150, 10});
+  const auto positions = [](const Imported& imported) {
+    std::vector<std::vector<CPoint>> pages;
+    for (size_t page = 0; page < imported.list().pages.size(); ++page) {
+      std::vector<CPoint>& points = pages.emplace_back();
+      for (const CSymbol* symbol : imported.Symbols(page)) points.push_back(PositionOf(symbol));
+    }
+    return pages;
+  };
+  const std::vector<CPoint> joined{{1510, 20}, {10, 20}};
+  const struct {
+    Flags<LegacyPageLayout> layout;
+    Object asked_about;
+    std::vector<std::vector<CPoint>> pages;
+    CSize size;
+  } cases[] = {
+      {OneLargePage, across, {joined}, {3120, 4120}},
+      {FirstPageOnly, across, {{{10, 20}}, {{510, 20}}}, {1040, 2060}},
+      // The symbol that was asked about is on the large page and, as a copy, on its first page.
+      {OneLargePage | FirstPageOnly, across, {joined, {{510, 20}}}, {3120, 4120}},
+      {OneLargePage | FirstPageOnly, first, {{{10, 20}, {1510, 20}}}, {3120, 4120}},
+  };
+  for (const auto& [layout, asked_about, pages, size] : cases) {
+    SCOPED_TRACE(layout.bits());
     int asked = 0;
-    const ScopedService hook(LegacyPageLayoutHook, [&] { return ++asked, layout; });
-    const Imported imported(file);
-    const bool joined = layout == LegacyPageLayout::OneLargePage;
+    const ScopedService hook(LegacyPageLayoutHook,
+                             [&, layout = layout] { return ++asked, layout; });
+    LegacyFile file = MetricLegacyFile().Page({100, 200}, {1, 2, 3, 4}).Add(asked_about);
+    const Imported imported(file.Add(asked_about.bounds == across.bounds ? first : across));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(imported.list().pages.size(), joined ? 1u : 2u);
-    EXPECT_EQ(imported.page().format.size, (joined ? CSize{3120, 4120} : CSize{1040, 2060}));
-    EXPECT_EQ(PositionOf(imported.Symbols().at(0)), (CPoint{joined ? 1510 : 10, 20}));
+    EXPECT_EQ(positions(imported), pages);
+    EXPECT_EQ(imported.page().format.size, size);
+    EXPECT_TRUE(pages.size() == 1 || imported.Symbols(1).at(0) != imported.Symbols(0).at(0));
   }
 }
 

@@ -171,6 +171,15 @@ TEST(MetafilePicture, EveryKindOfRecordThatGdiWritesConvertsToWhatGdiPlays) {
          SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
          TextOutA(dc, 80, 90, "Up", 2);
        }},
+      {"texts on a mapping whose y goes up",
+       [](HDC dc, auto select) {
+         SetMapMode(dc, MM_ANISOTROPIC);
+         SetWindowExtEx(dc, 100, -100, nullptr);
+         SetWindowOrgEx(dc, 0, 100, nullptr);
+         select(ArialOfHeight(15));
+         SetTextAlign(dc, TA_BASELINE);
+         TextOutA(dc, 5, 50, "Base", 4);
+       }},
   };
   for (const auto& [name, draw] : cases) {
     const auto picture = PictureOf(RecordedByGdi(draw));

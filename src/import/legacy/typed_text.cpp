@@ -49,7 +49,7 @@ void TypedTextBuilder::AddTextRun(const LegacyTextPiece& piece) {
   // Typing has ended the paragraph already; only a run without text still needs its blank line.
   if (piece.IsParagraphEnd() && !piece.opens_run) return sheet_->SetCharFormat(&piece.font);
 
-  CParagraphFormat format = piece.opens_run ? OpeningFormat(piece) : run_format_;
+  CParagraphFormat format = piece.opens_run ? OpeningFormat(piece) : continuing_format_;
   if (!SheetTakes(piece)) OpenSheet(piece);
   TypeParagraphText(*editor_, format, piece.IsParagraphEnd() ? "" : std::string_view(piece.text));
   // A sheet starts in the formats of its first piece.
@@ -64,9 +64,10 @@ CParagraphFormat TypedTextBuilder::OpeningFormat(const LegacyTextPiece& piece) {
     measured_font_ = piece.font;
   }
   run_format_ = block_.ParagraphFormatOf(piece, /*indented=*/false);
-  CParagraphFormat format = run_format_;
-  AddBullet(format, piece);
-  if (format.bullet_symbol) MakeRoomForBullet(format, font_line_);
+  continuing_format_ = run_format_;
+  AddBullet(continuing_format_, piece);
+  if (continuing_format_.bullet_symbol) MakeRoomForBullet(continuing_format_, font_line_);
+  CParagraphFormat format = continuing_format_;
   format.space_before = SaturatingAdd(format.space_before, font_line_.line_height);
   return format;
 }

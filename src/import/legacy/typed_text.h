@@ -40,7 +40,9 @@ class TypedTextBuilder {
   void GatherSheets();
 
   const LegacyBlockFormats& block_;
-  CParagraphFormat run_format_;  // Without what only the run's first paragraph has.
+  CParagraphFormat run_format_;  // Of the run, without its bullet.
+  // Of each further paragraph of the run: the first one's, less the line height added before it.
+  CParagraphFormat continuing_format_;
   std::optional<CFontSpec> measured_font_;
   FontLine font_line_;  // Of that font.
   uint32_t first_color_ = 0;

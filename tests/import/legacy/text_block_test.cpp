@@ -230,6 +230,21 @@ TEST(LegacyTextBlocks, ObjectsBecomeTheBulletsOfTheNextParagraphs) {
     Canvas canvas(250, 250);
     list.Draw(canvas, 4);
     EXPECT_NEAR(canvas.Count(kRed), 13 * 13 + 49 * 49, 150);
+
+    // Further paragraphs of a run take its formats, bullet and all. Typed, only the first one
+    // has the font's line height added before it.
+    const Converted continued(
+        Block({Paragraph({LegacyObjectTableBytes(1), bullet(0, 0), Text("b"), End(), Text("e")})},
+              0, flags)
+            .Then(RedSquare(192)));
+    const CParagraphFormat& first = continued.At('b').paragraph_format;
+    const CParagraphFormat& further = continued.At('e').paragraph_format;
+    const int32_t lead =
+        flags == kTyped ? MeasureFontLine(continued.At('b').char_format).line_height : 0;
+    EXPECT_TRUE(flags != kTyped || lead > 0);
+    EXPECT_EQ(std::tuple(further.space_before + lead, further.space_after, further.bullet_placement,
+                         static_cast<bool>(further.bullet_symbol)),
+              std::tuple(first.space_before, first.space_after, first.bullet_placement, true));
   }
 }
 

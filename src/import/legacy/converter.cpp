@@ -41,8 +41,7 @@ void AnchorTiles(const LegacyRecord& record, const LegacyRecord& tile, CTileFill
                      phase(distance.y, record.bounds.Height()));
 }
 
-CTileFill SetUpTileFill(CLegacyFileParser& parser, const LegacyRecord& record,
-                        const LegacyRecord& tile) {
+CTileFill SetUpTileFill(CLegacyFileParser& parser, const LegacyRecord& record, LegacyRecord& tile) {
   const auto group = MakeRef<CGroupSymbol>();
   ConvertLegacyRecord(parser, group->EditChildren(), tile);
   CTileFill fill;
@@ -59,7 +58,7 @@ CTileFill SetUpTileFill(CLegacyFileParser& parser, const LegacyRecord& record,
   return fill;
 }
 
-CSymbolList MakeShapeSymbols(CLegacyFileParser& parser, const LegacyRecord& record,
+CSymbolList MakeShapeSymbols(CLegacyFileParser& parser, LegacyRecord& record,
                              CRefPtr<CShapeGeometry> geometry) {
   const CRefPtr<CSymbol> shape = MakeRef<CShapeSymbol>(std::move(geometry));
   CSymbolList symbols{shape};
@@ -68,8 +67,8 @@ CSymbolList MakeShapeSymbols(CLegacyFileParser& parser, const LegacyRecord& reco
   if (!LegacyTypeIsClosed(record.type)) return symbols;
 
   // Tiles can have a plain colour behind them; over any other fill they need a second shape.
-  const LegacyGroup* compound = record.Get<LegacyGroup>();
-  const LegacyRecord* tile = compound ? compound->tile.get() : nullptr;
+  LegacyGroup* compound = record.Get<LegacyGroup>();
+  LegacyRecord* tile = compound ? compound->tile.get() : nullptr;
   if (!tile || record.fill >= kLegacyPatternFill) {
     if (tile) symbols.AddTail(shape->Copy());
     ApplyLegacyFill(parser, record, *shape);
@@ -102,8 +101,8 @@ CRefPtr<CSymbol> MakeTextSymbol(CRefPtr<CTextFrame> frame) {
 }
 
 // Of a record that is no shape.
-CRefPtr<CSymbol> MakeLegacySymbol(CLegacyFileParser& parser, const LegacyRecord& record) {
-  if (const auto* group = record.Get<LegacyGroup>(); group && !group->children.empty()) {
+CRefPtr<CSymbol> MakeLegacySymbol(CLegacyFileParser& parser, LegacyRecord& record) {
+  if (auto* group = record.Get<LegacyGroup>(); group && !group->children.empty()) {
     return MakeRef<CGroupSymbol>(ConvertLegacyRing(parser, group->children));
   }
   if (const auto* bitmap = record.Get<LegacyBitmap>(); bitmap && bitmap->image) {
@@ -115,8 +114,7 @@ CRefPtr<CSymbol> MakeLegacySymbol(CLegacyFileParser& parser, const LegacyRecord&
 }
 
 // Each with its transform, followed by `offset`.
-CSymbolList MakeLegacySymbols(CLegacyFileParser& parser, const LegacyRecord& record,
-                              DoublePoint offset) {
+CSymbolList MakeLegacySymbols(CLegacyFileParser& parser, LegacyRecord& record, DoublePoint offset) {
   CSymbolList symbols;
   if (!parser.AllowSymbols(1)) return symbols;
   if (CRefPtr<CShapeGeometry> geometry = BuildLegacyGeometry(parser, record)) {
@@ -144,20 +142,19 @@ void GiveName(const LegacyRecord& record, CSymbol& symbol) {
 
 }  // namespace
 
-void ConvertLegacyRecord(CLegacyFileParser& parser, CSymbolList& symbols,
-                         const LegacyRecord& record) {
+void ConvertLegacyRecord(CLegacyFileParser& parser, CSymbolList& symbols, LegacyRecord& record) {
   CSymbolList made = MakeLegacySymbols(parser, record, {});
   for (const CRefPtr<CSymbol>& symbol : made) GiveName(record, *symbol);
   symbols.splice(symbols.end(), made);
 }
 
-CSymbolList ConvertLegacyRing(CLegacyFileParser& parser, const LegacyRing& ring) {
+CSymbolList ConvertLegacyRing(CLegacyFileParser& parser, LegacyRing& ring) {
   CSymbolList symbols;
-  for (const LegacyRecord& record : ring) ConvertLegacyRecord(parser, symbols, record);
+  for (LegacyRecord& record : ring) ConvertLegacyRecord(parser, symbols, record);
   return symbols;
 }
 
-void ConvertLegacyRecord(CLegacyFileParser& parser, const LegacyRecord& record) {
+void ConvertLegacyRecord(CLegacyFileParser& parser, LegacyRecord& record) {
   LegacyImportTarget& target = *parser.target();
   const LegacyLine* line = record.Get<LegacyLine>();
   for (const CRefPtr<CSymbol>& symbol : MakeLegacySymbols(parser, record, target.MarginOffset())) {

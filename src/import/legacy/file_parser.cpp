@@ -261,7 +261,7 @@ void CLegacyFileParser::SkipObjects(uint16_t count) {
 
 void CLegacyFileParser::ReadObjectAndConvert() {
   LegacyObjectReader reader(*input_);
-  const std::optional<LegacyRecord> record = reader.ReadLegacyObjectRecord();
+  std::optional<LegacyRecord> record = reader.ReadLegacyObjectRecord();
   ok_ = record.has_value();
   if (!record) return;
   const int64_t repeats =

@@ -96,8 +96,7 @@ std::unique_ptr<CFillAttr> MakeFill(const CLegacyFileParser& parser, const Legac
 
 }  // namespace
 
-void ApplyLegacyPen(const CLegacyFileParser& parser, const LegacyRecord& record,
-                    CStyleOwner& symbol) {
+void ApplyLegacyPen(const CLegacyFileParser& parser, LegacyRecord& record, CStyleOwner& symbol) {
   if (record.PenStyle() == kLegacyNoPen) return symbol.SetPen(&EngineInvisiblePen());
   const uint32_t dash_style = std::min<uint32_t>(record.PenStyle(), PS_DASHDOTDOT);
   const ColorRecord color = LegacyColor(record.pen_color);
@@ -106,8 +105,8 @@ void ApplyLegacyPen(const CLegacyFileParser& parser, const LegacyRecord& record,
     return symbol.SetPen(&hairline);
   }
 
-  const int32_t height = record.pen_height < 1 ? record.pen_width : record.pen_height;
-  CWidePen pen({parser.Scaled(record.pen_width), parser.Scaled(height)},
+  if (record.pen_height < 1) record.pen_height = record.pen_width;
+  CWidePen pen({parser.Scaled(record.pen_width), parser.Scaled(record.pen_height)},
                std::make_unique<CSolidFill>(color, LegacyFillMode(record)));
   pen.SetDashStyle(dash_style);
   pen.SetJoin(record.Join());

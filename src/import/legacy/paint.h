@@ -7,8 +7,8 @@
 
 namespace tvn {
 
-void ApplyLegacyPen(const CLegacyFileParser& parser, const LegacyRecord& record,
-                    CStyleOwner& symbol);
+// A wide pen's nib of no height takes the width as its height, in the record too.
+void ApplyLegacyPen(const CLegacyFileParser& parser, LegacyRecord& record, CStyleOwner& symbol);
 void ApplyLegacyFill(const CLegacyFileParser& parser, const LegacyRecord& record,
                      CStyleOwner& symbol);
 // Leaves the symbol alone when the record has none.

@@ -143,8 +143,8 @@ struct LegacyLine {
 // Group, the compounds and the tiled compounds.
 struct LegacyGroup {
   LegacyRing children;
-  CRect frame;  // Of a Group: the drawn extent of the children.
-  std::shared_ptr<const LegacyRecord> tile;
+  CRect frame;                         // Of a Group: the drawn extent of the children.
+  std::shared_ptr<LegacyRecord> tile;  // Shared by the copies of the record.
 };
 
 struct LegacyText {

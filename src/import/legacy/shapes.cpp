@@ -63,7 +63,7 @@ CRefPtr<CPolyGeometry> BuildPolyFromPoints(const CLegacyFileParser& parser,
   return poly;
 }
 
-CRefPtr<CShapeGeometry> BuildLegacyGeometry(CLegacyFileParser& parser, const LegacyRecord& record) {
+CRefPtr<CShapeGeometry> BuildLegacyGeometry(CLegacyFileParser& parser, LegacyRecord& record) {
   if (const LegacyArc* arc = record.Get<LegacyArc>()) {
     return MakeRef<CEllipseGeometry>(parser.ScaleLegacyRect(arc->ellipse),
                                      parser.ScaleLegacyPoint(arc->start),
@@ -79,8 +79,7 @@ CRefPtr<CShapeGeometry> BuildLegacyGeometry(CLegacyFileParser& parser, const Leg
   if (const LegacyPoints* shape = record.Get<LegacyPoints>()) {
     return BuildPointShape(parser, record.type, shape->points);
   }
-  if (const auto* compound = record.Get<LegacyGroup>();
-      compound && record.type != LegacyType::Group) {
+  if (auto* compound = record.Get<LegacyGroup>(); compound && record.type != LegacyType::Group) {
     return MakeRef<CCompoundGeometry>(LegacyTypeIsClosed(record.type),
                                       ConvertLegacyRing(parser, compound->children));
   }

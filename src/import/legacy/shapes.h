@@ -11,7 +11,7 @@ namespace tvn {
 
 // In drawing units, relative to the record's origin. Null for a record that is no shape, or that
 // lacks its points.
-CRefPtr<CShapeGeometry> BuildLegacyGeometry(CLegacyFileParser& parser, const LegacyRecord& record);
+CRefPtr<CShapeGeometry> BuildLegacyGeometry(CLegacyFileParser& parser, LegacyRecord& record);
 
 // Of just these points, of which there is at least one, with flags after the pattern.
 CRefPtr<CPolyGeometry> BuildPolyFromPoints(const CLegacyFileParser& parser,

@@ -54,12 +54,11 @@ CRefPtr<CGroupSymbol> CMetafilePicture::ConvertToGroup() const {
   const auto contents = ParseMetafile(bits_);
   if (!contents) return nullptr;
   CLegacyFileParser parser;
-  const LegacyRing ring = ConvertMetafileToRecords(
-      *contents, {std::abs(x_extent_), std::abs(y_extent_)}, parser.fonts());
+  LegacyRing ring = ConvertMetafileToRecords(*contents, {std::abs(x_extent_), std::abs(y_extent_)},
+                                             parser.fonts());
   if (ring.empty()) return nullptr;
   auto group = MakeRef<CGroupSymbol>();
-  for (const LegacyRecord& record : ring)
-    ConvertLegacyRecord(parser, group->EditChildren(), record);
+  for (LegacyRecord& record : ring) ConvertLegacyRecord(parser, group->EditChildren(), record);
   group->Scale({0, 0}, kPictureScale, kPictureScale);
   return group;
 }

@@ -3,6 +3,7 @@
 #include "archive/measurement_format.h"
 #include "attributes/gradient_fill.h"
 #include "attributes/wide_pen.h"
+#include "import/legacy/paint.h"
 #include "imported.h"
 #include "model/bodies/ellipse_geometry.h"
 #include "model/bodies/poly_geometry.h"
@@ -10,6 +11,7 @@
 #include "model/paint/line_end_attr.h"
 #include "model/paint/tile_fill.h"
 #include "model/symbols/bitmap_symbol.h"
+#include "model/symbols/shape_symbol.h"
 #include "render/images/image_holder.h"
 #include "support/double_byte.h"
 #include "text/text_symbol.h"
@@ -109,6 +111,14 @@ TEST(LegacyPaint, PensAndLineEnds) {
       dynamic_cast<const CLineEndAttr&>(*arrow.First().GetLineEnds()).markers();
   EXPECT_EQ(std::tuple(ends.start.kind, ends.end.kind, ends.end.mirror.bits(), ends.size_factor),
             std::tuple(MarkerKind(1), MarkerKind(8), 1, 0xffffu));
+
+  // The nib's height is filled in, in the record too; it stays as it was where no wide pen is made.
+  for (const auto& [flags, width, height] : {std::tuple(0, 30, 30), {5, 30, 0}, {0, 0, 0}}) {
+    LegacyRecord record{.flags = Flags<LegacyFlag>::FromBits(flags), .pen_width = width};
+    const auto shape = MakeRef<CShapeSymbol>();
+    ApplyLegacyPen(CLegacyFileParser(), record, *shape);
+    EXPECT_EQ(record.pen_height, height) << flags << ' ' << width;
+  }
 }
 
 TEST(LegacyPaint, FillCodesUseTheFilesTables) {

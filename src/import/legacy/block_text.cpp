@@ -25,6 +25,8 @@ CRefPtr<CTextFrame> BuildSingleFrame(CLegacyFileParser& parser, const LegacyReco
   });
   if (!state.ProcessTextRun(run) || !single) return nullptr;
 
+  // In the formats in force where the text stands, as the paragraph form would show it. A plain
+  // frame has no paragraphs, so a lone paragraph end becomes a space.
   const LegacyTextPiece& piece = collected ? *collected : state.current();
   const OwnedAttribute<CFillAttr> fill = TextFillOf(piece.color);
   auto frame = MakeRef<CTextFrame>(

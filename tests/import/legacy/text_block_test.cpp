@@ -90,6 +90,13 @@ TEST(LegacyTextBlocks, OnePieceInAColumnIsAPlainFrameInTheFormatsOfThatPiece) {
   EXPECT_EQ(std::tuple(state.text, state.char_format->height, state.paragraph_value),
             std::tuple("a.b.", 13405, kParagraphRight));
   EXPECT_EQ(std::pair(PaintOf(state.fill), PaintOf(state.second_fill)), std::pair(kRed, kGreen));
+  // Its own background, even behind a record that is not opaque; and a frame without paragraphs
+  // shows a run of only a paragraph end as a space.
+  const Converted behind(Block({Paragraph({Background(kBlue), Text("a")})}, kColumn));
+  EXPECT_EQ(std::tuple(behind.state().plain_mode, PaintOf(behind.state().second_fill)),
+            std::tuple(true, kBlue));
+  const Converted blank(Block({{{0, 0, 0, 200}, End()}}, kColumn));
+  EXPECT_EQ(std::tuple(blank.state().plain_mode, blank.state().text), std::tuple(true, " "));
 
   const Object others[] = {Block({Paragraph({Text("a")})}),
                            Block({Paragraph({Text("a")})}, kColumn | 0x20),

@@ -24,7 +24,8 @@ CSymbol::CSymbol(const CSymbol& other)
       origin_(other.origin_),
       geometric_bounds_(other.geometric_bounds_),
       visual_bounds_(other.visual_bounds_),
-      links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr) {}
+      links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr),
+      has_links_(other.has_links_) {}
 
 CSymbol::~CSymbol() = default;
 
@@ -61,6 +62,7 @@ CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flag
 void CSymbol::InvalidateBounds() {
   geometric_bounds_.reset();
   visual_bounds_.reset();
+  has_links_ = GetLinkCount() > 0;
 }
 
 void CSymbol::NoteEdited() {
@@ -168,8 +170,12 @@ void CSymbol::AddLink(CRefPtr<CSymbol> symbol) {
   if (!symbol || FindLink(symbol.GetPtr())) return;
   if (!links_) links_ = std::make_unique<CSymbolList>();
   links_->AddTail(std::move(symbol));
+  has_links_ = true;
 }
 
-void CSymbol::RemoveLinks() { links_.reset(); }
+void CSymbol::RemoveLinks() {
+  links_.reset();
+  has_links_ = false;
+}
 
 }  // namespace tvn

@@ -167,6 +167,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
   void MapCaches(const CTransform& transform, bool inverse);
   void MoveCaches(CPoint vector);
   CSymbolList& StartLinks(CDocArchive& in);
+  bool ReadPlacementField(CDocArchive& in);
   bool ReadStreamPlacement(CDocArchive& in);
 
   SymbolKind kind_;
@@ -175,6 +176,8 @@ class CSymbol : public CRefObject, public CStyleOwner {
   BoundsCache geometric_bounds_;
   BoundsCache visual_bounds_;
   std::unique_ptr<CSymbolList> links_;
+  // As the file said, until a link is added or the bounds are invalidated; then as the list is.
+  bool has_links_ = false;
   uint64_t last_edit_ = 0;
 };
 

@@ -7,7 +7,7 @@ namespace tvn {
 namespace {
 
 enum class Tag : uint32_t {
-  Placement = 80,  // Origin, attribute word, and a u16 that repeats whether there are links.
+  Placement = 80,  // Origin, attribute word, and a u16 whose bit 0 says whether there are links.
   GeometricBounds = 81,
   VisualBounds = 82,
   Transform = static_cast<uint32_t>(TypedValue::Transform),
@@ -35,6 +35,8 @@ bool ReadStreamBounds(CDocArchive& in, std::optional<CRect>& cache) {
   return in.ReadLength(present) && (!present || ReadBounds(in, cache));
 }
 
+constexpr uint16_t kHasLinksBit = 1;
+
 bool WriteLinks(CDocArchive& out, const CSymbolList& links) {
   const auto write = [&](const auto& symbol) { return symbol->WriteRiff(out); };
   return out.Write(Tag::Links) && std::ranges::all_of(links, write) && out.Write(Tag::LinksEnd);
@@ -50,14 +52,13 @@ CSymbolList& CSymbol::StartLinks(CDocArchive& in) {
 
 bool CSymbol::ReadBaseGroup(CDocArchive& in) {
   return in.ReadGroup(Tag::BaseEnd, [&](Tag tag) {
-    uint16_t has_links;
     switch (tag) {
       case Tag::Properties:
         return ReadPropertiesRiff(in);
       case Tag::Transform:
         return ReadTypedValueRiff(in, TypedValue::Transform, &transform_);
       case Tag::Placement:
-        return in.ReadField(origin_, attribute_word().bits, has_links);
+        return ReadPlacementField(in);
       case Tag::GeometricBounds:
         return ReadBoundsField(in, geometric_bounds_);
       case Tag::VisualBounds:
@@ -72,13 +73,20 @@ bool CSymbol::ReadBaseGroup(CDocArchive& in) {
 
 bool CSymbol::WriteBaseGroup(CDocArchive& out) const {
   const_cast<CSymbol*>(this)->CatchUpWithEdits();  // Readers trust the stored bounds.
-  const uint16_t has_links = GetLinkCount() > 0;
-  const bool placed = origin_ != CPoint{} || attribute_word().bits != 0 || has_links;
+  const uint16_t has_links = has_links_ ? kHasLinksBit : 0;
+  const bool placed = origin_ != CPoint{} || attribute_word().bits != 0 || has_links_;
   return out.Write(kSymbolBaseTag) && WritePropertiesRiff(out) &&
          WriteTypedValueRiff(out, TypedValue::Transform, &GetStoredTransform(out.version())) &&
          (!placed || out.WriteField(Tag::Placement, origin_, attribute_word().bits, has_links)) &&
          (!visual_bounds_ || out.WriteField(Tag::VisualBounds, *visual_bounds_)) &&
-         (!has_links || WriteLinks(out, *links_)) && out.Write(Tag::BaseEnd);
+         (GetLinkCount() == 0 || WriteLinks(out, *links_)) && out.Write(Tag::BaseEnd);
+}
+
+bool CSymbol::ReadPlacementField(CDocArchive& in) {
+  uint16_t has_links = has_links_ ? kHasLinksBit : 0;
+  if (!in.ReadField(origin_, attribute_word().bits, has_links)) return false;
+  has_links_ = has_links & kHasLinksBit;
+  return true;
 }
 
 bool CSymbol::ReadStream(CDocArchive& in) {
@@ -92,8 +100,12 @@ bool CSymbol::ReadStream(CDocArchive& in) {
 
 bool CSymbol::ReadStreamPlacement(CDocArchive& in) {
   uint32_t present;
-  uint8_t has_links;
-  return in.ReadLength(present) && (!present || in.Read(has_links, attribute_word().bits, origin_));
+  uint8_t flags;
+  if (!in.ReadLength(present)) return false;
+  if (!present) return true;
+  if (!in.Read(flags, attribute_word().bits, origin_)) return false;
+  has_links_ = flags & kHasLinksBit;
+  return true;
 }
 
 }  // namespace tvn

@@ -2,6 +2,7 @@
 
 #include "attributes/wide_pen.h"
 #include "model/pages/page_list.h"
+#include "model/record_bytes.h"
 #include "model/sample_symbols.h"
 #include "model/symbol_factory.h"
 #include "model/typed_value.h"
@@ -200,6 +201,39 @@ TEST(StoredForms, LinkCyclesReadBackAndDieWithTheirPageList) {
   EXPECT_TRUE(group->links()->front()->FindLink(member.GetPtr()));
   back.reset();
   EXPECT_EQ(member->RefCount(), 1u);
+}
+
+TEST(StoredForms, TheHasLinksWordIsKeptAsStoredUntilTheBoundsAreInvalidated) {
+  const Bytes transform = WrittenRiff([](auto& out) { return CTransform().Write(out); }).value();
+  const auto group = [&](const Bytes& base_tail) {
+    const Bytes base = Bytes().Group(0x80000044, {}).Field(219, transform).Add(base_tail);
+    return SymbolRecord(0, 0x80000056, Bytes().Group(0x80000052, base).Group(0x80000046, {}));
+  };
+  const auto placement = [](uint16_t has_links, CPoint origin = {}) {
+    return Bytes().Field(80, Bytes().Point(origin).U32(0).U16(has_links));
+  };
+  const Bytes links = Bytes().Group(0x80000054, group({}));
+  const struct {
+    Bytes stored;
+    Bytes invalidated;  // Written once the bounds were invalidated.
+  } cases[] = {
+      {group(placement(1)), group({})},
+      {group(placement(0, {7, 0}).Add(links)), group(placement(1, {7, 0}).Add(links))},
+  };
+  for (const auto& c : cases) {
+    const auto list = ReadRecords(c.stored);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(RecordsOfSymbols(*list), c.stored);
+    list->front()->InvalidateBounds();
+    EXPECT_EQ(RecordsOfSymbols(*list), c.invalidated);
+  }
+
+  // The stream form keeps it in bit 0 of a byte. No properties, transform, bounds or links.
+  const Bytes stream_placement = Bytes{1, 1}.U32(0).Point({0, 0});
+  StreamReader in(Bytes().Record(
+      Bytes().I32(0).U8(5).Add({0, 0, 0, 0, 0}).Add(stream_placement).Add({0, 0, 0})));
+  const CSymbolList read{NextStreamSymbol(in)};
+  EXPECT_EQ(RecordsOfSymbols(read), group(placement(1)));
 }
 
 TEST(StoredForms, AReferenceToAnAncestorOrToAnotherKindIsAbsent) {

@@ -1,5 +1,6 @@
 #include "model/bodies/compound_geometry.h"
 #include "model/bodies/ellipse_geometry.h"
+#include "model/bodies/foreign_geometry.h"
 #include "model/bodies/line_geometry.h"
 #include "model/bodies/poly_geometry.h"
 #include "model/bodies/rect_geometry.h"
@@ -152,7 +153,11 @@ TEST(GeometryBodies, ServicesSupplyOtherClasses) {
   const ScopedService service(ServiceId<GeometryFactory>{0x33000a},
                               [](CDocArchive&) { return MakeRef<CLineGeometry>(); });
   EXPECT_TRUE(GeometryFromStream(0x33, Bytes().Repeat(16))->AsLine());
-  EXPECT_EQ(GeometryFromStream(0x34, Bytes().Repeat(6))->kind(), GeometryKind::Foreign);
+  for (const uint8_t code : {0x34, 101}) {
+    const Geometry foreign = GeometryFromStream(code, Bytes().Repeat(6));
+    ASSERT_EQ(foreign->kind(), GeometryKind::Foreign);
+    EXPECT_EQ(static_cast<const CForeignGeometry&>(*foreign->Copy()).stream_code(), code);
+  }
   EXPECT_TRUE(GeometryFromRiff(GeometryBytes(0, 0x88000100, Bytes().U32(0x33000a)))->AsLine());
 }
 

@@ -8,8 +8,14 @@ namespace tvn {
 // Keeps the record of a geometry of no known class, only to write it back.
 class CForeignGeometry final : public CShapeGeometry {
  public:
-  CForeignGeometry() : CShapeGeometry(GeometryKind::Foreign) {}
+  // The compound form's code for this class. One read from a record of an unknown code keeps
+  // that code instead.
+  static constexpr uint8_t kStreamCode = 101;
 
+  explicit CForeignGeometry(uint8_t stream_code = kStreamCode)
+      : CShapeGeometry(GeometryKind::Foreign), stream_code_(stream_code) {}
+
+  uint8_t stream_code() const { return stream_code_; }
   const CValueList& values() const { return values_; }
 
   CRefPtr<CShapeGeometry> Copy() const override { return MakeRef<CForeignGeometry>(*this); }
@@ -26,6 +32,7 @@ class CForeignGeometry final : public CShapeGeometry {
   bool ReadStream(CDocArchive& in, uint32_t) override { return values_.ReadStream(in); }
 
  private:
+  uint8_t stream_code_;
   CValueList values_{kGeometryRecordTag};
 };
 

@@ -30,18 +30,18 @@ constexpr GeometryClass kClasses[] = {
     {kPolyGeometryTag, 5, Make<CPolyGeometry>},
     {kCompoundGeometryTag, 6, Make<CCompoundGeometry>},
 };
-constexpr uint8_t kForeignStreamCode = 101;
 constexpr uint16_t kStreamGeometryOperation = 10;
 
 // One of our classes, else what the service makes, else a foreign geometry. Service 0 is none.
 template <class Key>
 CRefPtr<CShapeGeometry> MakeGeometry(CDocArchive& in, Key GeometryClass::*field, Key key,
-                                     ServiceId<GeometryFactory> service) {
+                                     ServiceId<GeometryFactory> service,
+                                     uint8_t stream_code = CForeignGeometry::kStreamCode) {
   const auto known = std::ranges::find(kClasses, key, field);
   if (known != std::end(kClasses)) return known->make();
   const auto factory = service.value != 0 ? GetService(service) : nullptr;
   const CRefPtr<CShapeGeometry> made = factory ? factory(in) : nullptr;
-  return made ? made : Make<CForeignGeometry>();
+  return made ? made : MakeRef<CForeignGeometry>(stream_code);
 }
 
 }  // namespace
@@ -81,8 +81,8 @@ bool ReadShapeGeometry(CDocArchive& in, CRefPtr<CShapeGeometry>& geometry) {
   constexpr uint32_t kHeaderSize = sizeof id + sizeof code;
   if (length < kHeaderSize || !in.Read(code)) return false;
   const uint32_t service =
-      code == kForeignStreamCode ? 0 : MakeServiceNumber(code, kStreamGeometryOperation);
-  auto made = MakeGeometry(in, &GeometryClass::stream_code, code, {service});
+      code == CForeignGeometry::kStreamCode ? 0 : MakeServiceNumber(code, kStreamGeometryOperation);
+  auto made = MakeGeometry(in, &GeometryClass::stream_code, code, {service}, code);
   if (!made->ReadStream(in, length - kHeaderSize)) return false;
   in.AddObject(id, made);
   geometry = std::move(made);

@@ -57,12 +57,14 @@ bool ReadFontSpecRiff(CDocArchive& in, std::unique_ptr<CFontSpec>& font) {
   return font->ReadRiff(in);
 }
 
-// An unreadable attribute is only left out, if the end of its field can still be reached.
+// An unreadable attribute is only left out, if the end of its field can still be reached. One
+// that is not wanted is skipped, which is reported even for an empty field.
 template <class Attr, class Slot>
 bool ReadRiffItem(CDocArchive& in, bool wanted, Reader<Attr> read, Slot& slot) {
   return in.ReadFieldBody([&](uint32_t length) {
+    if (!wanted) return in.SkipBytes(length);
     const uint64_t end = in.GetPosition() + length;
-    return !wanted || ReadInto(in, read, slot) || in.GetPosition() < end;
+    return ReadInto(in, read, slot) || in.GetPosition() < end;
   });
 }
 

@@ -348,6 +348,12 @@ TEST(AttributeSet, SkipsWhatIsUnwantedUnknownOrOverlong) {
     EXPECT_EQ(set.fill && set.fill->GetForeColor() == EngineColorRed, mask != 16);
     EXPECT_EQ(set.char_format != nullptr, mask != 15);
   }
+  for (const uint32_t tag : {0xc0, 0xc1, 0xc2, 0xc3, 0xc4}) {
+    RiffReader empty(Bytes().Field(tag, {}).U32(0x800000c1));
+    AttributeSet set;
+    EXPECT_TRUE(ReadAttributeSetRiff(empty, {}, set) && empty.AtEnd());
+    EXPECT_EQ(empty.status(), LoadStatus::FieldSkipped) << tag;
+  }
   StreamReader in(Bytes().Record(Bytes{77}.Record({1, 2}).U8(0x84).Record({3})));
   AttributeSet set;
   EXPECT_TRUE(ReadAttributeSet(in, AttributeFamily::Fill, set) && in.AtEnd() && !set.Refs().Any());

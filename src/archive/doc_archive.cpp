@@ -100,17 +100,25 @@ int32_t CDocArchive::FindObject(const CRefObject* object) const {
 
 int32_t CDocArchive::FindOrAddObject(const CRefObject* object) {
   if (const int32_t reference = FindObject(object)) return reference;
-  const auto id = static_cast<int32_t>(written_objects_.size() + 1);
+  const int32_t id = ++last_written_id_;
   // An object without references is not ours to hold: releasing it would delete it.
   const bool counted = object && object->RefCount() > 0;
   written_objects_[object] = {id, CRefPtr<const CRefObject>(counted ? object : nullptr)};
   return id;
 }
 
+int32_t CDocArchive::FindOrAddStoredReference(uint32_t word) {
+  const auto [entry, added] = written_references_.try_emplace(word, last_written_id_ + 1);
+  if (!added) return -entry->second;
+  return ++last_written_id_;
+}
+
 void CDocArchive::ResetObjects() {
   for (const auto& action : std::exchange(end_actions_, {})) action();
   read_objects_.clear();
   written_objects_.clear();
+  written_references_.clear();
+  last_written_id_ = 0;
 }
 
 ScopedNesting::ScopedNesting(CDocArchive& archive)

@@ -185,6 +185,9 @@ class CDocArchive : Pinned {
   int32_t FindObject(const CRefObject* object) const;
   // The same, but a new object gets the next id, which is returned.
   int32_t FindOrAddObject(const CRefObject* object);
+  // A reference of the compound form names its object by a word that meant something only to the
+  // program that wrote it. Each such word is numbered as FindOrAddObject numbers objects.
+  int32_t FindOrAddStoredReference(uint32_t word);
   void ResetObjects();
   // For a reader whose object waits for others that may never come: the next ResetObjects calls it.
   void AtEndOfObjects(std::function<void()> action) { end_actions_.push_back(std::move(action)); }
@@ -270,6 +273,8 @@ class CDocArchive : Pinned {
   LoadStatus status_ = LoadStatus::None;
   std::unordered_map<int32_t, ReadObject> read_objects_;
   std::unordered_map<const CRefObject*, WrittenObject> written_objects_;
+  std::unordered_map<uint32_t, int32_t> written_references_;
+  int32_t last_written_id_ = 0;
   std::vector<std::function<void()>> end_actions_;
   std::function<bool()> abort_hook_;
   std::function<void(LoadStatus)> status_hook_;

@@ -35,8 +35,13 @@ TEST(DocArchive, AReferenceFindsOnlyALiveObjectOfItsType) {
 
   EXPECT_EQ(archive.FindOrAddObject(body.GetPtr()), 1);
   EXPECT_EQ(archive.FindOrAddObject(body.GetPtr()), -1);
+  // Stored words are numbered among the objects, whatever their value.
+  EXPECT_EQ(archive.FindOrAddStoredReference(1), 2);
+  EXPECT_EQ(archive.FindOrAddObject(MakeRef<Body<1>>().GetPtr()), 3);
+  EXPECT_EQ(archive.FindOrAddStoredReference(1), -2);
   archive.ResetObjects();
   EXPECT_EQ(body->RefCount(), 1u);
+  EXPECT_EQ(archive.FindOrAddStoredReference(1), 1);
 }
 
 TEST(DocArchive, AFileCanForceNeitherAllocationNorRecursion) {

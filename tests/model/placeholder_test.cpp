@@ -89,21 +89,28 @@ TEST(Placeholder, StreamRecords) {
                           .U8(10)
                           .Record({3})
                           .U8(6)
-                          .Add(line);
-  StreamReader in(StreamSymbolBytes(0, 107, list(5, items))
+                          .Add(line)
+                          .U8(3)
+                          .U32(0x12345678)
+                          .U8(3)
+                          .U32(0x9abc);
+  StreamReader in(StreamSymbolBytes(0, 107, list(7, items))
                       .Record(Bytes().I32(0).U8(200).Add({4, 5, 6}))
                       .Add(StreamSymbolBytes(0, 107, list(1, Bytes{6}.Record(Bytes().I32(-5)))))
                       .Add(StreamSymbolBytes(0, 107, list(1, {11}))));
   const CSymbolList symbols{NextStreamSymbol(in), NextStreamSymbol(in)};
   EXPECT_EQ(Bytes(RefCast<CUnknownStreamSymbol>(symbols.back()->Copy())->bytes()),
             (Bytes{4, 5, 6}));
+  // A reference keeps its stored word, which is no object, but is numbered as one.
   EXPECT_EQ(RecordsOfSymbols(symbols),
             Bytes()
                 .U32(kStrangeObjectTag)
-                .I32(0)
+                .I32(1)
                 .Field(7, {1, 2})
                 .U8(3)
-                .Add(GeometryBytes(0, 0x80000074, Bytes().Field(113, Bytes().Repeat(16)))));
+                .Add(GeometryBytes(0, 0x80000074, Bytes().Field(113, Bytes().Repeat(16))))
+                .I32(-1)
+                .I32(2));
   EXPECT_FALSE(NextStreamSymbol(in));
   EXPECT_FALSE(NextStreamSymbol(in));
 }

@@ -13,7 +13,7 @@ enum class ValueType : uint32_t {
   GroupStart = 0,  // A tag.
   GroupEnd = 1,    // A tag.
   ObjectId = 2,    // As it was read. Unless it is 0, the writer assigns a new one.
-  Reference = 3,   // What a negative id named.
+  Reference = 3,   // What a negative id named; from the compound form, the word stored for it.
   FieldTag = 4,
   Data = 5,  // Bytes, stored after their count.
   Geometry = 6,
@@ -46,7 +46,8 @@ class CValueList final : public CRefObject {
 
   uint32_t record_code() const { return record_code_; }
   std::span<const Item> items() const { return items_; }
-  // The value is of the type's kind, and no handle is null.
+  // The value is of the type's kind, and no handle is null. A reference of the compound form is
+  // the word that it stored, an address in the program that wrote the file: it is never followed.
   void Add(ValueType type, Value value) { items_.push_back({type, std::move(value)}); }
   void Reset(uint32_t record_code) {
     record_code_ = record_code;

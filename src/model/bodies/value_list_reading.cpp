@@ -210,10 +210,9 @@ bool ReadStreamItem(CDocArchive& in, CValueList& list) {
     case ValueType::ObjectId:
     case ValueType::FieldTag:
     case ValueType::Word:
-    case ValueType::Reference:  // Its word is an address in the program that wrote the file.
+    case ValueType::Reference:
       if (!in.Read(word)) return false;
-      list.Add(type,
-               type == ValueType::Reference ? CValueList::Value(CValueList::Reference()) : word);
+      list.Add(type, word);
       return true;
     case ValueType::Data:
     case ValueType::RawData:

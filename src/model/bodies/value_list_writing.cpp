@@ -46,6 +46,8 @@ bool WriteItem(CDocArchive& out, const Item& item, const CRefObject& owner) {
     case ValueType::ObjectId:
       return out.Write(WordOf(item) == 0 ? 0 : std::max(out.FindOrAddObject(&owner), 0));
     case ValueType::Reference:
+      if (const auto* word = std::get_if<uint32_t>(&item.value))
+        return out.Write(out.FindOrAddStoredReference(*word));
       return out.Write(IdOf(out, std::get<CValueList::Reference>(item.value)));
     case ValueType::Data:
     case ValueType::RawData: {
@@ -71,8 +73,8 @@ bool WriteItem(CDocArchive& out, const Item& item, const CRefObject& owner) {
 bool CValueList::WriteRiff(CDocArchive& out, const CRefObject& owner) const {
   for (Items rest = items_; !rest.empty();) {
     const bool refers = BeginsWith(rest, {ValueType::GroupStart, ValueType::Reference});
-    const auto written =
-        refers ? WriteReferent(out, std::get<Reference>(rest[1].value)) : std::nullopt;
+    const auto* reference = refers ? std::get_if<Reference>(&rest[1].value) : nullptr;
+    const auto written = reference ? WriteReferent(out, *reference) : std::nullopt;
     if (!(written ? *written : WriteItem(out, rest[0], owner))) return false;
     rest = written ? AfterReference(rest) : rest.subspan(1);
   }

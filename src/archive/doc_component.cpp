@@ -24,11 +24,6 @@ bool CDocComponent::ReadStream(CDocArchive& in, uint32_t tag) {
   return in.ReadLength(size) && in.ReadArray(kept_bytes_, size);
 }
 
-bool CDocComponent::WriteStream(CDocArchive& out) const {
-  return !kept_bytes_.empty() && out.Write(static_cast<uint8_t>(id_)) &&
-         out.WriteLength(static_cast<uint32_t>(kept_bytes_.size())) && out.WriteBytes(kept_bytes_);
-}
-
 std::unique_ptr<CDocComponent> CDocComponent::Clone() const {
   return std::make_unique<CDocComponent>(*this);
 }

@@ -33,9 +33,10 @@ class CDocComponent {
   // The archive stands inside the component's list; the caller leaves it, as it does after writing.
   virtual bool ReadRiff(CRiffArchive& in, uint32_t tag);
   virtual bool WriteRiff(CRiffArchive& out) const;
-  // The archive stands after the component's id byte, before its record's length.
+  // The archive stands after the component's id byte, before its record's length. The stream
+  // form is never written.
   virtual bool ReadStream(CDocArchive& in, uint32_t tag);
-  virtual bool WriteStream(CDocArchive& out) const;
+  virtual bool WriteStream(CDocArchive&) const { return false; }
   virtual std::unique_ptr<CDocComponent> Clone() const;
 
   // After kComponentHeaderBeginTag, which the caller has consumed.

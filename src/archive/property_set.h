@@ -51,9 +51,9 @@ class CPropertySet {
   bool WriteRiff(CDocArchive& out) const;
   // Reads a group, up to `end_tag`, that holds a set among fields to be skipped.
   bool ReadEnclosingGroup(CDocArchive& in, uint32_t end_tag);
-  // A record, with its length.
+  // A record, with its length. The stream form is never written.
   bool ReadStream(CDocArchive& in);
-  bool WriteStream(CDocArchive& out) const;
+  bool WriteStream(CDocArchive&) const { return false; }
 
   using Value = std::variant<std::string, uint32_t>;
 

@@ -104,28 +104,6 @@ bool ReadStreamText(CDocArchive& in, std::optional<Value>& value) {
   return in.ReadLength(length) && ReadTextValue(in, length, value);
 }
 
-bool IsLong(const Value& value) { return !IsText(value) && std::get<uint32_t>(value) > UINT16_MAX; }
-
-bool WriteStreamValue(CDocArchive& out, const Value& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    return text->size() <= kLongestText && out.WriteLength(static_cast<uint32_t>(text->size())) &&
-           out.WriteText(*text);
-  }
-  const uint32_t number = std::get<uint32_t>(value);
-  return IsLong(value) ? out.Write(number) : out.Write(static_cast<uint16_t>(number));
-}
-
-Item ItemOf(const StoredEntry& entry) {
-  const bool named = IsText(entry.key);
-  if (IsText(entry.value)) return named ? Item::TextByName : Item::TextById;
-  if (IsLong(entry.value)) return named ? Item::LongByName : Item::LongById;
-  return named ? Item::WordByName : Item::WordById;
-}
-
-bool WriteItemByte(CDocArchive& out, Item item, bool last) {
-  return out.Write(static_cast<uint8_t>(static_cast<uint8_t>(item) | (last ? kLastItemBit : 0)));
-}
-
 }  // namespace
 
 bool CPropertySet::ReadRiff(CDocArchive& in) {
@@ -215,22 +193,6 @@ bool CPropertySet::ReadStreamItem(CDocArchive& in, uint8_t kind) {
   }
   if (ok) Set(IdOf(*key), std::move(*value));
   return ok;
-}
-
-bool CPropertySet::WriteStream(CDocArchive& out) const {
-  const auto entries = InStoredOrder(entries_.get());
-  const uint8_t bits = (marked_ ? kMarkBit : 0) | (visible_ ? 0 : kVisibleBit);
-  uint32_t record;
-  return out.BeginRecord(record) &&
-         (HasDefaultFlags() ||
-          (WriteItemByte(out, Item::Flags, entries.empty()) && out.Write(bits))) &&
-         std::ranges::all_of(
-             entries,
-             [&](const auto& entry) {
-               return WriteItemByte(out, ItemOf(entry), &entry == &entries.back()) &&
-                      WriteStreamValue(out, entry.key) && WriteStreamValue(out, entry.value);
-             }) &&
-         out.EndRecord(record);
 }
 
 }  // namespace tvn

@@ -121,6 +121,7 @@ TEST(RawComponent, KeepsItsListAsStoredAndRefusesACutOne) {
   StreamReader stream(Bytes().Record({1, 2}).Length(0x3fffffff));
   EXPECT_TRUE(component.ReadStream(stream, 0));
   EXPECT_EQ(Bytes(component.kept_bytes()), (Bytes{1, 2}));
+  EXPECT_EQ(WrittenRiff([&](auto& out) { return !component.WriteStream(out); }), Bytes());
   EXPECT_FALSE(component.ReadStream(stream, 0));
 }
 

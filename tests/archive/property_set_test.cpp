@@ -13,17 +13,6 @@ Bytes Entry(uint32_t tag, const Bytes& key, const Bytes& value) {
   return Bytes().Group(tag, Bytes().Field(0x11, key).Field(0x12, value));
 }
 
-// The library's own compound archive refuses every write. This one takes a single record.
-struct RecordWriter : CStreamArchive {
-  bool BeginRecord(uint32_t&) override { return true; }
-  bool EndRecord(uint32_t) override { return true; }
-  bool WriteLength(uint32_t length) override { return !body.Length(length).empty(); }
-  bool WriteBytes(const void* bytes, size_t count) override {
-    return !body.Add({static_cast<const uint8_t*>(bytes), count}).empty();
-  }
-  Bytes body;
-};
-
 TEST(PropertySet, ReadsAndWritesTheRiffForm) {
   const Bytes items = Bytes()
                           .Field(0x10, {1, 0})
@@ -70,12 +59,15 @@ TEST(PropertySet, ReadsAndWritesEveryKindOfTheStreamForm) {
   CPropertySet set;
   ASSERT_TRUE(set.ReadStream(in));
   EXPECT_FALSE(set.IsVisible());
+  EXPECT_EQ(set.GetString(30), "t");
+  EXPECT_EQ(set.GetNumber(31), 5);
   EXPECT_EQ(set.GetNumber(40), 4464);
   EXPECT_EQ(set.GetString(40), "70000");
+  EXPECT_EQ(set.GetStringByName("a"), "x");
+  EXPECT_EQ(set.GetStringByName("b"), "6");
   EXPECT_EQ(set.GetStringByName("c"), "-1");
-  RecordWriter out;
-  EXPECT_TRUE(set.WriteStream(out));
-  EXPECT_EQ(out.body, items);
+  // The form is only read: its writer fails and writes nothing, into any archive.
+  EXPECT_EQ(WrittenRiff([&](auto& out) { return !set.WriteStream(out); }), Bytes());
 }
 
 TEST(PropertySet, RefusesDamagedItemsAndOverlongTexts) {

@@ -192,7 +192,8 @@ BOOL WINAPI InsertSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* sy
 /* Takes the symbol out of its layer, which frees it unless it is held elsewhere. */
 BOOL WINAPI RemoveSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* symbol);
 /* Centres `replacement` on the symbol, with `fit` scales it evenly to the symbol's box, and puts it
- * in the symbol's place. The symbol is removed. */
+ * in the symbol's place. The symbol is removed. An axis along which either box has no extent sets
+ * no scale; when either box is empty, `replacement` is neither moved nor scaled. */
 BOOL WINAPI ReplaceSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* symbol,
                           TvnSymbol* replacement, BOOL fit);
 

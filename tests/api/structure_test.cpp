@@ -167,16 +167,23 @@ TEST(Structure, AReplacementIsCentredAndFitted) {
     Symbol replacement;
     BOOL fit;
     CRect expected;
+    Symbol original = Box({10000, 10000, 20000, 15000});
   };
+  // An axis along which either box has no extent sets no scale, and an empty box neither a scale
+  // nor a move: a scale of 0 could never be undone.
   const Case cases[] = {
       {Box({0, 0, 2000, 2000}), FALSE, {14000, 11500, 16000, 13500}},
       {Box({0, 0, 2000, 2000}), TRUE, {12500, 10000, 17500, 15000}},
       {Line({0, 0}, {1000, 0}), TRUE, {10000, 12500, 20000, 12500}},
       {Line({0, 0}, {0, 0}), TRUE, {15000, 12500, 15000, 12500}},
+      {Box({0, 0, 2000, 2000}),
+       TRUE,
+       {10000, 7500, 20000, 17500},
+       Line({10000, 12500}, {20000, 12500})},
+      {Box({0, 0, 2000, 2000}), TRUE, {0, 0, 2000, 2000}, Group({})},
   };
   for (Case c : cases) {
-    const OpenDrawing d(
-        OnePage({Box({10000, 10000, 20000, 15000}).Named("o"), c.replacement.Named("n")}));
+    const OpenDrawing d(OnePage({c.original.Named("o"), c.replacement.Named("n")}));
     TvnSymbol* copy = CopySymbol(d.Find("n"));
     ASSERT_TRUE(ReplaceSymbol(d, 1, 1, d.Find("o"), copy, c.fit));
     EXPECT_EQ(d.Names(TVN_WALK_CURRENT_LAYER), "nn");

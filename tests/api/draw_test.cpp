@@ -86,6 +86,13 @@ TEST(Draw, BackgroundAndMasterPageFollowTheFlags) {
   EXPECT_FALSE(GetPageColor(d, &type, &fore, &back));
   EXPECT_EQ(colors(3), (Colors{kGreen, kBlue, kRed}));
 
+  // A master page without a fill leaves the background as it is, not black.
+  Drawing unfilled = drawing;
+  unfilled.master_pages[0].style.fill = {};
+  EXPECT_TRUE(OpenDrawing(unfilled).Draw(canvas));
+  EXPECT_EQ(canvas.InkCount(), canvas.Count(kRed) + canvas.Count(kBlue));
+  EXPECT_EQ(canvas.At(5, 5), kBlue);
+
   drawing.master_pages[0].properties.visible = false;
   OpenDrawing(drawing).Draw(canvas);
   EXPECT_EQ(canvas.InkCount(), canvas.Count(kRed));

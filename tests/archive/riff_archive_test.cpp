@@ -91,6 +91,23 @@ TEST(RiffArchive, EveryWayOfReadingSeesOneStreamAcrossBlocksOfAllMethods) {
   EXPECT_FALSE(in.HasError());
 }
 
+// However small the blocks that hold them, the next bytes can be looked at, up to a written block's
+// worth beyond what is at hand.
+TEST(RiffArchive, ALookAheadGathersSmallBlocks) {
+  Bytes blocks = Block(BlockMethod::Stored, {1, 2, 3});
+  for (const uint8_t byte : {4, 5, 6, 7}) blocks.Add(Block(BlockMethod::Stored, {byte}));
+  const Bytes large = Bytes().Repeat(9000, 8);
+  blocks.Add(Block(BlockMethod::Stored, large));
+  RiffReader in(FormOfBlocks(blocks));
+  uint8_t first;
+  ASSERT_TRUE(in.Read(first));
+  EXPECT_EQ(Bytes(in.GetBuffer(4).value()), (Bytes{2, 3, 4, 5}));
+  EXPECT_FALSE(in.GetBuffer(4 + 8192 + 1));
+  EXPECT_EQ(in.GetBuffer(4 + 8192)->size(), 4u + 8192);
+  EXPECT_EQ(ReadToEnd(in), (Bytes{2, 3, 4, 5, 6, 7}.Add(large)));
+  EXPECT_FALSE(in.HasError());
+}
+
 TEST(RiffArchive, ADamagedBlockIsAnError) {
   Bytes too_many_runs;
   for (int i = 0; i < 65; ++i) too_many_runs.Add({0xfe, 255, 0});

@@ -66,6 +66,17 @@ TEST(StoredForms, GridsLargerThanTheFileAreRefused) {
   EXPECT_TRUE(warp.IsEmpty());
 }
 
+// The RIFF form counts warps in 16 bits, and the stream form may hold no more, though an empty warp
+// takes it a single byte.
+TEST(StoredForms, AnEnvelopeListHoldsNoMoreWarpsThanSixteenBitsCount) {
+  for (const uint32_t count : {0xffffu, 0x10000u}) {
+    CEnvelopeList list;
+    StreamReader in(Bytes().Length(count).Repeat(count));
+    EXPECT_EQ(list.ReadStream(in), count <= 0xffff);
+    EXPECT_EQ(list.size(), count <= 0xffff ? count : 0);
+  }
+}
+
 TEST(StoredForms, ShapesAreCheckedAndArcsRunCounterClockwise) {
   const auto stored = [](int kind, int mode) {
     return Bytes()

@@ -31,6 +31,9 @@ TEST(Placeholder, RecordsComeBackByteForByte) {
                   Bytes(field).Group(0x80000104, Bytes().Group(kStrangeTag, field))),
       SymbolBytes(0, 0x88000100, Bytes().U32(0x770001).Add(field)),
       SymbolBytes(0, kStrangeTag, Bytes().Group(0x800000c2, Bytes().U32(0x170008).Add(field))),
+      // The word after these groups is no tag, though their tags have no bit that says so.
+      SymbolBytes(0, kStrangeTag,
+                  Bytes().Group(0x800000c2, Bytes().U32(9)).Group(0x8000008a, Bytes().U32(9))),
       SymbolBytes(
           0, kStrangeTag,
           Bytes(line).Add(GeometryBytes(0, kStrangeTag, field)).Add(SymbolBytes(0, kStrangeTag))),

@@ -31,7 +31,8 @@ LineSegment Transposed(LineSegment line) { return {Transposed(line.start), Trans
 CPoint Moved(CPoint point, int32_t distance, CPoint from, CPoint to) {
   if (from == to) return point;
   const int32_t sine = from.y == to.y ? 0 : SinTenths(DirectionTenths(from, to));
-  // Directions within a tenth of a degree of the horizontal have no sine to scale by.
+  // A direction that rounds to the horizontal, within a twentieth of a degree, has no sine to scale
+  // by: the point moves the whole distance along it, as it would at any other angle.
   if (sine == 0) return to.x > from.x ? point + CPoint{distance, 0} : point - CPoint{distance, 0};
   const double step = static_cast<double>(distance) * sine / kTrigOne;
   const auto dx = static_cast<double>(int64_t{to.x} - from.x);

@@ -50,10 +50,11 @@ RgbColor CmykToRgb(const ColorRecord& color) {
 // A channel rises from `low` to `high` over one sector of the hue circle, stays for two, falls over
 // one, and rests for two. Rounding makes `high` the lower one for some faint colours, and the
 // falling sector then starts at `low`, not at `high`: stored colours look as they always have.
-uint8_t HsbSector(int low, int high, int degrees) {
+// Degrees of 240 or more rest at `low`, however far beyond the circle they lie.
+uint8_t HsbSector(int low, int high, uint64_t degrees) {
   constexpr int kSector = 60;
-  const auto between = [&](int part) {
-    return Saturate<uint8_t>(low + ((high - low) * part + kSector / 2) / kSector);
+  const auto between = [&](uint64_t part) {
+    return Saturate<uint8_t>(low + ((high - low) * static_cast<int>(part) + kSector / 2) / kSector);
   };
   if (degrees < kSector) return between(degrees);
   if (degrees < 3 * kSector) return Saturate<uint8_t>(high);
@@ -62,11 +63,13 @@ uint8_t HsbSector(int low, int high, int degrees) {
 }
 
 RgbColor HsbToRgb(const ColorRecord& color) {
-  constexpr int kCircle = 360;
+  constexpr uint64_t kCircle = 360;
   const auto percent_of = [](int percent, int value) {
     return (percent * value + kWhole / 2) / kWhole;
   };
-  const int hue = static_cast<int>(GetNumber(color) % kCircle);
+  // The hue as stored, not reduced to the circle: green takes it as it is, so a hue of 360 or more
+  // leaves green at its lowest.
+  const uint64_t hue = GetNumber(color);
   const int lightness = Percent(color.components[kLightness]);
   const int saturation = Percent(color.components[kSaturation]);
   if (saturation == 0) {
@@ -78,10 +81,10 @@ RgbColor HsbToRgb(const ColorRecord& color) {
                                : saturation + lightness - percent_of(lightness, saturation);
   const int high = percent_of(high_percent, kBrightest);
   const int low = percent_of(lightness, 2 * kBrightest) - high;
-  const auto channel = [&](int thirds) {
+  const auto channel = [&](uint64_t thirds) {
     return HsbSector(low, high, (hue + thirds * kCircle / 3) % kCircle);
   };
-  return {channel(1), channel(0), channel(2)};
+  return {channel(1), HsbSector(low, high, hue), channel(2)};
 }
 
 int32_t FindPalette(const SpotPalettes& palettes, const ColorRecord& color) {

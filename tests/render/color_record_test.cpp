@@ -41,7 +41,7 @@ TEST(ColorRecord, EveryModelConvertsToRgb) {
 }
 
 // The integer rule for hue, lightness and saturation, step by step, truncating as C does.
-COLORREF HlsByTheRule(int hue, int lightness, int saturation) {
+COLORREF HlsByTheRule(int64_t hue, int lightness, int saturation) {
   if (saturation == 0) {
     const int grey = (lightness * 255 + 50) / 100;
     return RGB(grey, grey, grey);
@@ -50,11 +50,11 @@ COLORREF HlsByTheRule(int hue, int lightness, int saturation) {
                                  : saturation + lightness - (lightness * saturation + 50) / 100;
   const int high = (m2 * 255 + 50) / 100;
   const int low = (lightness * 510 + 50) / 100 - high;
-  const auto channel = [&](int a) {
-    if (a < 60) return low + ((high - low) * a + 30) / 60;
+  const auto channel = [&](int64_t a) {
+    if (a < 60) return low + ((high - low) * static_cast<int>(a) + 30) / 60;
     if (a < 180) return high;
     if (a >= 240) return low;
-    return low + ((high - low) * (240 - a) + 30) / 60;
+    return low + ((high - low) * static_cast<int>(240 - a) + 30) / 60;
   };
   return RGB(channel((hue + 120) % 360), channel(hue), channel((hue + 240) % 360));
 }
@@ -63,6 +63,24 @@ TEST(ColorRecord, HueLightnessAndSaturationFollowTheIntegerRule) {
   for (int lightness = 0; lightness <= 100; ++lightness) {
     for (int saturation = 0; saturation <= 100; ++saturation) {
       for (int hue = 0; hue < 360; ++hue) {
+        const auto color = ColorRecord::Hsb(hue, static_cast<uint8_t>(lightness),
+                                            static_cast<uint8_t>(saturation));
+        ASSERT_EQ(ColorRecordToColorRef(color), HlsByTheRule(hue, lightness, saturation))
+            << hue << ' ' << lightness << ' ' << saturation;
+      }
+    }
+  }
+}
+
+// A hue beyond the circle is used as stored: green takes it whole, red and blue reduce their
+// shifted hues. Files store hues up to 65,535, and the stream form up to 32 bits.
+TEST(ColorRecord, HueBeyondTheCircleIsUsedAsStored) {
+  EXPECT_EQ(ColorRecordToColorRef(ColorRecord::Hsb(400, 50, 100)), RGB(255, 0, 0));
+  EXPECT_EQ(ColorRecordToColorRef(ColorRecord::Hsb(40, 50, 100)), RGB(255, 170, 0));
+  const uint32_t hues[] = {360, 400, 479, 600, 719, 65535, UINT32_MAX - 130, UINT32_MAX};
+  for (int lightness = 0; lightness <= 100; lightness += 5) {
+    for (int saturation = 5; saturation <= 100; saturation += 5) {
+      for (const uint32_t hue : hues) {
         const auto color = ColorRecord::Hsb(hue, static_cast<uint8_t>(lightness),
                                             static_cast<uint8_t>(saturation));
         ASSERT_EQ(ColorRecordToColorRef(color), HlsByTheRule(hue, lightness, saturation))

@@ -149,8 +149,11 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
 
 TEST_F(GdiDevice, FarFiguresStillCoverWhatTheyShould) {
   // The first has a corner beyond that of the window, and edges that pass on either side of it.
+  // The second leaves the window by its left and top edges, far past the canvas: joined straight,
+  // the two crossings would cut the canvas off; the window's corner keeps it.
   for (const CShapeRecord& record :
        {PolygonOf({{-20000, -20000}, {90000, -2000}, {90000, 90000}, {-2000, 90000}}),
+        PolygonOf({{0, 20000}, {-100000, -100000}, {20000, 0}}),
         BoxOf(ShapeKind::Ellipse, {-2000000, -2000000, 2000000, 2000000}),
         BoxOf(ShapeKind::Rectangle, kOpenRect)}) {
     canvas_.Clear();

@@ -107,7 +107,9 @@ bool CGdiDevice::DrawArc(const CShapeRecord& arc) {
   CPoint end = arc.arc_end;
   if (arc.clockwise) std::swap(start, end);
   PayForCall(box, StepsOfCurve(box));
-  const auto draw = !arc.closed ? ::Arc : arc.pie ? ::Pie : ::Chord;
+  // The pie flag gives the edges to the centre even where the record is open; its fill is left
+  // out then, as for every open record.
+  const auto draw = arc.pie ? ::Pie : arc.closed ? ::Chord : ::Arc;
   draw(dc_, box.left, box.top, box.right + 1, box.bottom + 1, start.x, start.y, end.x, end.y);
   return true;
 }

@@ -125,6 +125,11 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
       {arc(false, false, false), [](HDC dc) { Arc(dc, 10, 20, 81, 71, 90, 10, 0, 45); }},
       {arc(true, true, false), [](HDC dc) { Chord(dc, 10, 20, 81, 71, 0, 45, 90, 10); }},
       {arc(true, false, true), [](HDC dc) { Pie(dc, 10, 20, 81, 71, 90, 10, 0, 45); }},
+      {arc(false, false, true),
+       [](HDC dc) {
+         const ScopedSelect hollow(dc, ::GetStockObject(NULL_BRUSH));
+         Pie(dc, 10, 20, 81, 71, 90, 10, 0, 45);
+       }},
       {PolygonOf(star), [&](HDC dc) { Polygon(dc, AsGdiPoints(star), 5); }},
       {PolygonOf(star, false), [&](HDC dc) { Polyline(dc, AsGdiPoints(star), 5); }},
       {curve, [&](HDC dc) { PolyBezier(dc, AsGdiPoints(star), 4); }},

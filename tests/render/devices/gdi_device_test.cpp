@@ -400,6 +400,29 @@ TEST_F(GdiDevice, AMetafileIsFittedAndLeavesNoStateBehind) {
   EXPECT_EQ(device_.GetPixel({55, 55}), EngineColorRed);
 }
 
+// What the picture does not select or set is GDI's default, not what was drawn before it.
+TEST_F(GdiDevice, AMetafileStartsFromTheDefaultPenBrushFontAndAlignment) {
+  const HDC recorder = ::CreateMetaFileA(nullptr);
+  ::Rectangle(recorder, 10, 10, 40, 40);
+  ::TextOutA(recorder, 50, 50, "W", 1);
+  const UniqueMetafile metafile(::CloseMetaFile(recorder));
+  const UniqueBrush red(::CreateSolidBrush(kRed));
+  const UniquePen blue(::CreatePen(PS_SOLID, 0, kBlue));
+  const UniqueFont large(::CreateFontA(-60, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+  const ScopedSelect with_red(canvas_.dc(), red.get()), with_blue(canvas_.dc(), blue.get()),
+      with_large(canvas_.dc(), large.get());
+  ::SetTextAlign(canvas_.dc(), TA_RIGHT | TA_BOTTOM);
+  device_.PlayMetafile(metafile.get(), {0, 0, 100, 100}, CRect{0, 0, 100, 100});
+  EXPECT_EQ(canvas_.At(25, 25), kWhite);
+  EXPECT_EQ(canvas_.At(10, 25), kBlack);
+  const CRect ink = canvas_.InkBounds();
+  EXPECT_EQ(ink.TopLeft(), (CPoint{10, 10}));
+  EXPECT_GT(ink.right, 50);
+  EXPECT_GT(ink.bottom, 50);
+  EXPECT_LT(ink.right, 75);
+  EXPECT_LT(ink.bottom, 75);
+}
+
 // GDI holds every pixel of a curve's outline at once; one of millions would take it hundreds of
 // megabytes, though the surface shows little of it.
 TEST_F(GdiDevice, AMetafileCurveTooLongToTraceIsNotPlayed) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <numeric>
+
+#include "base/byte_order.h"
 #include "geometry/curves/arcs.h"
 #include "geometry/path.h"
 #include "geometry/rects.h"
@@ -248,6 +252,70 @@ TEST_F(GdiDevice, AnEnhancedMetafileIsBoundedOnlyByItsClip) {
   ::GetEnhMetaFileHeader(metafile, sizeof header, &header);
   EXPECT_GT(header.nHandles, 1);  // A real brush: players need not know the recolourable one.
   ::DeleteEnhMetaFile(metafile);
+}
+
+// The counts that a metafile's records of points and of text give, by function; and how many
+// records of points are not as long as their counts say.
+struct CountedRecords {
+  std::map<uint16_t, std::vector<int>> counts;
+  int unsound = 0;
+};
+
+// Records are aligned to two bytes only.
+CountedRecords CountRecords(HMETAFILE metafile) {
+  std::vector<uint8_t> bits(::GetMetaFileBitsEx(metafile, 0, nullptr));
+  ::GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data());
+  const auto word = [&](size_t at) { return LoadLittle<uint16_t>(&bits[at]); };
+  CountedRecords found;
+  constexpr size_t kHeader = 18;
+  for (size_t at = kHeader; at + 6 <= bits.size();) {
+    const uint32_t words = LoadLittle<uint32_t>(&bits[at]);
+    const uint16_t function = word(at + 4);
+    if (words < 3 || function == 0) break;
+    const uint16_t count = word(at + 6);
+    if (function == META_POLYGON || function == META_POLYLINE) {
+      found.counts[function].push_back(count);
+      found.unsound += words != 4u + 2u * count;
+    } else if (function == META_RECTANGLE) {
+      found.counts[function].push_back(1);
+    } else if (function == META_EXTTEXTOUT) {
+      found.counts[function].push_back(word(at + 10));
+    }
+    at += 2 * size_t{words};
+  }
+  return found;
+}
+
+// The records of a metafile count their points and bytes in 15 bits: a longer polygon is thinned, a
+// longer line split, a longer text cut, so that every record holds what it counts. Its coordinates
+// have 16 bits, so a box that reaches beyond them is drawn as a polygon.
+TEST_F(GdiDevice, AMetafileGetsOnlyRecordsThatItsCountsCanHold) {
+  constexpr int kPoints = 70000;
+  PointArray zigzag(kPoints);
+  for (int i = 0; i < kPoints; ++i) zigzag[i] = {i / 8, i % 2 * 100};
+  const HDC recorder = ::CreateMetaFileA(nullptr);
+  {
+    CGdiDevice device(recorder);
+    device.state().fill = &red_;
+    device.state().pen = &blue_;
+    device.FillPolygons(CSingleShapeList(PolygonOf(zigzag)));
+    device.FillPolygons(CSingleShapeList(PolygonOf(zigzag, false)));
+    device.TextOut({0, 0}, std::string(40000, 'x'), {}, nullptr);
+    device.FillPolygons(CSingleShapeList(BoxOf(ShapeKind::Rectangle, {-40000, 0, 40000, 100})));
+  }
+  const UniqueMetafile metafile(::CloseMetaFile(recorder));
+  CountedRecords found = CountRecords(metafile.get());
+  EXPECT_EQ(found.unsound, 0);
+  // The box beyond 16 bits went out as a polygon, cut to the window.
+  EXPECT_TRUE(found.counts[META_RECTANGLE].empty());
+  ASSERT_EQ(found.counts[META_POLYGON].size(), 2u);
+  EXPECT_NEAR(found.counts[META_POLYGON][0], kPoints / 3, 2);  // Every third point, and the last.
+  const std::vector<int>& pieces = found.counts[META_POLYLINE];
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_LE(std::ranges::max(pieces), 32000);
+  // Each piece starts where the one before it ended.
+  EXPECT_EQ(std::accumulate(pieces.begin(), pieces.end(), 0) - 2, kPoints);
+  EXPECT_EQ(found.counts[META_EXTTEXTOUT], std::vector<int>{INT16_MAX});
 }
 
 TEST_F(GdiDevice, RealisesOnlyWhatGdiCanPaint) {

@@ -221,6 +221,34 @@ TEST(ContextText, TextInAFillDisturbsNeitherTheFontNorTheBounds) {
   EXPECT_EQ(bounds_with(LetteredFill()), bounds_with(EngineBlackFill()));
 }
 
+// Fails on the glyphs of one line, as a fill stopped by its host would; counts what it is given.
+struct LineFailingFill : CFillAttr {
+  explicit LineFailingFill(int failing_line)
+      : CFillAttr(FillType::Tile, FillMode::Alternate), failing_line(failing_line) {}
+  std::unique_ptr<CFillAttr> Clone() const override {
+    return std::make_unique<LineFailingFill>(*this);
+  }
+  bool Render(CRenderContext&, const CShapeList& shapes) const override {
+    ++*calls;
+    constexpr int kLineBelow = 80;  // Pixels: the first line lies above, the second below.
+    return (shapes.Bounds().top < kLineBelow ? 1 : 2) != failing_line;
+  }
+  int failing_line;
+  std::shared_ptr<int> calls = std::make_shared<int>(0);
+};
+
+// The string has failed when any line has, and every line is drawn all the same.
+TEST(ContextText, AStringFailsWhenAnyOfItsLinesFails) {
+  for (const int failing_line : {0, 1, 2}) {
+    SCOPED_TRACE(failing_line);
+    Sheet sheet(/*curves_only=*/true);
+    const LineFailingFill fill(failing_line);
+    sheet.context.SetFill(&fill);
+    EXPECT_EQ(sheet.context.DrawString({0, 2000}, "O\r\nO"), failing_line == 0);
+    EXPECT_EQ(*fill.calls, 2);
+  }
+}
+
 TEST(ContextText, EachLineTakesItsOwnAdvances) {
   Sheet sheet;
   const std::vector<int32_t> advances{1000, 2000, 0, 0, 3000, 4000};

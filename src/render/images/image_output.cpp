@@ -28,6 +28,24 @@ struct Stretch {
   int32_t Count() const { return last - first + 1; }
   double Step() const { return (double(source_last) - source_first + 1) / Count(); }
 
+  // Cuts the destination to the clip's `low` .. `high`, which it must meet, and moves each source
+  // edge by its share of the source, truncated. The far edge's share is taken of what the near
+  // edge left.
+  void Clip(int32_t low, int32_t high) {
+    const auto share = [this](int64_t cut) {
+      const double fraction = double(cut) / (double(last) - first);
+      return static_cast<int64_t>(fraction * (double(source_last) - source_first));
+    };
+    if (last > first && first < low) {
+      source_first = Saturate(source_first + share(int64_t{low} - first));
+      first = low;
+    }
+    if (last > first && high < last) {
+      source_last = Saturate(source_last - share(int64_t{last} - high));
+      last = high;
+    }
+  }
+
   // Cuts the destination to `low` .. `high`, which it must meet, and the source in proportion.
   void Crop(int32_t low, int32_t high) {
     const int64_t extent = int64_t{last} - first;
@@ -148,8 +166,8 @@ bool DrawFrameImage(ImageBandState& state, const Frame& frame, const CRect& dest
   if (!RectsOverlap(clip, destination)) return true;
   Stretch across{destination.left, destination.right, source.left, source.right};
   Stretch down{destination.top, destination.bottom, source.top, source.bottom};
-  across.Crop(clip.left, clip.right);
-  down.Crop(clip.top, clip.bottom);
+  across.Clip(clip.left, clip.right);
+  down.Clip(clip.top, clip.bottom);
   if (!across.IsValid() || !down.IsValid()) return true;
   across.LimitExtent();
   down.LimitExtent();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/rects.h"
 #include "raster/frame_dib.h"
 #include "render/images/image_holder.h"
 #include "render/render_context.h"
@@ -68,17 +69,47 @@ TEST(ImageOutput, FramesOfEveryTypeAreScaledToTheNearestPixel) {
   }
 }
 
+// Where the clip cuts the destination from `first` .. `last` to `low` .. `high`, the source pixel
+// that shows at `at`: each source edge moves by the cut's share of the destination times the
+// source's extent, truncated, the far edge's share taken of what the near edge left; the rest is
+// stretched over what stays.
+int SourcePixelUnderClip(int first, int last, int source_last, int low, int high, int at) {
+  int source_first = 0;
+  if (first < low) {
+    source_first += static_cast<int>(double(low - first) / (last - first) * source_last);
+    first = low;
+  }
+  if (high < last) {
+    source_last -=
+        static_cast<int>(double(last - high) / (last - first) * (source_last - source_first));
+    last = high;
+  }
+  const double step = double(source_last - source_first + 1) / (last - first + 1);
+  return source_first + static_cast<int>((at - first + 0.5) * step);
+}
+
 TEST(ImageOutput, TheClipRectangleCutsTheSourceWithTheDestination) {
   const auto frame = NoiseFrame(FRMDATATYPE::Rgb, 50, 50);
-  for (const CRect& clip : {CRect{1, 2, 30, 48}, {49, 0, 60, 60}, {-9, -9, 60, 0}}) {
+  // Cut at 1 of 49, the source's left edge stays at 0: one source column fewer shows.
+  for (const CRect& clip :
+       {CRect{1, 2, 30, 48}, {49, 0, 60, 60}, {-9, -9, 60, 0}, {15, 13, 38, 34}, {0, 0, 49, 49}}) {
+    SCOPED_TRACE(testing::Message() << clip.left << ' ' << clip.top);
     Target target(50, 50);
     target.context.SetDeviceClipRect(clip);
     ASSERT_TRUE(target.Draw(*frame, {0, 0, 49, 49}));
+    CRect shown;
+    IntersectRects(shown, clip, {0, 0, 49, 49});
     for (int i = 0; i < 2500; ++i) {
       const int x = i % 50, y = i / 50;
-      ASSERT_EQ(target.At(x, y), clip.Contains({x, y}) ? ColorAt(*frame, x, y) : RGB(1, 2, 3)) << i;
+      const COLORREF expected =
+          shown.Contains({x, y})
+              ? ColorAt(*frame, SourcePixelUnderClip(0, 49, 49, shown.left, shown.right, x),
+                        SourcePixelUnderClip(0, 49, 49, shown.top, shown.bottom, y))
+              : RGB(1, 2, 3);
+      ASSERT_EQ(target.At(x, y), expected) << x << ' ' << y;
     }
   }
+  EXPECT_NE(SourcePixelUnderClip(0, 49, 49, 1, 30, 1), 1);
 }
 
 TEST(ImageOutput, VeryWideImagesAreCutNotSqueezed) {

@@ -105,17 +105,11 @@ class RowSource {
 
 bool IsDisplay(HDC dc) { return ::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY; }
 
-BandOutputMode OutputModeFor(HDC dc) {
-  // A new bitmap for each band would give the same pixels in three times the time.
-  if (IsDisplay(dc)) return IsMemoryDC(dc) ? BandOutputMode::ReusedBitmap : BandOutputMode::Direct;
-  return GetEngineSettings().use_alternate_blt ? BandOutputMode::NewBitmap : BandOutputMode::Direct;
-}
-
 // Banded outputs side by side, for rows that are too wide for one.
 class Strips {
  public:
   bool Begin(HDC dc, ColorMatcher& matcher, const CRect& rect, PixelKind input) {
-    const BandOptions options{.mode = OutputModeFor(dc), .row_limit = kRowsPerBand};
+    const BandOptions options{.mode = ImageBandOutputMode(dc), .row_limit = kRowsPerBand};
     const int32_t width = MaxBandWidth(matcher);
     strip_bytes_ = width * BytesPerPixel(input);
     for (int64_t left = rect.left; left <= rect.right; left += width) {
@@ -159,6 +153,12 @@ void BeginImageBands(ImageBandState& state, HDC dc) {
 void EndImageBands(ImageBandState& state) { state.matcher.reset(); }
 
 bool IsMemoryDC(HDC dc) { return ::GetObjectType(dc) == OBJ_MEMDC; }
+
+BandOutputMode ImageBandOutputMode(HDC dc) {
+  // A new bitmap for each band would give the same pixels in three times the time.
+  if (IsDisplay(dc)) return IsMemoryDC(dc) ? BandOutputMode::ReusedBitmap : BandOutputMode::Direct;
+  return GetEngineSettings().use_alternate_blt ? BandOutputMode::NewBitmap : BandOutputMode::Direct;
+}
 
 bool DrawFrameImage(ImageBandState& state, const Frame& frame, const CRect& destination,
                     const CRect& source, HDC dc, CRenderContext& context, HRGN clip_region) {

@@ -5,6 +5,7 @@
 
 #include "base/rect.h"
 #include "base/win32.h"
+#include "raster/bitmap_bands.h"
 #include "raster/color_matcher.h"
 #include "raster/frame.h"
 
@@ -23,6 +24,10 @@ void BeginImageBands(ImageBandState& state, HDC dc);
 void EndImageBands(ImageBandState& state);
 
 bool IsMemoryDC(HDC dc);
+// How the bands of a frame reach `dc`: a bitmap in memory takes them through one bitmap that is
+// reused, another display directly, other devices through a bitmap for each band unless the
+// engine's settings say otherwise.
+BandOutputMode ImageBandOutputMode(HDC dc);
 
 // Stretches the frame's pixels in `source` over the device pixels in `destination`, within the
 // context's device clip rectangle. The context's continue hook is polled every 81 rows, and

@@ -125,6 +125,30 @@ TEST(BitmapBands, EveryModePlacesTheRowsAndLeavesNothingBehind) {
   }
 }
 
+// A band that cannot be sent is left out; the output reports that it is incomplete.
+TEST(BitmapBands, ABandThatCannotBeSentFailsTheWholeOutput) {
+  const auto matcher = CreateColorMatcher(MatcherKind::TrueColor, {});
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost);
+    const Canvas canvas(4, 6);
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(canvas.dc(), 4, 6));
+    UniqueDc target(CreateCompatibleDC(canvas.dc()));
+    const HGDIOBJ previous = SelectObject(target.get(), bitmap.get());
+    const auto bands =
+        BitmapBands::BeginBitmapBands(target.get(), *matcher, {0, 0, 3, 5}, PixelKind::Grey,
+                                      {.mode = BandOutputMode::NewBitmap, .row_limit = 3});
+    ASSERT_TRUE(bands);
+    for (int y = 0; y < 6; ++y) bands->PutBitmapBandRow(Bytes().Repeat(4, 200));
+    // The second band goes out at the end, when the device context may be gone.
+    if (lost) {
+      SelectObject(target.get(), previous);
+      target.reset();
+    }
+    EXPECT_EQ(bands->Finish(), !lost);
+    if (target) SelectObject(target.get(), previous);
+  }
+}
+
 TEST(BitmapBands, SizesItsBandsAndRefusesWhatItCannotConvert) {
   Canvas canvas(1, 1);
   const auto cube = CreateColorMatcher(MatcherKind::Cube, {.select_palette = true});

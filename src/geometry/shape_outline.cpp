@@ -14,8 +14,8 @@ namespace tvn {
 namespace {
 
 EllipticalArc ArcOf(const CShapeRecord& record) {
-  return {record.box, record.arc_start, record.arc_end,
-          record.pie, record.closed,    record.clockwise};
+  return {record.box,      record.arc_start,   record.arc_end,
+          record.pie != 0, record.closed != 0, record.clockwise};
 }
 
 // Replaces the points by what `append` builds from the record. Box primitives do not read their

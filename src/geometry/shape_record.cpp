@@ -13,14 +13,14 @@ constexpr int kCurveDegree = 2;
 // The RIFF form's six words, box, corner and arc ends; the points follow as a polygon.
 constexpr uint32_t kShapeHeaderSize = 6 * sizeof(uint16_t) + 5 * kRiffPointSize;
 
-void SetBox(CShapeRecord& record, ShapeKind kind, const CRect& box, bool closed) {
+void SetBox(CShapeRecord& record, ShapeKind kind, const CRect& box, uint32_t closed) {
   record.points.clear();
   record.kind = kind;
   record.box = box;
   record.closed = closed;
 }
 
-void SetPoints(CShapeRecord& record, ShapeKind kind, PointSpan points, bool closed) {
+void SetPoints(CShapeRecord& record, ShapeKind kind, PointSpan points, uint32_t closed) {
   record.points.assign(points.begin(), points.end());
   record.kind = kind;
   record.closed = closed;
@@ -40,14 +40,14 @@ void CShapeRecord::Reset() {
   points = std::move(storage);
 }
 
-void CShapeRecord::InitArc(const CRect& new_box, CPoint start, CPoint end, bool is_closed,
-                           bool is_clockwise, bool is_pie) {
+void CShapeRecord::InitArc(const CRect& new_box, CPoint start, CPoint end, uint32_t is_closed,
+                           bool is_clockwise, uint32_t is_pie) {
   const CRect arc_box = new_box;  // which may be this record's own
   ZeroFields(*this);
   SetArc(arc_box, start, end, is_closed, is_clockwise, is_pie);
 }
 
-void CShapeRecord::InitPoints(ShapeKind new_kind, PointSpan new_points, bool is_closed,
+void CShapeRecord::InitPoints(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed,
                               int new_degree, CurveMode mode) {
   Reset();
   SetPoints(*this, new_kind, new_points, is_closed);
@@ -61,7 +61,7 @@ void CShapeRecord::InitRect(ShapeKind new_kind, const CRect& new_box) {
   SetBox(*this, new_kind, rect, /*closed=*/true);
 }
 
-void CShapeRecord::InitCurve(ShapeKind new_kind, PointSpan new_points, bool is_closed,
+void CShapeRecord::InitCurve(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed,
                              CurveMode mode) {
   InitPoints(new_kind, new_points, is_closed, kCurveDegree, mode);
 }
@@ -71,8 +71,8 @@ void CShapeRecord::InitRoundRect(const CRect& new_box, CSize new_corner) {
   SetRoundRect(box, new_corner);
 }
 
-void CShapeRecord::SetArc(const CRect& new_box, CPoint start, CPoint end, bool is_closed,
-                          bool is_clockwise, bool is_pie) {
+void CShapeRecord::SetArc(const CRect& new_box, CPoint start, CPoint end, uint32_t is_closed,
+                          bool is_clockwise, uint32_t is_pie) {
   SetBox(*this, ShapeKind::Arc, new_box, is_closed);
   arc_start = start;
   arc_end = end;
@@ -80,12 +80,12 @@ void CShapeRecord::SetArc(const CRect& new_box, CPoint start, CPoint end, bool i
   pie = is_pie;
 }
 
-void CShapeRecord::SetBezier(PointSpan new_points, bool is_closed, int new_degree) {
+void CShapeRecord::SetBezier(PointSpan new_points, uint32_t is_closed, int new_degree) {
   SetPoints(*this, ShapeKind::Bezier, new_points, is_closed);
   degree = Saturate<uint16_t>(new_degree);
 }
 
-void CShapeRecord::SetPolyline(PointSpan new_points, bool is_closed) {
+void CShapeRecord::SetPolyline(PointSpan new_points, uint32_t is_closed) {
   SetPoints(*this, ShapeKind::Polyline, new_points, is_closed);
 }
 
@@ -144,8 +144,9 @@ bool CShapeRecord::Write(CDocArchive& out) const {
   const bool swap_ends = kind == ShapeKind::Arc && clockwise;
   const CPoint start = swap_ends ? arc_end : arc_start;
   const CPoint end = swap_ends ? arc_start : arc_end;
-  return out.Write(static_cast<uint16_t>(kind), uint16_t{closed}, static_cast<uint16_t>(curve_mode),
-                   degree, reserved, uint16_t{pie}) &&
+  return out.Write(static_cast<uint16_t>(kind), static_cast<uint16_t>(closed),
+                   static_cast<uint16_t>(curve_mode), degree, reserved,
+                   static_cast<uint16_t>(pie)) &&
          out.Write(box.left, box.top, box.right, box.bottom, corner.cx, corner.cy) &&
          out.Write(start.x, start.y, end.x, end.y) && WritePolygon(out, points);
 }

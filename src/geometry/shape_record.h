@@ -30,10 +30,10 @@ enum class ShapeKind : uint8_t {
 struct CShapeRecord {
   PointArray points;
   ShapeKind kind = ShapeKind::Polyline;
-  // Filled, and without line ends.
-  bool closed = false;
-  // The arc has edges to the centre, rather than a chord.
-  bool pie = false;
+  // Nonzero: filled, and without line ends. Files may hold any nonzero word, which is kept.
+  uint32_t closed = 0;
+  // Nonzero: the arc has edges to the centre, rather than a chord. Kept as stored, like `closed`.
+  uint32_t pie = 0;
   // The arc runs clockwise on the screen from start to end.
   bool clockwise = false;
   CurveMode curve_mode = CurveMode::ReachBothEnds;
@@ -63,22 +63,22 @@ struct CShapeRecord {
   void Reset();
 
   // The Init builders zero the fields that they do not name.
-  void InitArc(const CRect& new_box, CPoint start, CPoint end, bool is_closed, bool is_clockwise,
-               bool is_pie);
-  void InitPoints(ShapeKind new_kind, PointSpan new_points, bool is_closed,
+  void InitArc(const CRect& new_box, CPoint start, CPoint end, uint32_t is_closed,
+               bool is_clockwise, uint32_t is_pie);
+  void InitPoints(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed,
                   int new_degree = kCubicDegree, CurveMode mode = CurveMode::ReachBothEnds);
   // An Ellipse or a Rectangle.
   void InitRect(ShapeKind new_kind, const CRect& new_box);
   // A SmoothCurve or a BSpline.
-  void InitCurve(ShapeKind new_kind, PointSpan new_points, bool is_closed, CurveMode mode);
+  void InitCurve(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed, CurveMode mode);
   // A corner without width or height gives a Rectangle.
   void InitRoundRect(const CRect& new_box, CSize new_corner);
 
   // The Set builders leave them as they are.
-  void SetArc(const CRect& new_box, CPoint start, CPoint end, bool is_closed, bool is_clockwise,
-              bool is_pie);
-  void SetBezier(PointSpan new_points, bool is_closed, int new_degree = kCubicDegree);
-  void SetPolyline(PointSpan new_points, bool is_closed);
+  void SetArc(const CRect& new_box, CPoint start, CPoint end, uint32_t is_closed, bool is_clockwise,
+              uint32_t is_pie);
+  void SetBezier(PointSpan new_points, uint32_t is_closed, int new_degree = kCubicDegree);
+  void SetPolyline(PointSpan new_points, uint32_t is_closed);
   void SetEllipse(const CRect& new_box);
   void SetRectangle(const CRect& new_box);
   void SetRoundRect(const CRect& new_box, CSize new_corner);
@@ -105,7 +105,8 @@ struct CShapeRecord {
   // The matrix, then the warps. For `first` and `meter` see CEnvelopeWarp::ApplyToShape.
   void ApplyTransform(const CTransform& transform, bool first, WorkMeter* meter = nullptr);
 
-  // RIFF form. It has no direction, so a clockwise arc is written with its ends swapped.
+  // RIFF form. It has no direction, so a clockwise arc is written with its ends swapped, and a
+  // record read runs counter-clockwise.
   uint32_t GetStreamSize() const;
   bool Read(CDocArchive& in);
   bool Write(CDocArchive& out) const;

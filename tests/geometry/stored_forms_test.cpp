@@ -77,15 +77,16 @@ TEST(StoredForms, AnEnvelopeListHoldsNoMoreWarpsThanSixteenBitsCount) {
   }
 }
 
+// The closed and pie words are any nonzero value in some files, and are written back as read.
 TEST(StoredForms, ShapesAreCheckedAndArcsRunCounterClockwise) {
   const auto stored = [](int kind, int mode) {
     return Bytes()
         .U16(kind)
-        .U16(1)
+        .U16(2)
         .U16(mode)
         .U16(2)
         .U16(5)
-        .U16(1)
+        .U16(0xffff)
         .Rect({1, 2, 3, 4})
         .Point({5, 6})
         .Point({7, 8})
@@ -95,8 +96,8 @@ TEST(StoredForms, ShapesAreCheckedAndArcsRunCounterClockwise) {
   };
   CShapeRecord arc{.points = {{11, 12}},
                    .kind = ShapeKind::Arc,
-                   .closed = true,
-                   .pie = true,
+                   .closed = 2,
+                   .pie = 0xffff,
                    .curve_mode = CurveMode::ReachNeitherEnd,
                    .degree = 2,
                    .reserved = 5,

@@ -26,9 +26,9 @@ void CollapseArc(CShapeRecord& arc) {
     return;
   }
   arc.SetPolyline(std::array{start, arc.arc_end}, arc.closed);
-  if (arc.pie) AppendPointMerged(arc.points, arc.box.Center());
+  if (arc.pie) AppendPointMerged(arc.points, EllipseCenter(arc.box));
   if (arc.closed) AppendPointMerged(arc.points, start);
-  arc.pie = false;
+  arc.pie = 0;
 }
 
 // Only the directions of the ends from the centre count, so ends on one ray from it make the whole

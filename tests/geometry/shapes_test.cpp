@@ -66,6 +66,12 @@ TEST(Shapes, ArcsMirrorAndCollapse) {
   }
   EXPECT_EQ(Transformed(ArcShape({2000, 500}, {2000, 450}, false, /*pie=*/true), shrink).points,
             (PointArray{{40, 10}, {40, 9}, {20, 10}, {40, 10}}));
+  // The centre is the corner plus half the size, not the midpoint of edges whose sum is odd.
+  const CShapeRecord far = Transformed(ArcShape({2000, 500}, {2000, 450}, false, /*pie=*/true),
+                                       {0.0205, 0, 0, 0.0205, -50, -30});
+  EXPECT_EQ(far.box, (CRect{-50, -30, -9, -10}));
+  ASSERT_EQ(far.points.size(), 4u);
+  EXPECT_EQ(far.points[2], (CPoint{-30, -20}));
 }
 
 TEST(Shapes, EndsPointOutward) {

@@ -228,6 +228,11 @@ uint64_t EstimateArcPoints(const EllipticalArc& arc) {
   return EstimateBezierPoints(CounterClockwiseChain(arc), kCubicDegree, FlatteningFor(box, false));
 }
 
+CPoint EllipseCenter(const CRect& box) {
+  const CRect bounds = NormalizedRect(box);
+  return bounds.TopLeft() + HalfSize(bounds);
+}
+
 CPoint EllipsePointAt(const CRect& box, int angle) {
   const CRect bounds = NormalizedRect(box);
   const CPoint radii = HalfSize(bounds);
@@ -236,7 +241,7 @@ CPoint EllipsePointAt(const CRect& box, int angle) {
 
 ArcAngles ProjectArcEnds(CPoint& start, CPoint& end, const CRect& box) {
   const CRect bounds = NormalizedRect(box);
-  const CPoint center = bounds.TopLeft() + HalfSize(bounds);
+  const CPoint center = EllipseCenter(bounds);
   const auto angle_of = [&](CPoint point, CPoint other) {
     return DirectionTenths(center, point == center ? other : point,
                            int64_t{bounds.right} - bounds.left,

@@ -35,6 +35,10 @@ void AppendArcPoints(PointArray& out, const EllipticalArc& arc, bool stepped = f
 uint64_t EstimateEllipsePoints(const CRect& box);
 uint64_t EstimateArcPoints(const EllipticalArc& arc);
 
+// The centre of the ellipse in a box: the top left corner plus half the size, halves truncating
+// toward zero, which is not the midpoint of the edges when they are negative and far apart by an
+// odd amount.
+CPoint EllipseCenter(const CRect& box);
 // The point of the ellipse at an eccentric angle.
 CPoint EllipsePointAt(const CRect& box, int angle);
 

@@ -58,8 +58,8 @@ CAffineMatrix PlaceMarker(const LineMarker& marker, const PathEnd& end, const Ma
       {at.x + flip_x * marker.offset_along * extent.x * kFactorPerPercent + fit.outward_shift,
        at.y - side * flip_y * marker.offset_across * extent.y * kFactorPerPercent});
   if (!fit.turned) return matrix;
-  matrix.RotateAbout(at, TenthsToRadians(end.angle));
-  matrix.RotateAbout({matrix.tx, matrix.ty}, TenthsToRadians(marker.angle));
+  matrix.RotateAbout(at, SymbolRadians(static_cast<int16_t>(end.angle)));
+  matrix.RotateAbout({matrix.tx, matrix.ty}, SymbolRadians(marker.angle));
   return matrix;
 }
 

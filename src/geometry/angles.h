@@ -19,8 +19,8 @@ inline constexpr int32_t kTrigOne = 16384;
 
 constexpr double TenthsToRadians(double tenths) { return tenths * std::numbers::pi / kHalfTurn; }
 
-// The radians that symbols are turned by. Angles beyond a half turn count backward. The factor is a
-// little short of pi / 1800, and drawings have been made with it.
+// The radians that symbols, tiles and markers are turned by. Angles beyond a half turn count
+// backward. The factor is a little more than pi / 1800, and drawings have been made with it.
 constexpr double SymbolRadians(int tenths) {
   constexpr double kRadiansPerTenth = 0.0017453292520882224;
   return (tenths > kHalfTurn ? tenths - kFullTurn : tenths) * kRadiansPerTenth;

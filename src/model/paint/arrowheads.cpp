@@ -16,6 +16,9 @@ namespace {
 
 // 3/32 inch: what the additive sizing adds to two pen thicknesses.
 constexpr double kAdditiveSize = 2381;
+// The frame's unit as a share of a marker's size, 1 / 200 as this double: the insets are worked
+// with it, and a quotient by 200 truncates to one unit less for some sizes.
+constexpr double kUnitMarkerLength = 0.005;
 // In the marker frame: where a barbed arrow's notch lies, and the bar beyond a wide pen's arrow.
 constexpr int32_t kNotchX = -100;
 constexpr int32_t kWidePenBarX = 50;
@@ -61,7 +64,7 @@ std::unique_ptr<CPenAttr> MakePagePen(const CRenderContext& context, const CPenA
 int32_t GetArrowInset(const LineMarker& marker, double base_size, int32_t nib_height) {
   constexpr uint32_t kLeastWidthPercent = 25;
   if (!IsArrow(marker.kind)) return 0;
-  const double scale = GetAdditiveSize(base_size) / kMarkerUnitBox.Width();
+  const double scale = GetAdditiveSize(base_size) * kUnitMarkerLength;
   const int64_t thickness = TruncToInt(std::abs(static_cast<double>(nib_height)) / scale);
   const int64_t length = marker.length_percent;
   const int64_t width = std::max(marker.width_percent, kLeastWidthPercent);

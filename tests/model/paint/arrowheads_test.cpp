@@ -122,6 +122,12 @@ TEST_F(Arrowheads, FollowTheirOffsetsMirrorsAndAngle) {
   EXPECT_EQ(ink({.kind = Arrow, .mirror = MarkerMirror::Along}), (CRect{-200, -100, 10200, 100}));
   EXPECT_EQ(ink({.kind = Arrow, .width_percent = 50, .angle = 900}),
             (CRect{-50, -200, 10050, 200}));
+
+  // Turned by a factor a little over pi / 1800, a barb that lies on a half unit rounds outward on
+  // one side of the line and inward on the other.
+  CLineEndAttr odd(Arrow, None);
+  odd.markers().hairline_size = 101;
+  EXPECT_EQ(InkOf(odd), (CRect{0, -51, 101, 50}));
 }
 
 TEST_F(Arrowheads, WideLinesAreShortenedAndPulledBack) {
@@ -131,6 +137,10 @@ TEST_F(Arrowheads, WideLinesAreShortenedAndPulledBack) {
             (LineInsets{985, 2672}));
   EXPECT_EQ(CLineEndAttr(Circle, MarkerKind{15}).GetLineInsets(context_, kEnds, pen), LineInsets{});
   EXPECT_EQ(CLineEndAttr(Arrow).GetLineInsets(context_, kEnds, EngineBlackPen()), LineInsets{});
+  // The unit is worked as the size times 0.005, which here is a hair over the size / 200.
+  CLineEndAttr barbed(None, BarbedArrow);
+  barbed.markers().end.length_percent = 175;
+  EXPECT_EQ(barbed.GetLineInsets(context_, kEnds, RedPen(505)), (LineInsets{0, 3391}));
 
   CLineEndAttr ends(OpenArrow, Square);
   EXPECT_EQ(ends.GetCapInsets(pen, context_), (LineInsets{500, 0}));

@@ -214,6 +214,15 @@ TEST(Gradient, TheHookSeesTheColoursAndAnUnknownKindPaintsNothing) {
   EXPECT_TRUE(r.device.calls.empty());
   Paint(r.context, Gradient(Radial, 0, 50, 50, 10), Rectangles({{-54, -72, 54, 72}}));
   EXPECT_EQ(announced, 9u);
+
+  // The second pass over a mask paints the bands of the first, whose colours were announced.
+  static int announcements;
+  Easel easel;
+  easel.context->SetColorTableHook(
+      [](CRenderContext&, std::span<const ColorRecord>) { ++announcements; });
+  Paint(*easel.context, Gradient(Linear, 300, 0, 30, 8),
+        Rectangles({{-9, -9, 109, 109}, {102, 102, 105, 105}}));
+  EXPECT_EQ(announcements, 1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ namespace tvn {
 
 enum class BandMode {
   Polygons,  // Whole bands, which reach beyond the area: the caller clips or masks them.
-  Spans,     // The area's own spans, cut into rectangles of one colour.
+  // The same bands once more, over a mask: their colours have been announced already.
+  RepeatedPolygons,
+  Spans,  // The area's own spans, cut into rectangles of one colour.
 };
 
 bool PaintLinearGradient(const GradientJob& job, BandCanvas& canvas, BandMode mode);

@@ -25,11 +25,12 @@ int64_t CountBands(int64_t extent, int64_t band_width, int peak) {
 // way down, and the end colour at the edge that is farther from there.
 class LinearBands {
  public:
-  LinearBands(const GradientJob& job, int peak, BandCanvas& canvas) : job_(job), canvas_(canvas) {
+  LinearBands(const GradientJob& job, int peak, BandCanvas& canvas, bool announced = false)
+      : job_(job), canvas_(canvas) {
     const CRect box = job.GetTurnedBox();
     const int64_t extent = int64_t{box.bottom} - box.top + 1;
     const int64_t count = CountBands(extent, job.band_width, peak);
-    ChooseColors(count, peak);
+    ChooseColors(count, peak, announced);
     PlaceEdges(box, extent, count);
   }
 
@@ -63,10 +64,10 @@ class LinearBands {
 
   int64_t last_band() const { return std::ssize(colors_) - 1; }
 
-  void ChooseColors(int64_t count, int peak) {
+  void ChooseColors(int64_t count, int peak, bool announced) {
     const int64_t longer_side = peak < kMiddle ? kWholeAxis - peak : peak;
     const GradientColors table(job_.gradient, (longer_side * count + kMiddle) / kWholeAxis);
-    canvas_.AnnounceColors(job_.gradient, table.size());
+    if (!announced) canvas_.AnnounceColors(job_.gradient, table.size());
     const int64_t peak_band = peak < kMiddle ? count - table.size() : table.size() - 1;
     for (int64_t band = 0; band < count; ++band) {
       colors_.push_back(table[std::abs(band - peak_band)]);
@@ -155,7 +156,8 @@ bool PaintLinearSpans(GradientJob job, BandCanvas& canvas) {
 
 bool PaintLinearGradient(const GradientJob& job, BandCanvas& canvas, BandMode mode) {
   if (mode == BandMode::Spans) return PaintLinearSpans(job, canvas);
-  return LinearBands(job, job.gradient.center_y_percent, canvas).PaintPolygons();
+  const bool announced = mode == BandMode::RepeatedPolygons;
+  return LinearBands(job, job.gradient.center_y_percent, canvas, announced).PaintPolygons();
 }
 
 }  // namespace tvn

@@ -64,10 +64,10 @@ bool PaintBands(const GradientJob& job, BandCanvas& canvas, BandMode mode) {
 // passes cancel out, and inside it the second one remains.
 bool PaintMasked(const GradientJob& job, CShapeList shapes, CRenderContext& target,
                  CRenderContext& owner) {
-  const auto invert_bands = [&] {
+  const auto invert_bands = [&](BandMode mode) {
     const ScopedRasterOp exclusive_or(target, R2_XORPEN);
     BandCanvas canvas(target, owner);
-    return PaintBands(job, canvas, BandMode::Polygons);
+    return PaintBands(job, canvas, mode);
   };
   const auto blacken_area = [&] {
     const ScopedRasterOp copy(target, R2_COPYPEN);
@@ -75,7 +75,8 @@ bool PaintMasked(const GradientJob& job, CShapeList shapes, CRenderContext& targ
                                  job.winding ? EngineBlackWindingFill() : EngineBlackFill());
     return target.DrawShape(shapes);
   };
-  return invert_bands() && blacken_area() && invert_bands();
+  return invert_bands(BandMode::Polygons) && blacken_area() &&
+         invert_bands(BandMode::RepeatedPolygons);
 }
 
 // The passes would flicker on the device, so they run on a copy of it where one can be had.

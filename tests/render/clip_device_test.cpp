@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/scope_guard.h"
+#include "geometry/pixel_model.h"
+#include "geometry/shape_list.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/engine_defaults.h"
@@ -111,6 +113,51 @@ TEST(ClipDevice, DrawsWhatARegionClipDraws) {
   EXPECT_GT(by_rows.InkCount(), 3000);
   EXPECT_EQ(by_rows.Differences(region, 1), 0);
   EXPECT_EQ(by_rows.Differences(by_columns), 0);
+}
+
+// Self-crossing outlines of both fill rules, clipped by the engine, cover every pixel that the
+// device fills under a region of the same clip, give or take one along the edges. The engine also
+// covers the pixels that the outline passes through exactly, where a region has no area.
+TEST(ClipDevice, ClippedFillsCoverWhatTheDeviceFills) {
+  constexpr int kSize = 64;
+  const auto inked_near = [](const Canvas& canvas, int x, int y) {
+    for (int v = std::max(y - 1, 0); v <= std::min(y + 1, kSize - 1); ++v) {
+      for (int u = std::max(x - 1, 0); u <= std::min(x + 1, kSize - 1); ++u) {
+        if (canvas.At(u, v) == kBlack) return true;
+      }
+    }
+    return false;
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 24; ++round) {
+    const PolygonList polygons = RandomPolygons(random, kSize - 4);
+    const bool winding = round % 2 != 0;
+    const auto draw = [&](Canvas& canvas, bool software) {
+      const ScopedValue forced(GetEngineSettings().force_xis_clipping, software);
+      CRenderContext context;
+      context.AttachDC(canvas.dc());
+      context.SetFlags(context.GetFlags() | DrawFlag::DeviceSpace);
+      context.BeginClipPath(PathFlag::CloseFirstGroup);
+      context.DrawEllipse({4, 2, 58, 62});
+      context.EndClipPath();
+      EXPECT_EQ(context.clip_device() != nullptr, software);
+      CShapeList shapes;
+      for (const PointArray& points : polygons) shapes.Add().SetPolyline(points, true);
+      context.SetPen(&EngineInvisiblePen());
+      context.SetFill(winding ? &EngineBlackWindingFill() : &EngineBlackFill());
+      context.DrawShape(shapes);
+      context.PopClip();
+    };
+    Canvas device(kSize, kSize), engine(kSize, kSize);
+    draw(device, false);
+    draw(engine, true);
+    EXPECT_GE(engine.InkCount(), device.InkCount()) << round;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        ASSERT_TRUE(device.At(x, y) != kBlack || inked_near(engine, x, y)) << round;
+      }
+    }
+  }
 }
 
 }  // namespace

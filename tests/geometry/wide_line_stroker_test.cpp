@@ -119,6 +119,16 @@ TEST(WideLineStroker, ASmallCircleHasNoSpikesOrNotches) {
   }
 }
 
+// A closed curve turns its closing corner with the same join as its other corners.
+TEST(WideLineStroker, AClosedCurveJoinsAtItsClosingPoint) {
+  const PointArray lens{{0, 0}, {30, -40}, {70, -40}, {100, 0}, {70, 40}, {30, 40}, {0, 0}};
+  for (const JoinKind join : {JoinKind::Round, JoinKind::Miter}) {
+    const CRect box = BoundsOfPolygons(Outline({.nib = {20, 20}, .join = join}, lens, true, true));
+    EXPECT_EQ(box.left + box.right, 100) << static_cast<int>(join);
+    EXPECT_LE(box.left, -10) << static_cast<int>(join);
+  }
+}
+
 TEST(WideLineStroker, ShortBezierTailsAreRaisedOrStraight) {
   const StrokeStyle style{.nib = {10, 10}, .cap = CapKind::Flat};
   EXPECT_EQ(Outline(style, {{0, 0}, {300, 600}, {600, 0}}, false, true),

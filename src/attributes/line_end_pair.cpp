@@ -67,7 +67,9 @@ bool CLineEndPair::Render(CRenderContext& context, const ShapeEnds& ends, const 
   const std::unique_ptr<CPenAttr> marker_pen = MakeMarkerPen(context, pen);
   const auto draw = [&](const LineMarker& marker, const PathEnd& end) {
     if (marker.kind == MarkerKind::None || end.angle == ShapeEnds::kNoAngle) return;
-    const ScopedTransform frame(context, PlaceMarker(marker, end, {.scale = scale}));
+    const ScopedTransform frame(
+        context,
+        PlaceMarker(marker, end, {.scale = scale, .radians_per_tenth = kPairRadiansPerTenth}));
     DrawArrowhead(context, marker.kind, *marker_pen, marker.use_pen != 0);
   };
   draw(start(), {points[0], ends.start_angle, /*is_start=*/true});

@@ -58,8 +58,8 @@ CAffineMatrix PlaceMarker(const LineMarker& marker, const PathEnd& end, const Ma
       {at.x + flip_x * marker.offset_along * extent.x * kFactorPerPercent + fit.outward_shift,
        at.y - side * flip_y * marker.offset_across * extent.y * kFactorPerPercent});
   if (!fit.turned) return matrix;
-  matrix.RotateAbout(at, SymbolRadians(static_cast<int16_t>(end.angle)));
-  matrix.RotateAbout({matrix.tx, matrix.ty}, SymbolRadians(marker.angle));
+  matrix.RotateAbout(at, FoldedRadians(static_cast<int16_t>(end.angle), fit.radians_per_tenth));
+  matrix.RotateAbout({matrix.tx, matrix.ty}, FoldedRadians(marker.angle, fit.radians_per_tenth));
   return matrix;
 }
 

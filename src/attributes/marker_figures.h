@@ -6,6 +6,7 @@
 
 #include "attributes/line_marker.h"
 #include "base/rect.h"
+#include "geometry/angles.h"
 #include "geometry/matrix.h"
 #include "render/attributes/fill_attr.h"
 #include "render/attributes/pen_attr.h"
@@ -29,6 +30,7 @@ struct MarkerFit {
   double scale = 1;            // Of the frame, at 100 percent.
   double outward_shift = 0;
   bool turned = true;  // With the line, and by the marker's own angle.
+  double radians_per_tenth = kSymbolRadiansPerTenth;
 };
 
 // Maps the marker frame onto a path's end.

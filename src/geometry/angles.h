@@ -19,12 +19,18 @@ inline constexpr int32_t kTrigOne = 16384;
 
 constexpr double TenthsToRadians(double tenths) { return tenths * std::numbers::pi / kHalfTurn; }
 
-// The radians that symbols, tiles and markers are turned by. Angles beyond a half turn count
-// backward. The factor is a little more than pi / 1800, and drawings have been made with it.
-constexpr double SymbolRadians(int tenths) {
-  constexpr double kRadiansPerTenth = 0.0017453292520882224;
-  return (tenths > kHalfTurn ? tenths - kFullTurn : tenths) * kRadiansPerTenth;
+// Radians from tenths by a factor near pi / 1800, angles beyond a half turn counting backward.
+constexpr double FoldedRadians(int tenths, double radians_per_tenth) {
+  return (tenths > kHalfTurn ? tenths - kFullTurn : tenths) * radians_per_tenth;
 }
+
+// The factor that symbols, tiles and line-end attributes turn by: a little more than pi / 1800,
+// and drawings have been made with it.
+inline constexpr double kSymbolRadiansPerTenth = 0.0017453292520882224;
+// The markers of a plain pair of line ends turn by pi / 1800 cut to 14 figures.
+inline constexpr double kPairRadiansPerTenth = 0.0017453292519943;
+
+constexpr double SymbolRadians(int tenths) { return FoldedRadians(tenths, kSymbolRadiansPerTenth); }
 
 // The sum, reduced to 0..3599.
 constexpr int AddAnglesTenths(int a, int b) {

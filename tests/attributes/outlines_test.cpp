@@ -93,6 +93,12 @@ TEST(LineEndPair, MarkersArePlacedOnTheEnds) {
     (c.at_start ? pair.start() : pair.end()) = c.marker;
     EXPECT_EQ(BoundsOf(DrawMarkers(pair, EngineBlackPen())), c.bounds) << &c - cases;
   }
+  // Three quarters of a turn count as a quarter back, by pi / 1800 cut short: a barb on a half
+  // unit rounds outward on one side and inward on the other.
+  CLineEndPair odd;
+  odd.SetSizes(101, 1);
+  odd.end() = {.kind = MarkerKind::Arrow, .angle = 2700};
+  EXPECT_EQ(BoundsOf(DrawMarkers(odd, EngineBlackPen())), (CRect{9949, -101, 10050, 0}));
 }
 
 TEST(LineEndPair, MarkersTakeThePensColourUnlessHollowOrBlack) {

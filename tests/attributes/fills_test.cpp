@@ -275,6 +275,10 @@ TEST(Swatch, ShowsTheFillInAnOutlinedBox) {
   context.SetUnitsPerInch(kDrawingUnitsPerInch);
   const CRect box{10, 10, 90, 90};
 
+  // Spacings whose scaled product passes 32 bits are as dense as any other.
+  Hatch({{.spacing = 90'000'000, .offset = 45'000'000}}).DrawSwatch(context, box, nullptr);
+  EXPECT_EQ(RedRows(easel.canvas, 50), (std::vector{20, 40, 60, 80}));
+  easel.canvas.Clear();
   Hatch({{.spacing = 900, .offset = 450}}).DrawSwatch(context, box, nullptr);
   EXPECT_EQ(RedRows(easel.canvas, 50), (std::vector{20, 40, 60, 80}));
   EXPECT_EQ(easel.canvas.InkBounds(), box);

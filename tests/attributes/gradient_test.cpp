@@ -191,6 +191,16 @@ TEST(Gradient, EveryWayOfPaintingGivesTheSamePicture) {
   }
 }
 
+// Where outlines overlap under the winding rule, the mask must blacken them as the fill covers
+// them, or both passes cancel out there.
+TEST(Gradient, AWindingAreaIsMaskedWhole) {
+  CGradientFill fill = Gradient(Linear, 300, 0, 30, 8);
+  fill.SetFillMode(FillMode::Winding);
+  Easel easel;
+  Paint(*easel.context, fill, Rectangles({{-9, -9, 109, 109}, {40, 40, 60, 60}}));
+  EXPECT_EQ(easel.canvas.Count(kWhite), 0);
+}
+
 TEST(Gradient, ZoomedBandsLeaveNoGaps) {
   for (const GradientKind kind : {Linear, Radial, Rectangular}) {
     for (const int reach : {3000, 20000, 1000000}) {

@@ -23,14 +23,19 @@ TeStatus ComposeWholeFlow(TextEngineContext& context, TeTextBlock& member) {
   return status;
 }
 
-// Makes the paragraph the head of a text that no block shows.
-void CutTextBefore(TextEngineContext& context, TeParagraph& head) {
+// Makes the paragraph the head of a chain of its own, shown by no line.
+void CutChainBefore(TeParagraph& head) {
   for (TeParagraph* paragraph = &head; paragraph; paragraph = paragraph->next) {
     TeReleaseLines(*paragraph);
   }
-  if (!head.previous) TeReplaceText(context, head, nullptr);
   TeCutChainBefore(head);
   TeNumberFrom(&head);
+}
+
+// Makes the paragraph the head of a text that no block shows.
+void CutTextBefore(TextEngineContext& context, TeParagraph& head) {
+  if (!head.previous) TeReplaceText(context, head, nullptr);
+  CutChainBefore(head);
 }
 
 // Returns a block of the rest of the flow; null, and nothing happens, when the block is alone.
@@ -257,7 +262,7 @@ TeStatus TeDeleteText(TextEngineContext& context, TeParagraph* chain) {
 }
 
 TeStatus TeCopyText(TextEngineContext& context, const TeParagraph* chain, TeParagraph*& copy) {
-  if (!chain) return TE_ERR_NOT_OBJECT;
+  if (!TeIsEngineObject(context, chain)) return TE_ERR_NOT_OBJECT;
   copy = &TeCopyChain(context, *chain);
   return TE_OK;
 }
@@ -267,7 +272,8 @@ TeStatus TeSplitText(TextEngineContext& context, TeParagraph* first, TeParagraph
     return TE_ERR_NOT_OBJECT;
   }
   if (TeGetFirstInChain(paragraph) != first) return TE_ERR_NO_POSITION;
-  CutTextBefore(context, *paragraph);
+  // Blocks that show the chain go on showing it; at its head nothing is cut off but the lines.
+  CutChainBefore(*paragraph);
   return TE_OK;
 }
 

@@ -119,6 +119,28 @@ TEST_F(Flows, TextCanBeDetachedSplitAndAttachedElsewhere) {
   EXPECT_EQ(LinesOf(*c), Strings{"ccc"});
 }
 
+TEST_F(Flows, SplittingAtTheHeadKeepsTheTextShown) {
+  TeParagraph* text = a->text;
+  ASSERT_EQ(TeSplitText(context, text, text), TE_OK);
+  EXPECT_EQ(context.line_pool.size(), 0u);
+  for (const TeTextBlock* block : {a, b, c}) EXPECT_EQ(block->text, text);
+  EXPECT_EQ(TextOf(text), "aaa bbb ccc|ddd|eee");
+  ASSERT_EQ(TeRecomposeBlock(context, a), TE_OK);
+  EXPECT_EQ(LinesOf(*c), Strings{"eee"});
+}
+
+TEST_F(Flows, OnlyTheContextsOwnTextIsCopied) {
+  FakeHost other_host;
+  TextEngineContext other(other_host);
+  TeParagraph* copy = nullptr;
+  EXPECT_EQ(TeCopyText(other, a->text, copy), TE_ERR_NOT_OBJECT);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(other.paragraph_pool.size(), 0u);
+  ASSERT_EQ(TeCopyText(context, a->text->next, copy), TE_OK);
+  EXPECT_EQ(TextOf(copy), "ddd|eee");
+  ASSERT_EQ(TeDestroyObject(context, copy), TE_OK);
+}
+
 TEST_F(Flows, SpareUpdateRecordsAreGivenBack) {
   ASSERT_EQ(TeDetachText(context, a->text), TE_OK);
   const std::vector<TeTextBlock*> reported = Reported();

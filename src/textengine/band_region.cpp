@@ -130,9 +130,11 @@ bool BandRegion::SetRect(const TeRect& rect) {
   const int64_t first = FloorDiv(rect.y, BandHeight());
   const int64_t end = CeilDiv(rect.Bottom(), BandHeight());
   if (end <= first || end - first > kMaxSpans) return false;
+  // A rectangle of no width still has its bands, as spans that hold no point. One of negative
+  // width gets none, since a span whose ends are swapped would upset every merge.
   std::vector<BandSpan> spans;
-  for (int64_t band = first; band < end; ++band) {
-    AppendSpan(spans, {rect.x, rect.Right(), Saturate(band * BandHeight())});
+  for (int64_t band = first; band < end && rect.width >= 0; ++band) {
+    spans.push_back({rect.x, rect.Right(), Saturate(band * BandHeight())});
   }
   data_.spans = std::move(spans);
   data_.origin = {};

@@ -52,6 +52,15 @@ TEST(BandRegion, ARectangleTakesEveryBandItMeets) {
   EXPECT_EQ(region.SpanCount(), 4);
   EXPECT_EQ(region.Bottom(), 5);
   EXPECT_FALSE(region.SetRect({0, 8, 5, 0}));
+  // A rectangle of no width keeps its bands, which hold no point; one of negative width has none.
+  ASSERT_TRUE(region.SetRect({3, 0, 0, 8}));
+  EXPECT_EQ(region.SpanCount(), 2);
+  EXPECT_FALSE(region.IsEmpty());
+  EXPECT_FALSE(region.ContainsPoint({3, 1}));
+  EXPECT_EQ(region.data().span_box, (TeRect{3, 0, 0, 8}));
+  ASSERT_TRUE(region.SetRect({3, 0, -2, 8}));
+  EXPECT_TRUE(region.IsEmpty());
+  region = Rectangle({1, -5, 7, 10});
   EXPECT_FALSE(region.SetRect({0, 0, 5, kBand * 32768}));
   EXPECT_FALSE(region.Union(BandRegion(kBand + 1)));
 

@@ -48,7 +48,6 @@ bool BandRegion::Inset(int32_t dx, int32_t dy, bool stepped) {
     const int32_t longest = SaturatingMul(2, BandHeight());
     for (int32_t rest = dx; rest != 0 && !result.IsEmpty();) {
       const int32_t step = std::clamp(rest, -longest, longest);
-      result.data_.bounds = bounds;
       if (!result.InsetStep(step, step)) return false;
       rest -= step;
     }

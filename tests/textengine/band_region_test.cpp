@@ -141,6 +141,13 @@ TEST(BandRegion, InsetLooksAlongBothAxes) {
   EXPECT_TRUE(rounded.ContainsPoint({-8, -8}));
   EXPECT_FALSE(rounded.ContainsPoint({-9, -8}));
   EXPECT_EQ(rounded.data().bounds, (TeRect{-16, -16, 72, 72}));
+
+  // Each round of a stepped shrink fits the bounds to what the round before left: the bottom
+  // inside the last band (26 after moving in by 12) is not taken up again in the second round.
+  BandRegion shrunk = Rectangle({0, 0, 40, 38});
+  ASSERT_TRUE(shrunk.Inset(12, 12, true));
+  EXPECT_EQ(shrunk.data().span_box, (TeRect{12, 12, 16, 16}));
+  EXPECT_EQ(shrunk.data().bounds, (TeRect{12, 12, 16, 16}));
 }
 
 TEST(BandRegion, ALineSlotIsTheFirstPlaceWithRoom) {

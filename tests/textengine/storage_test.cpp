@@ -204,6 +204,8 @@ TEST_F(Storage, DamagedStreamsAreRefusedAndLeaveNothing) {
       Block({.mode = 4}).Add(Region(0, 1, 1)).Add(Paragraph()),
       Block({.mode = 4}).Add(Region(10, 2, 1)).Add(Paragraph()),
       Paragraph(),
+      // A damaged header after the block: what it held is lost, so the load fails.
+      Block().Add(Paragraph()).Add(Bytes().Repeat(30)),
   };
   for (const Bytes& stream : streams) {
     SCOPED_TRACE(&stream - streams);

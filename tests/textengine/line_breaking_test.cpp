@@ -191,6 +191,10 @@ TEST_F(LineBreaking, AdvancesIncludeTrackingAndSpecialSpacesIgnoreTheFont) {
                                                 {kTeEndOfText, 0}, {kTeMarker, 0}};
   for (const auto& [code, advance] : cases)
     EXPECT_EQ(TeCharAdvance(context, code), advance) << code;
+  // The bare advance of a code not met yet is the font's, and is not kept for the special code.
+  EXPECT_EQ(TeCharAdvanceRaw(context, kTeEnSpace), 900);
+  EXPECT_EQ(TeCharAdvance(context, kTeEnSpace), 207);
+  EXPECT_EQ(TeCharAdvanceRaw(context, kTeEnSpace), 500);
   EXPECT_EQ(context.style.ascent, -800 * 4);
   EXPECT_EQ(TeSetCurrentStyle(context, TeStyle::None), TE_ERR_BAD_ARG);
 }

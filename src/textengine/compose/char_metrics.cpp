@@ -54,15 +54,17 @@ CRect ScaleFontBox(const TeFontBox& box, bool vertical_flow, double along, doubl
 int32_t TeCharAdvance(TextEngineContext& context, uint16_t code) {
   const int32_t tracking = context.style.letter_spacing.normal;
   if (TeIsDoubleByte(code)) return SaturatingAdd(MeasureChar(context, code), tracking);
-  const int32_t advance = TeCharAdvanceRaw(context, code);
+  int32_t& advance = context.advance_cache[code];
+  if (advance == kTeUnknownAdvance) advance = MeasureSingleByte(context, code);
   return advance != 0 ? SaturatingAdd(advance, tracking) : 0;
 }
 
 int32_t TeCharAdvanceRaw(TextEngineContext& context, uint16_t code) {
   if (TeIsDoubleByte(code)) return 0;
-  int32_t& cached = context.advance_cache[code];
-  if (cached == kTeUnknownAdvance) cached = MeasureSingleByte(context, code);
-  return cached;
+  // The cache holds what TeCharAdvance gives a code, so a plain measure of a special code such as
+  // the soft hyphen is not kept there.
+  const int32_t cached = context.advance_cache[code];
+  return cached == kTeUnknownAdvance ? MeasureChar(context, code) : cached;
 }
 
 int32_t TeCharHalfAdvance(TextEngineContext& context, uint16_t code) {

@@ -17,7 +17,8 @@ constexpr int32_t TeRound(double value) { return TruncToInt(value + 0.5); }
 
 // With the normal letter spacing, unless the character has no width.
 int32_t TeCharAdvance(TextEngineContext& context, uint16_t code);
-// The bare advance of a single-byte character, and half of it; 0 for a double-byte one.
+// The bare advance of a single-byte character, and half of it; 0 for a double-byte one. A code
+// that TeCharAdvance has not met yet is measured as the host's character, never as a special code.
 int32_t TeCharAdvanceRaw(TextEngineContext& context, uint16_t code);
 int32_t TeCharHalfAdvance(TextEngineContext& context, uint16_t code);
 

@@ -146,6 +146,21 @@ TEST_F(LineBreaking, HyphenationKeepsItsLimits) {
   for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(800, text), lines) << text;
 }
 
+// However far a word runs past the end of its line, its hyphens are seen: a word that holds one
+// is split where it fits, not hyphenated after the host's points.
+TEST_F(LineBreaking, AHyphenFarBehindTheLineEndIsSeen) {
+  host.hyphenates = true;
+  const std::string word(200, 'a');
+  const std::pair<std::string, int32_t> cases[] = {
+      {word, 2}, {word + "-b", 3}, {word + "\x1b" + "b", 3}};
+  for (const auto& [text, grade] : cases) {
+    const TeTextBlock* block = NewBlock(500, kTall, text);
+    const TeLine& line = *block->first_line;
+    EXPECT_EQ(line.end, 4) << text;
+    EXPECT_EQ((block->text->cells[line.end - 1].flags & TeCellFlag::Grade).bits(), grade) << text;
+  }
+}
+
 TEST_F(LineBreaking, KerningIsUndoneBeforeAHyphen) {
   host.hyphenates = true;
   host.kerning = -30;

@@ -122,15 +122,38 @@ int64_t TeLineBreaker::IndentOf(const TeLineFrame& frame, TeLineCarry& carry) {
   return indent;
 }
 
+int32_t TeLineBreaker::NextHyphen(int32_t from, int64_t limit) const {
+  const TeCellArray& text = cells();
+  for (int32_t i = from; i < std::min<int64_t>(limit, text.size()); ++i) {
+    const TeCell& cell = text[i];
+    if (cell.code == kTeHyphen || cell.flags.Has(TeCellFlag::SoftHyphen)) return i;
+    if (cell.code == kTeSpace || cell.code == kTeTab || cell.code == kTeEndOfText ||
+        TeEndsLine(cell.code)) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
 // Returns whether the line takes the rest of the text at its normal spacing.
 bool TeLineBreaker::FillLine() {
-  // The end of a word that far past the end of the line no longer matters for where it is split.
+  // The end of a word that far past the end of the line no longer matters for where it is split,
+  // unless a hyphen or a soft hyphen lies between there and the end of the word.
   constexpr int32_t kLookAhead = kTeMaxHyphenatedLetters + 1;
+  // No word of a sound text runs on this far past the end of its line.
+  constexpr int32_t kFarthestHyphen = 1024;
   int32_t past_the_end = 0;
+  int32_t overflow_start = 0;
+  int32_t hyphen_ahead = -1;  // the walk goes on at least up to it
   while (StepChar()) {
     const bool overflowing = !state_.between_words && state_.SqueezedWidth() > available_;
     past_the_end = overflowing ? past_the_end + 1 : 0;
-    if (past_the_end > kLookAhead && state_.index < cells().size()) {
+    if (past_the_end == 1) overflow_start = state_.index;
+    if (past_the_end <= kLookAhead || state_.index >= cells().size()) continue;
+    if (state_.index > hyphen_ahead) {
+      hyphen_ahead = NextHyphen(state_.index, int64_t{overflow_start} + kFarthestHyphen);
+    }
+    if (hyphen_ahead < 0) {
       PushBreak(TeBreakKind::Word);
       break;
     }

@@ -68,6 +68,9 @@ class TeLineBreaker : Pinned {
   int64_t IndentOf(const TeLineFrame& frame, TeLineCarry& carry);
   int32_t FirstLineIndent(int32_t line_number) const;
   bool FillLine();
+  // The first cell from `from` on that is a hyphen or is followed by a soft hyphen; -1 when the
+  // word or the limit comes first.
+  int32_t NextHyphen(int32_t from, int64_t limit) const;
   int32_t PlaceLine(TeLineFrame& frame, bool text_ended);
   TeRect SetLineBounds(TeLineFrame& frame) const;
   void MeasureIndentMarker(int32_t letter_spacing, TeLineCarry& carry) const;

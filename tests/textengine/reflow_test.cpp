@@ -112,6 +112,31 @@ TEST_F(Reflow, OnlyBlocksThatChangedAreReported) {
   EXPECT_EQ(TeRectUnion(vacated, old_area), vacated);
 }
 
+TEST_F(Reflow, OnceALineChangedEveryBlockAfterItIsReported) {
+  TeTextBlock* first = NewBlock(500, HeightFor(1), "one two three");
+  TeTextBlock* second = Continue(first, 500, HeightFor(2));
+  const TeStyle wide = Style([](FakeStyle& s) { s.pitch = 120; });
+  Restyle(first, 0, 3, wide);
+  EXPECT_EQ(LinesOf(*second), (Strings{"two ", "three"}));
+  EXPECT_EQ(Reported(), (std::vector{first, second}));
+}
+
+TEST_F(Reflow, ABlockWithoutLinesMarksTheParagraphThatReachesIt) {
+  TeTextBlock* first = NewBlock(500, HeightFor(1), "one|two|three");
+  TeTextBlock* second = Continue(first, 500, HeightFor(1));
+  TeTextBlock* third = Continue(first, 500, HeightFor(1));
+  TeParagraph* two = first->text->next;
+  // With no lines before it, the paragraph of the first line after it.
+  TeFreeBlockLines(*first);
+  TeFreeBlockLines(*second);
+  for (TeParagraph* p = first->text; p; p = p->next) p->flags.Clear(TeFlag::Compose);
+  EXPECT_EQ(TeMarkShownParagraphs(*second), two->next);
+  EXPECT_FALSE(two->flags.Has(TeFlag::Compose));
+  EXPECT_EQ(TeMarkShownParagraphs(*first), two->next);
+  TeFreeBlockLines(*third);
+  EXPECT_EQ(TeMarkShownParagraphs(*second), first->text);
+}
+
 TEST_F(Reflow, ABlockChangedTwiceWhileSuspendedIsReportedOnce) {
   TeTextBlock* first = NewBlock(500, HeightFor(1), "one|two|three");
   TeTextBlock* second = Continue(first, 500, HeightFor(1));

@@ -47,6 +47,7 @@ TeStatus TeParagraphComposer::TeComposeBlock(TeParagraph& paragraph, TeTextBlock
 
 void TeParagraphComposer::StartOver() {
   paragraph_->first_line = nullptr;
+  line_changed_ = false;
   block_.StartParagraph();
   carry_ = {};
   last_break_ = TeBreakKind::Word;
@@ -120,7 +121,10 @@ bool TeParagraphComposer::ComposeNextLine() {
   }
 
   TeLine& line = TakeLineObject();
-  if (TeStoreLine(line, composed.layout, frame)) line.block->flags |= TeFlag::Changed;
+  if (TeStoreLine(line, composed.layout, frame) || line_changed_) {
+    line_changed_ = true;
+    line.block->flags |= TeFlag::Changed;
+  }
   if (!paragraph_->first_line) paragraph_->first_line = &line;
   last_line_ = &line;
   last_break_ = composed.kind;

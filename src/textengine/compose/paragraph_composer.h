@@ -55,6 +55,8 @@ class TeParagraphComposer : Pinned {
   int32_t lines_in_block_ = 0;
   int32_t empty_lines_ = 0;  // in a row
   bool crossed_block_ = false;
+  // Once one line of the paragraph has changed, the blocks of all later ones are redrawn.
+  bool line_changed_ = false;
 };
 
 }  // namespace tvn

@@ -136,6 +136,9 @@ TeParagraph* TeMarkShownParagraphs(TeTextBlock& block) {
   for (const TeTextBlock* before = block.previous; before && !first; before = before->previous) {
     first = TeLastLineOfBlock(*before);
   }
+  for (const TeTextBlock* after = block.next; after && !first; after = after->next) {
+    first = after->first_line;
+  }
   TeParagraph* paragraph = first ? first->paragraph : block.text;
   if (paragraph) paragraph->flags |= TeFlag::Compose;
   return paragraph;

@@ -19,8 +19,9 @@ TeStatus TeComposeFlow(TextEngineContext& context, TeTextBlock& block);
 // Every flow that has such a block; returns the first failure.
 TeStatus TeComposeMarkedFlows(TextEngineContext& context);
 
-// Marks for composing the paragraphs that the block shows or, when it has no lines, the one that
-// would reach it. Returns the first of them; null for a block without text.
+// Marks for composing the paragraphs that the block shows or, when it has no lines, the one of the
+// nearest line before it in the flow, else after it, else the text's first. Returns the first of
+// them; null for a block without text.
 TeParagraph* TeMarkShownParagraphs(TeTextBlock& block);
 // Removes the block's lines after `line`; all of them without one.
 void TeDropLinesFrom(TeTextBlock& block, TeLine* line);

@@ -287,6 +287,16 @@ TEST_F(Reflow, KeepRulesMoveLinesToTheNextBlock) {
     EXPECT_EQ(LinesOf(*first), Strings(all.begin(), all.begin() + staying));
     EXPECT_EQ(LinesOf(*second), Strings(all.begin() + staying, all.end()));
   }
+
+  // A paragraph kept together leaves a block even when it began at the block's top.
+  host.keep = {.keep_together = true, .keep_with_next = true};
+  TeTextBlock* first = NewBlock(200, HeightFor(4), "aa|bb cc dd|ee");
+  TeTextBlock* second = Continue(first, 200, HeightFor(2));
+  TeTextBlock* third = Continue(first, 200, kTall);
+  Restyle(first, 3, 11, host.kept_style);
+  EXPECT_EQ(LinesOf(*first), Strings{"aa"});
+  EXPECT_EQ(LinesOf(*second), Strings{});
+  EXPECT_EQ(LinesOf(*third), (Strings{"bb ", "cc ", "dd", "ee"}));
 }
 
 TEST_F(Reflow, AnotherContextCanComposeInMidLine) {

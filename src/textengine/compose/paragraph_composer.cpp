@@ -168,12 +168,14 @@ TeLine& TeParagraphComposer::TakeLineObject() {
   return TeCreateLine(*paragraph_, block, last_line_);
 }
 
-// At the bottom of the block where the paragraph began: takes its lines back if too few stay.
+// At the bottom of the block where the paragraph began: takes its lines back if too few stay,
+// even when the paragraph began at the block's top. Once in a later block the paragraph stays,
+// since its lines in the blocks before would then be shown twice.
 void TeParagraphComposer::KeepTogether() {
   if (!keep_.keep_together && keep_.lines_at_bottom <= lines_in_block_) return;
-  const TeLine* first = paragraph_->first_line;
-  if (crossed_block_ || !first || !first->previous) return;
-  last_line_ = first->previous;
+  if (crossed_block_ || !paragraph_->previous) return;
+  TeLine* previous_end = TeLastLineOfParagraph(*paragraph_->previous);
+  last_line_ = previous_end && previous_end->block == block_.block() ? previous_end : nullptr;
   StartOver();
   context_.host.TeHostParagraphDone();
 }

@@ -12,10 +12,11 @@ class Reflow : public ComposeTest {
  protected:
   static int32_t HeightFor(int32_t lines) { return lines * 1200; }
 
-  TeTextBlock* Shaped(std::span<const BandVertex> outline, std::string_view text) {
+  TeTextBlock* Shaped(std::span<const BandVertex> outline, std::string_view text,
+                      TeStyle style = {}) {
     BandRegion region;
     EXPECT_TRUE(region.FromPolygon(outline));
-    TeTextBlock* block = NewBlock(region.data().bounds.Right(), region.Bottom(), text);
+    TeTextBlock* block = NewBlock(region.data().bounds.Right(), region.Bottom(), text, style);
     EXPECT_EQ(TeSetBlockRegion(context, block, &region), TE_OK);
     return block;
   }
@@ -212,6 +213,13 @@ TEST_F(Reflow, ABaselineTakesALineOnEachSideOfAHole) {
   const TeTextBlock* block = Shaped(frame, Repeated("word ", 30));
   EXPECT_EQ(Each(block, &TeLine::x), (Ints{0, 0, 3000, 0, 3000, 0}));
   EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 2200, 2200, 3400, 3400, 4600}));
+
+  // A paragraph that starts on the baseline of the one before goes on beside it.
+  const TeStyle no_gap = Style([](FakeStyle& s) { s.space_before = -100, s.space_after = 100; });
+  block = Shaped(frame, Repeated("word ", 11) + "word|word", no_gap);
+  EXPECT_EQ(LinesOf(*block), (Strings{Repeated("word ", 10), "word word", "word"}));
+  EXPECT_EQ(Each(block, &TeLine::x), (Ints{0, 0, 3000}));
+  EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 2200, 2200}));
 }
 
 TEST_F(Reflow, VerticalTextRunsInColumnsFromTheRight) {

@@ -1,6 +1,7 @@
 #include "textengine/compose/block_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "textengine/compose/block_align.h"
 #include "textengine/compose/style_measures.h"
@@ -48,7 +49,7 @@ void TeBlockFrame::Release() {
   area_ = nullptr;
 }
 
-void TeBlockFrame::StartParagraph() { cursor_ = {}; }
+void TeBlockFrame::StartParagraph() { at_paragraph_start_ = true; }
 
 TeSizeMode TeBlockFrame::SizeModeInFlow() const {
   const TeSizeMode mode = block_->size_mode;
@@ -63,13 +64,14 @@ bool TeBlockFrame::TeQueryLineArea(TeLineFrame& line) {
   line.size_mode = block_->size_mode;
   line.flow_codes = block_->flow_codes;
   line_start_ = cursor_;
+  line_follows_ = !std::exchange(at_paragraph_start_, false) && cursor_.y != kTeBlockTop;
   line_ascent_ = line.ascent;
   return area_ ? PlaceInShape(line) : PlaceInRectangle(line);
 }
 
 bool TeBlockFrame::Refit(TeLineFrame& line, int32_t growth) {
   // A line that follows another in a shaped area is searched for again, in longer steps.
-  const bool follows = area_ && line_start_.y != kTeBlockTop;
+  const bool follows = area_ && line_follows_;
   line.y = follows ? line_start_.y : TeMoveBaseline(line.y, growth);
   if (!area_) return PlaceInRectangle(line);
   const ScopedValue ascent(line.ascent, line_ascent_);

@@ -25,7 +25,8 @@ class TeBlockFrame : Pinned {
   // Fits an automatic size to the lines, aligns them and notes what changed.
   void End();
 
-  // A paragraph never goes on along the baseline of the line before it.
+  // The next line is a paragraph's first. It may go on beside the last line of the paragraph
+  // before, but a growth of its leading lowers it rather than searching again.
   void StartParagraph();
   // Whether the next line may go beside the last one; it moves down by itself when it cannot.
   bool IsShaped() const { return area_ != nullptr; }
@@ -57,6 +58,8 @@ class TeBlockFrame : Pinned {
   SlotCursor cursor_;        // behind the last line
   SlotCursor line_start_;    // before it
   int32_t line_ascent_ = 0;  // with which it was placed
+  bool at_paragraph_start_ = false;
+  bool line_follows_ = false;  // the last line placed follows a line of its own paragraph
 };
 
 }  // namespace tvn

@@ -100,6 +100,20 @@ TEST_F(Selecting, TheCaretStopsOnBothSidesOfAHyphenBreak) {
   }
 }
 
+// A goal that finds the end of a line which ends at a break keeps the caret on that line, though
+// the goal lies short of the line's end.
+TEST_F(Selecting, AGoalThatHitsALinesEndStaysOnThatLine) {
+  for (const int32_t goal : {480, 700}) {
+    TeTextPosition& caret = Select(first, 29, 29)->start;
+    caret.goal_x = context.selection.end.goal_x = goal;
+    Press(kTeKeyUp);
+    TeRevalidateSelection(context);
+    EXPECT_EQ(std::tuple(PlaceOf(caret), caret.x, caret.at_line_end),
+              std::tuple(Place{1, 5}, 500, true))
+        << goal;
+  }
+}
+
 TEST_F(Selecting, UpAndDownKeepTheirColumnAcrossShortLines) {
   const TeTextPosition& caret = Select(first, 32, 32)->start;
   for (const Place& place : {Place{1, 5}, {0, 19}, {0, 14}, {0, 7}}) {

@@ -205,5 +205,29 @@ TEST_F(Selecting, AHiddenCaretThatStepsBackIntoViewHasMoved) {
   EXPECT_FALSE(left.applied);  // or undoing the batch would skip it
 }
 
+// A host that takes the selected characters one by one.
+class CharHost : public FakeHost {
+ public:
+  void HostLineChar(uint16_t code, int32_t, TeStyle, CPoint, CPoint) override {
+    taken.push_back(char(code));
+  }
+  std::string taken;
+};
+using CharMode = BasicEngineTest<CharHost>;
+
+// An end whose x stands for the line's start or end still bounds the characters by its offset.
+TEST_F(CharMode, TheHostGetsTheCharactersBetweenTheOffsets) {
+  TeTextBlock* block = NewBlock(950, 3500, "one two");
+  TeSetHostMode(context, 1);
+  TeLine& line = *block->first_line;
+  TeTextPosition from{.paragraph = block->text, .line = &line, .offset = 2, .x = kTeBeforeStart};
+  TeTextPosition to{.paragraph = block->text, .line = &line, .offset = 5, .x = 500};
+  TeDrawLineHighlight(context, line, &from, &to, nullptr);
+  EXPECT_EQ(host.taken, "e t");
+  host.taken.clear();
+  TeDrawLineHighlight(context, line, &from, nullptr, nullptr);
+  EXPECT_EQ(host.taken, "e two");
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -11,7 +11,8 @@
 namespace tvn {
 namespace {
 
-// One end of a highlighted piece. At a line's start or end, both fields are that sentinel.
+// One end of a highlighted piece. Without a position, both fields are the sentinel of the line's
+// start or end; a position whose x is such a sentinel still bounds the characters by its offset.
 struct Edge {
   int32_t x = 0;
   int32_t offset = 0;
@@ -19,8 +20,7 @@ struct Edge {
 
 Edge EdgeOf(const TeTextPosition* position, int32_t sentinel) {
   if (!position) return {sentinel, sentinel};
-  const bool open = position->x == kTeBeforeStart || position->x == kTeAfterEnd;
-  return {position->x, open ? position->x : position->offset};
+  return {position->x, position->offset};
 }
 
 TeRect PieceOfLine(const TeLine& line, int32_t along, int32_t length) {

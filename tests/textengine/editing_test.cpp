@@ -232,6 +232,21 @@ TEST_F(Editing, WordsAreReplacedUntilTheHostStops) {
   };
   EXPECT_EQ(TeReplaceTextWords(context, block->text, once), TE_STOPPED);
   EXPECT_EQ(TextOf(block->text), "a L,  abab|L last");
+
+  // A pass that stopped early still leaves the selection's end behind what it changed.
+  EXPECT_EQ(TeReplaceSelectionWords(context, Select(block, 0, 17), once), TE_STOPPED);
+  EXPECT_EQ(TextOf(block->text), "a L,  |L last");
+  EXPECT_EQ(Selected(), (TeRange{0, 13}));
+}
+
+TEST_F(Editing, ADeletionCanWaitForTheNextComposition) {
+  TeTextBlock* block = NewBlock(1000, 9000, "abc|def");
+  ASSERT_EQ(TeDeleteSelection(context, Select(block, 1, 5), false), TE_OK);
+  EXPECT_EQ(TextOf(block->text), "aef");
+  EXPECT_EQ(Selected(), (TeRange{1, 1}));
+  EXPECT_TRUE(block->text->flags.Has(TeFlag::Compose));
+  ASSERT_EQ(TeRecomposeBlock(context, block), TE_OK);
+  EXPECT_EQ(LinesOf(*block), Strings{"aef"});
 }
 
 // Random edits against a pair of strings. The lines must be those of a fresh composition.

@@ -103,7 +103,16 @@ TeStatus TeSetSelectionCase(TextEngineContext& context, TeSelection* selection, 
   });
 }
 
-TeStatus TeDeleteSelection(TextEngineContext& context, TeSelection* selection) {
+TeStatus TeDeleteSelection(TextEngineContext& context, TeSelection* selection, bool recompose) {
+  if (!recompose) {
+    if (!TeAcceptSelection(context, selection)) return TE_ERR_NOT_OBJECT;
+    if (!selection->start.paragraph) return TE_OK;
+    TeTrackedSelection ordered(context, *selection);
+    TeOrderSelection(ordered);
+    TeRemoveSelectedText(context, ordered);
+    *selection = ordered;
+    return TE_OK;
+  }
   return EditAndCompose(context, selection, [&](TeTrackedSelection& ordered) {
     TeRemoveSelectedText(context, ordered);
     *selection = ordered;

@@ -14,7 +14,10 @@ namespace tvn {
 
 TeStatus TeSetSelectionStyle(TextEngineContext& context, TeSelection* selection, TeStyle style);
 TeStatus TeSetSelectionCase(TextEngineContext& context, TeSelection* selection, TeCaseMode mode);
-TeStatus TeDeleteSelection(TextEngineContext& context, TeSelection* selection);
+// Without recomposing, the text's lines are left as they were and nothing is reported; the
+// paragraphs stay marked for the next composition.
+TeStatus TeDeleteSelection(TextEngineContext& context, TeSelection* selection,
+                           bool recompose = true);
 // The chain belongs to the context until it is attached or given to TeDestroyObject.
 TeStatus TeCutSelection(TextEngineContext& context, TeSelection* selection, TeParagraph*& chain);
 TeStatus TeCopySelection(TextEngineContext& context, TeSelection* selection, TeParagraph*& chain);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "compose_fixture.h"
+#include "textengine/compose/block_align.h"
 
 namespace tvn::test {
 namespace {
@@ -239,6 +240,22 @@ TEST_F(Reflow, VerticalTextRunsInColumnsFromTheRight) {
   ASSERT_EQ(TeSetAutoHeight(context, block), TE_OK);
   EXPECT_EQ(block->height, 1400);
   EXPECT_EQ(Each(block, &TeLine::x), Ints{2000});
+}
+
+// Lines that were not there before are drawn; they add nothing to the block's damage.
+TEST_F(Reflow, LinesBeyondTheSnapshotAreMarkedButDamageNothing) {
+  TeTextBlock* block = NewBlock(500, kTall, "one|two");
+  TeSnapshotBlockLines(context, *block);
+  context.line_snapshot.pop_back();
+  block->flags.Clear(TeFlag::Changed);
+  for (TeLine* line = block->first_line; line; line = line->next)
+    line->flags.Clear(TeFlag::Changed);
+  const TeRect damage = block->damage;
+  TeCompareBlockLines(context, *block);
+  EXPECT_FALSE(block->flags.Has(TeFlag::Changed));
+  EXPECT_EQ(block->damage, damage);
+  EXPECT_FALSE(block->first_line->flags.Has(TeFlag::Changed));
+  EXPECT_TRUE(block->first_line->next->flags.Has(TeFlag::Changed));
 }
 
 TEST_F(Reflow, LinesAreAlignedInTheBlocksHeight) {

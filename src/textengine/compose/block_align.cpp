@@ -144,10 +144,8 @@ void TeCompareBlockLines(TextEngineContext& context, TeTextBlock& block) {
     }
     if (line) line = line->next;
   }
-  for (; line; line = line->next) {
-    line->flags |= TeFlag::Changed;
-    block.flags |= TeFlag::Changed;
-  }
+  // New lines are drawn as lines; they damage nothing that was drawn before.
+  for (; line; line = line->next) line->flags |= TeFlag::Changed;
 }
 
 }  // namespace tvn

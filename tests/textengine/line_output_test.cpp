@@ -103,6 +103,11 @@ TEST_F(LineOutput, AnAnnotationStandsOverItsBaseCharacter) {
     EXPECT_EQ(TeLineCharX(context, line, 2), x + advance);
     EXPECT_EQ(TeHitLine(context, line, {120, 0}).offset, 3);
   }
+
+  // Only the letters of an annotation stand over the base; a space in it is a space of the line.
+  TeTextBlock* spaced = NewBlock(1000, kTall, "Ar by");
+  Restyle(spaced, 1, 3, host.annotation_style);
+  EXPECT_EQ(spaced->first_line->width, 400);
 }
 
 TEST_F(HitTest, EveryPointFindsTheNearestPlace) {

@@ -54,10 +54,6 @@ bool TeLineBreaker::StepChar() {
   while (paragraph_->runs.StartOf(state_.next_run) <= state_.index) EnterRun();
   TeCell& cell = cells()[state_.index];
   cell.flags.Clear(TeCellFlag::LineEnd | TeCellFlag::Grade);
-  if (run_metrics_[state_.next_run - 1 - first_run_].annotation && cell.code >= kTeSpace) {
-    StepAnnotationChar();
-    return true;
-  }
   switch (cell.code) {
     case kTeIndentMarker:
       cell.advance = 0;
@@ -124,7 +120,12 @@ bool TeLineBreaker::StepWordChar(TeCell& cell) {
   return true;
 }
 
+// Annotation runs belong to ideographic text; in other scripts their letters are plain letters.
 bool TeLineBreaker::StepCjkChar(const TeCell& cell) {
+  if (run_metrics_[state_.next_run - 1 - first_run_].annotation) {
+    StepAnnotationChar();
+    return true;
+  }
   if (state_.group_skip > 0) {
     --state_.group_skip;
   } else {

@@ -91,6 +91,29 @@ inline void TeSetDefaultStyle(TextEngineContext& context, TeStyle style) {
 inline void TeSetHostMode(TextEngineContext& context, uint16_t mode) { context.host_mode = mode; }
 inline uint16_t TeGetHostMode(const TextEngineContext& context) { return context.host_mode; }
 
+// Answers a query that no host has a use for: the answer is always 0.
+inline TeStatus TeReservedQuery(const TextEngineContext&, int32_t, int32_t, int32_t,
+                                int32_t& answer) {
+  answer = 0;
+  return TE_OK;
+}
+
+// The memory modes of the engine's allocator. The standard allocator has none, so setting one
+// changes nothing.
+inline void TeSetMemoryMode(int32_t) {}
+inline TeStatus TeMemoryMode0() {
+  TeSetMemoryMode(0);
+  return TE_OK;
+}
+inline TeStatus TeMemoryMode1() {
+  TeSetMemoryMode(1);
+  return TE_OK;
+}
+inline TeStatus TeMemoryMode2() {
+  TeSetMemoryMode(2);
+  return TE_OK;
+}
+
 // What TeReleaseMemory may give back.
 enum class TeSpareMemory : uint32_t {
   StyleValues = 0x1,

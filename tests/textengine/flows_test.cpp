@@ -129,6 +129,18 @@ TEST_F(Flows, SplittingAtTheHeadKeepsTheTextShown) {
   EXPECT_EQ(LinesOf(*c), Strings{"eee"});
 }
 
+// Text without a style cannot be measured; it is refused before any line is made for it.
+TEST_F(Flows, TextWithoutAStyleIsNotComposed) {
+  TeTextBlock* block = NewBlock(500, 2500, "abc|xyz");
+  TeParagraph& unstyled = *block->text->next;
+  const TeLine* shown = unstyled.first_line;
+  unstyled.runs = RunList(TeStyle::None);
+  unstyled.flags |= TeFlag::Measure | TeFlag::Compose;
+  EXPECT_EQ(TeRecomposeBlock(context, block), TE_ERR_BAD_ARG);
+  EXPECT_EQ(unstyled.first_line, shown);
+  EXPECT_EQ(LinesOf(*block), (Strings{"abc", "xyz"}));
+}
+
 TEST_F(Flows, OnlyTheContextsOwnTextIsCopied) {
   FakeHost other_host;
   TextEngineContext other(other_host);

@@ -1,13 +1,19 @@
 // How a frame's shape becomes the polyline that its text follows: direction, start and side.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <utility>
 
+#include "model/bodies/simple_geometry.h"
 #include "model/measuring_context.h"
 #include "text/frame_layout.h"
 
 namespace tvn {
 namespace {
+
+// The deviation allowed where the shape flattens its own curves.
+constexpr int32_t kFlatness = 1;
 
 // A combined offset from here up lies on the first side.
 constexpr int32_t kFirstSideOffset = 100;
@@ -50,6 +56,35 @@ bool RunsForward(const CShapeRecord& polyline, GeometryKind kind) {
   return CornerDistance(ends[1]) > CornerDistance(ends[0]);
 }
 
+// Whether each cubic of the chain runs along its chord, as the edges of a polygon do.
+bool IsStraightChain(PointSpan chain) {
+  constexpr double kLeeway = 1;
+  for (size_t i = 0; i + 3 < chain.size(); i += 3) {
+    const CPoint from = chain[i], to = chain[i + 3];
+    const double length = PointDistance(from, to);
+    for (const CPoint control : {chain[i + 1], chain[i + 2]}) {
+      const double away = length == 0 ? PointDistance(control, from)
+                                      : std::abs(double(to.x - from.x) * (control.y - from.y) -
+                                                 double(to.y - from.y) * (control.x - from.x)) /
+                                            length;
+      if (away > kLeeway) return false;
+    }
+  }
+  return true;
+}
+
+// The first outline with its curves, when it has any; they are flattened only once transformed,
+// so that a curve that the transform enlarges stays smooth. A polygon keeps its own points.
+std::optional<CShapeRecord> CurvedOutlineOf(const CShapeGeometry& outline) {
+  if (const auto* simple = dynamic_cast<const CSimpleGeometry*>(&outline))
+    return simple->NativeRecord();
+  CShapeList curves;
+  if (!outline.BuildShapeRecords(curves, /*to_bezier=*/true, kFlatness) || curves.empty() ||
+      curves[0].kind != ShapeKind::Bezier || IsStraightChain(curves[0].points))
+    return std::nullopt;
+  return std::move(curves[0]);
+}
+
 void ArrangePoints(CShapeRecord& polyline, PathAnchorKind anchor, int64_t index, bool reversed) {
   PointArray& points = polyline.points;
   const int64_t count = std::ssize(points);
@@ -86,9 +121,13 @@ void ArrangePoints(CShapeRecord& polyline, PathAnchorKind anchor, int64_t index,
 }  // namespace
 
 bool FrameLayout::BuildPathPolyline(CShapeRecord& polyline, const CShapeGeometry& outline) {
-  CShapeList outlines = OutlinesOf(outline);
-  if (outlines.empty()) return false;
-  polyline = std::move(outlines[0]);
+  std::optional<CShapeRecord> first = CurvedOutlineOf(outline);
+  if (!first) {
+    CShapeList outlines = OutlinesOf(outline);
+    if (outlines.empty()) return false;
+    first = std::move(outlines[0]);
+  }
+  polyline = std::move(*first);
   polyline.ApplyTransform(transform, true);
   polyline.ToPolygon();
   PointArray& points = polyline.points;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "model/bodies/ellipse_geometry.h"
 #include "model/bodies/poly_geometry.h"
 #include "text/frame_layout.h"
 
@@ -106,6 +108,30 @@ TEST(PathGeometry, AClosedPathIsTurnedAndOpenedForItsPlacement) {
     EXPECT_EQ(polyline.points[0], ring[first]) << given.placement << given.flip;
     EXPECT_EQ(polyline.points[1], ring[second]) << given.placement << given.flip;
     EXPECT_EQ(polyline.points.back(), polyline.points.front());
+  }
+}
+
+TEST(PathGeometry, CurvesAreFlattenedAfterTheTransformThatEnlargesThem) {
+  constexpr double kScale = 100;
+  constexpr int32_t kRadius = 100;
+  constexpr int32_t kControl = 55;  // Where cubics come nearest to a quarter of a circle.
+  const CEllipseGeometry circle({-kRadius, -kRadius, kRadius, kRadius});
+  const CPolyGeometry quarter(
+      kBezierControl,
+      PointArray{{kRadius, 0}, {kRadius, kControl}, {kControl, kRadius}, {0, kRadius}}, false);
+  for (const CShapeGeometry* shape : std::array<const CShapeGeometry*, 2>{&circle, &quarter}) {
+    FrameLayout layout;
+    layout.transform = CTransform(CAffineMatrix{kScale, 0, 0, kScale, 0, 0});
+    CShapeRecord polyline;
+    ASSERT_TRUE(layout.BuildPathPolyline(polyline, *shape));
+    const PointArray& points = polyline.points;
+    ASSERT_GT(points.size(), 2u);
+    // How far each chord's middle lies inside the arc between its ends.
+    for (size_t i = 1; i < points.size(); ++i) {
+      const CPoint middle{(points[i - 1].x + points[i].x) / 2, (points[i - 1].y + points[i].y) / 2};
+      const double ends = (PointDistance(points[i - 1], {}) + PointDistance(points[i], {})) / 2;
+      ASSERT_NEAR(PointDistance(middle, {}), ends, 5) << i;
+    }
   }
 }
 

@@ -11,6 +11,12 @@ class CSimpleGeometry : public CShapeGeometry {
   bool BuildShapeRecords(CShapeList& shapes, bool to_bezier, int32_t flatness) const final;
   int32_t GetControlPointCount() const final;
   std::vector<CPoint> GetControlPoints(int32_t maximum) const override;
+  // The one record as it stands, curves and box primitives unflattened.
+  CShapeRecord NativeRecord() const {
+    CShapeRecord record;
+    SetRecord(record);
+    return record;
+  }
 
  protected:
   using CShapeGeometry::CShapeGeometry;

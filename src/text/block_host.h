@@ -65,7 +65,9 @@ class CTextBlockHost : Pinned {
 
   TextBlockHostRecord record;
   std::optional<BandRegion> region;  // The block has its own copy.
-  bool collect_bounds = false;
+  // 0: drawing leaves drawn_bounds alone; 1 while the editor or a measure wants them. Other values
+  // from files collect too, and are written back as they were.
+  int32_t collect_bounds = 0;
   CRect drawn_bounds;  // Of the text drawn last while bounds were collected.
   // As read: the place that the writer gave, or, from other writers, the block's address then.
   uint32_t stored_place = 0;

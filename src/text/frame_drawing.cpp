@@ -83,7 +83,7 @@ bool DrawFrameText(const CTextFrameBinding& binding, CTextFrame* frame, CRect* c
   if (!clip) DrawBackground(*frame, context);
 
   doc.draw_continue = true;
-  const bool collect = state.block_host->collect_bounds;
+  const bool collect = state.block_host->collect_bounds != 0;
   if (collect && state.keep_caret <= 0) state.block_host->drawn_bounds = kEmptyRect;
   const ScopedDrawFlags collecting(context, collect ? DrawFlag::CollectBounds : DrawFlags{},
                                    DrawFlag::CollectBounds);

@@ -92,7 +92,7 @@ CRect CTextFrame::GetBounds(CRenderContext& context, BoundsMode mode, PaintFlags
   CRect bounds = state.IsInShape() ? ShapeBounds(state, context, mode, flags) : kEmptyRect;
   // Only bullets reach beyond a shape.
   if ((state.IsInShape() && !state.HasBullets()) || state.EngineTextLength() == 0) return bounds;
-  const ScopedValue collect(state.block_host->collect_bounds, true);
+  const ScopedValue collect(state.block_host->collect_bounds, 1);
   const ScopedValue no_caret(engine_doc->selection, nullptr);
   Draw(context, flags, /*transformed=*/true);
   UnionRects(bounds, bounds, state.block_host->drawn_bounds);

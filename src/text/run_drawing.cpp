@@ -149,7 +149,7 @@ void CTextEngineDoc::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, 
                                  bool& first_run, TeTextBlock* block) {
   if (glyphs.empty() || !draw_continue || !render_context) return;
   CTextFormatHolder& holder = *HolderOf(run.style);
-  const ScopedDrawFlags collecting(*render_context, frame->state.block_host->collect_bounds
+  const ScopedDrawFlags collecting(*render_context, frame->state.block_host->collect_bounds == 1
                                                         ? DrawFlag::CollectBounds
                                                         : DrawFlags{});
 

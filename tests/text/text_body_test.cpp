@@ -284,19 +284,23 @@ TEST(TextBody, LayoutAndHostAreWrittenFieldByField) {
   fields.Field(139, Bytes().F64(1).F64(0).F64(0).F64(1).Repeat(22)).Field(142, {0, 0});
   EXPECT_EQ(WrittenRiff(layout), Bytes().Group(0x80000088, fields));
 
-  const auto host = [](uint32_t address) {
+  const auto host = [](uint32_t address, int16_t collects) {
     Bytes body = Bytes().U32(1).U32(2).U32(address);
     for (int value = 3; value < 17; ++value) body.I32(value);
-    return Bytes().Field(132, body.I16(1).Rect({17, 18, 19, 20})).U32(0x80000085);
+    return Bytes().Field(132, body.I16(collects).Rect({17, 18, 19, 20})).U32(0x80000085);
   };
-  RiffReader in(host(0xdeadbeef));
-  CTextBlockHost read;
-  ASSERT_TRUE(read.ReadRiff(in));
-  EXPECT_EQ(std::tuple(read.record.block, read.record.text_rect.left, read.record.height),
-            std::tuple(nullptr, 7, 16));
-  // In place of the address, the frame's place in its chain.
-  EXPECT_EQ(WrittenRiff([&](CRiffArchive& out) { return read.WriteRiff(out, 3); }),
-            Bytes().U32(0x80000084).Add(host(3)));
+  // Whatever the word that asks for the bounds of drawn text holds, it is written back.
+  for (const int16_t collects : {0, 1, 2, -3}) {
+    RiffReader in(host(0xdeadbeef, collects));
+    CTextBlockHost read;
+    ASSERT_TRUE(read.ReadRiff(in));
+    EXPECT_EQ(std::tuple(read.record.block, read.record.text_rect.left, read.record.height),
+              std::tuple(nullptr, 7, 16));
+    EXPECT_EQ(read.collect_bounds, collects);
+    // In place of the address, the frame's place in its chain.
+    EXPECT_EQ(WrittenRiff([&](CRiffArchive& out) { return read.WriteRiff(out, 3); }),
+              Bytes().U32(0x80000084).Add(host(3, collects)));
+  }
 }
 
 TEST(TextBody, TheOldestFilesHaveTheSymbolsTransformInTheShape) {

@@ -55,7 +55,7 @@ void CTextEditor::FlushTypeAhead() {
   WithHighlightHidden([this] {
     CTextBlockHost& host = *state().block_host;
     const bool never_drawn = state().IsOnPath() && !host.drawn_bounds.IsValid();
-    if (never_drawn) host.collect_bounds = true;
+    if (never_drawn) host.collect_bounds = 1;
     if (ApplyKeys() == TE_OK && !TeGetUpdates(engine()).empty()) ShowTypedText(never_drawn);
     // Text that has not been composed cannot be measured.
     if (engine().composition_allowed) FitToText();

@@ -89,7 +89,7 @@ void CTextEditor::BeginEditing() {
   document.last_caret_frame = frame_.GetPtr();
   document.chain_transform.reset();
   document.line_cursor = 0;
-  if (!state().IsInShape()) state().block_host->collect_bounds = true;
+  if (!state().IsInShape()) state().block_host->collect_bounds = 1;
   FitToText();
   if (window_) ::SetTimer(window_, kEditingTimer, kEditingTimerMilliseconds, nullptr);
 }
@@ -164,7 +164,7 @@ void CTextEditor::Finish() {
   doc().selection = nullptr;
   if (placement_waits_)
     frame_->SetFrameLayout(state().anchor, *placed_code_, state().GetAlignment());
-  state().block_host->collect_bounds = false;
+  state().block_host->collect_bounds = 0;
 
   const bool redraw = window_ && &context_ != GetDefaultRenderContext() && frame_->owner &&
                       !Has(CaretFlag::NoFinalRedraw);
@@ -184,7 +184,7 @@ void CTextEditor::Release() {
     ::KillTimer(window_, kEditingTimer);
     StopTypeAheadTimer(window_, *this);
   }
-  if (state().block_host) state().block_host->collect_bounds = false;
+  if (state().block_host) state().block_host->collect_bounds = 0;
   state().keep_caret = 0;
   CTextEngineDoc& document = doc();
   document.caret_flags.Clear(kEditingModes | CaretFlag::NoFinalRedraw);

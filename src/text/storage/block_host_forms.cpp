@@ -16,12 +16,12 @@ bool CTextBlockHost::ReadRiff(CDocArchive& in) {
   return in.ReadGroup(FieldTag(kBlockHostTag).EndTag(), [&](uint32_t tag) {
     if (tag != kRecordField) return in.SkipTaggedField(tag);
     TeRect& bounds = record.text_bounds;
-    int16_t collects = collect_bounds;
+    int16_t collects = static_cast<int16_t>(collect_bounds);
     const bool read =
         in.ReadField(record.host_word0, record.host_word1, stored_place, record.frame_rect,
                      record.text_rect, bounds.x, bounds.y, bounds.width, bounds.height,
                      record.width, record.height, collects, drawn_bounds);
-    collect_bounds = collects != 0;
+    collect_bounds = collects;
     return read;
   });
 }
@@ -34,7 +34,7 @@ bool CTextBlockHost::ReadStream(CDocArchive& in) {
                record.height, bounds.x, bounds.y, bounds.width, bounds.height, record.frame_rect,
                record.text_rect, drawn_bounds))
     return false;
-  collect_bounds = flags & kStreamCollectsBounds;
+  collect_bounds = (flags & kStreamCollectsBounds) != 0;
   return true;
 }
 
@@ -43,8 +43,8 @@ bool CTextBlockHost::WriteRiff(CDocArchive& out, uint32_t place) const {
   return out.Write(kBlockHostTag) &&
          out.WriteField(kRecordField, record.host_word0, record.host_word1, place,
                         record.frame_rect, record.text_rect, bounds.x, bounds.y, bounds.width,
-                        bounds.height, record.width, record.height, int16_t{collect_bounds},
-                        drawn_bounds) &&
+                        bounds.height, record.width, record.height,
+                        static_cast<int16_t>(collect_bounds), drawn_bounds) &&
          out.Write(FieldTag(kBlockHostTag).EndTag());
 }
 

@@ -48,6 +48,11 @@ bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
 CRect CSymbol::GetBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags) {
   const ScopedObjectLock lock;
   const ScopedTransform transform(context, transform_);
+  return GetOwnBoundsOn(context, mode, flags);
+}
+
+CRect CSymbol::GetOwnBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags) {
+  const ScopedObjectLock lock;
   const AttrSaveBlock attributes = PushSymbolAttributes(*this, context, flags);
   return CalcBounds(context, mode, attributes.mask());
 }

@@ -62,6 +62,8 @@ class CSymbol : public CRefObject, public CStyleOwner {
 
   // Measured under the context's transforms and attributes, in page coordinates.
   virtual CRect GetBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags);
+  // The same measure in the symbol's own space, its transform left out.
+  CRect GetOwnBoundsOn(CRenderContext& context, BoundsMode mode, PaintFlags flags);
   CRect ComputeBounds(CRenderContext& context, PaintFlags flags = {}) {
     return GetBoundsOn(context, BoundsMode::Visual, flags);
   }

@@ -9,12 +9,17 @@
 namespace tvn {
 namespace {
 
-// In the owner's space, as the runs' own attributes draw it.
-CRect MeasureText(CTextFrame& frame) {
+// In the owner's space. Text on a path lies behind the owner's visual bounds, measured afresh;
+// other text behind its own, as the runs' own attributes draw it.
+CRect MeasureBackground(CTextFrame& frame) {
   CTextEngineDoc& doc = *frame.engine_doc;
   // Measuring is a drawing pass of its own.
   const ScopedValue context(doc.render_context);
   const ScopedValue flags(doc.draw_flags);
+  if (frame.state.IsOnPath() && frame.owner) {
+    frame.owner->InvalidateVisualBounds();
+    return frame.owner->GetOwnBoundsOn(*ScopedMeasuringContext(), BoundsMode::Visual, {});
+  }
   const ScopedValue own_attributes(doc.attribute_mode, true);
   return frame.GetBounds(*ScopedMeasuringContext(), BoundsMode::Visual);
 }
@@ -29,7 +34,7 @@ void DrawBackground(CTextFrame& frame, CRenderContext& context) {
   if (state.IsInShape()) {
     area = OutlinesOf(*state.shape);
     if (!state.transform.IsIdentity()) area.ApplyTransform(state.transform, true, false);
-  } else if (const CRect bounds = MeasureText(frame); bounds.IsValid()) {
+  } else if (const CRect bounds = MeasureBackground(frame); bounds.IsValid()) {
     area.Add().InitRect(ShapeKind::Rectangle, bounds);
   }
   if (area.empty()) return;

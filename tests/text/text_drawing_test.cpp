@@ -1,6 +1,7 @@
 // Layout and drawing of engine text, in real fonts.
 #include <gtest/gtest.h>
 
+#include "attributes/wide_pen.h"
 #include "geometry/rects.h"
 #include "model/bodies/line_geometry.h"
 #include "render/attributes/solid_fill.h"
@@ -252,6 +253,20 @@ TEST(TextDrawing, BulletsBackgroundsAndPathsFollowTheOwnerAndStayInItsBounds) {
     ASSERT_TRUE(frame->Draw(*untransformed.context, {}, false));
     EXPECT_EQ(paper.canvas.Differences(untransformed.canvas), 0);
   }
+}
+
+TEST(TextDrawing, TextOnAPathHasItsOwnersVisualBoundsBehindIt) {
+  const auto on_path = Typeset({{"Along"}});
+  on_path->SetShape(MakeRef<CLineGeometry>(CPoint{}, CPoint{4000, 2000}), {0x10, 0, 0, 1}, nullptr);
+  on_path->state.second_fill = kRedFill.Clone();
+  const auto symbol = MakeRef<CTextSymbol>(on_path);
+  const CWidePen pen({600, 600}, std::make_unique<CSolidFill>(EngineColorRed));
+  symbol->SetPen(&pen);
+  const CRect owner = symbol->GetBounds();
+  EXPECT_GT(owner.Width(), BoundsOf(*on_path).Width());
+  const auto fills = CallsFor(*on_path, DeviceOp::FillPolygons);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0].shapes.Bounds(), owner);
 }
 
 TEST(TextDrawing, AnInlineBulletTakesItsWidthAndTwoOffsets) {

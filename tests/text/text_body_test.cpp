@@ -382,8 +382,19 @@ TEST(TextBody, AFrameOfImpossibleSizeShowsQuestionMarks) {
       const bool lost = i == broken || i == 3;
       EXPECT_EQ(FrameOf(symbols, i).state.GetText(), lost ? "???" : kWords);
       EXPECT_EQ(!FrameOf(symbols, i).engine_doc, lost);
+      EXPECT_TRUE(FrameOf(symbols, i).state.shape) << i;
     }
   }
+}
+
+TEST(TextBody, AFrameThatStoresPlainTextKeepsItsShape) {
+  const Bytes fields = Bytes().Field(128, Bytes().Text("ab").U8(0)).Add(Column().RiffLayout());
+  const CSymbolList read = SymbolsOfRecords(TextRecord(fields));
+  const CTextFrameState& state = FrameOf(read).state;
+  EXPECT_TRUE(state.plain_mode);
+  EXPECT_EQ(state.text, "ab");
+  ASSERT_TRUE(state.shape);
+  EXPECT_EQ(state.shape->kind(), GeometryKind::Rectangle);
 }
 
 TEST(TextBody, MissingPartsAndFalseReferencesFailAndRepeatsAreIgnored) {

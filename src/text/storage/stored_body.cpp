@@ -26,7 +26,7 @@ void AddHolder(CTextFrameState& state, const StoredHolder& stored) {
   state.holders.SetHolderId(holder, stored.key);
 }
 
-// The frame shares its document with no other.
+// The frame shares its document with no other. It keeps its shape, and whatever layout was read.
 void MakePlain(CTextFrame& frame, std::string text) {
   CTextFrameState& state = frame.state;
   frame.engine_doc.reset();
@@ -36,7 +36,6 @@ void MakePlain(CTextFrame& frame, std::string text) {
   state.holders.Clear();
   state.paragraph_format.reset();
   state.text_attr.reset();
-  state.shape.Release();
 }
 
 // The engine makes no block of such a size.

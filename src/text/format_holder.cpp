@@ -30,7 +30,9 @@ CTextFormatHolder::CTextFormatHolder(const CTextFormatHolder& source)
       bullet_origin(source.bullet_origin),
       bullet_bounds(source.bullet_bounds) {
   const bool bulleted = flags.Has(HolderFlag::HangingBullet | HolderFlag::InlineBullet);
-  if (!bulleted || !paragraph_format.bullet_symbol) DropBullet();
+  if (bulleted && paragraph_format.bullet_symbol) return;
+  DropBullet();
+  source.flags = {};
 }
 
 TextFormatRefs CTextFormatHolder::Refs() const {

@@ -79,8 +79,9 @@ class CTextFormatHolder : public CRefObject {
   OwnedAttribute<CPenAttr> pen;
   OwnedAttribute<CShadowAttr> shadow;
 
-  // These change while text is measured and drawn, under the object lock.
-  Flags<HolderFlag> flags;
+  // These change while text is measured and drawn, under the object lock. A copy clears the
+  // source's flags when they claim a bullet that the source does not have.
+  mutable Flags<HolderFlag> flags;
   CPoint bullet_origin;
   CRect bullet_bounds;
 

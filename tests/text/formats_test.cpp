@@ -69,6 +69,41 @@ TEST(ParagraphFormat, OwnsItsBulletAndStoresItAsHanging) {
   EXPECT_FALSE(BulletSymbol(MakeRef<CShapeSymbol>()));
 }
 
+TEST(FormatHolder, ACopyKeepsARealBulletAndClearsAFalseClaimInBoth) {
+  const CFontSpec font = TestFont();
+  CParagraphFormat bulleted;
+  bulleted.bullet_placement = 2;
+  bulleted.bullet_offset = 30;
+  bulleted.bullet_symbol = BulletSymbol(Dot(100));
+  const Flags<HolderFlag> claim = HolderFlag::InlineBullet | HolderFlag::BulletBoundsStale;
+
+  CTextFormatHolder real({&font, &bulleted}, nullptr);
+  real.flags = claim;
+  real.bullet_bounds = {1, 2, 3, 4};
+  const CTextFormatHolder real_copy(real);
+  EXPECT_EQ(real_copy.flags, claim);
+  EXPECT_EQ(real.flags, claim);
+  EXPECT_EQ(real_copy.bullet_bounds, real.bullet_bounds);
+  EXPECT_EQ(real_copy.paragraph_format.bullet_offset, 30);
+  ASSERT_TRUE(real_copy.paragraph_format.bullet_symbol);
+  EXPECT_NE(real_copy.paragraph_format.bullet_symbol.get(), bulleted.bullet_symbol.get());
+
+  // Flags without a symbol, and a symbol without flags.
+  const CParagraphFormat plain;
+  for (const auto& [format, flags] : {std::pair{&plain, claim}, {&bulleted, Flags<HolderFlag>{}}}) {
+    CTextFormatHolder lacking({&font, format}, nullptr);
+    lacking.flags = flags;
+    lacking.bullet_bounds = {1, 2, 3, 4};
+    const CTextFormatHolder copy(lacking);
+    EXPECT_EQ(copy.flags, Flags<HolderFlag>{});
+    EXPECT_EQ(lacking.flags, Flags<HolderFlag>{});
+    EXPECT_EQ(copy.bullet_bounds, CRect{});
+    EXPECT_EQ(copy.paragraph_format.bullet_offset, 0);
+    EXPECT_EQ(copy.paragraph_format.bullet_placement, 0);
+    EXPECT_FALSE(copy.paragraph_format.bullet_symbol);
+  }
+}
+
 TEST(TextAttrRecord, StoredForms) {
   TextAttrRecord record{TextEffect::SmallCaps, 1, 2, 3, -4, 65541};
   EXPECT_EQ(WrittenRiff([&](auto& out) { return record.WriteRiff(out); }),

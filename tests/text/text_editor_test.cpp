@@ -228,11 +228,21 @@ TEST_F(TextEditorTest, ShiftSelectsAndEveryHighlightIsErasedAgain) {
   editor->ShowCaret();
   EXPECT_EQ(sheet.InkCount(), selected);
 
-  // This character has the code of an arrow key.
+  // With the shift key down, a character with the code of an arrow key goes on with the keyboard
+  // selection, whose moving end goes on from where it was; any other character ends it.
   editor->OnKey(WM_CHAR, '%', 1, true);
   Press(VK_RIGHT, 1, true);
   EXPECT_EQ(Text(), "%cond line|third line");
+  EXPECT_EQ(Selection(), Range({0, 0}, {0, 1}));
+  editor->OnKey(WM_CHAR, 'A', 1, true);
+  Press(VK_RIGHT, 1, true);
+  EXPECT_EQ(Text(), "Acond line|third line");
   EXPECT_EQ(Selection(), Range({0, 1}, {0, 2}));
+  // So does Delete.
+  Press(VK_DELETE, 1, true);
+  Press(VK_RIGHT, 1, true);
+  EXPECT_EQ(Text(), "Aond line|third line");
+  EXPECT_EQ(Selection(), Range({0, 1}, {0, 3}));
 }
 
 TEST_F(TextEditorTest, ASavedSelectionIsCutToTheTextThatRemains) {

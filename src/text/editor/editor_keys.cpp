@@ -40,7 +40,7 @@ bool CTextEditor::OnKey(UINT message, UINT code, UINT repeat, bool shift) {
   if (!Has(CaretFlag::KeyboardSelecting)) {
     if (shift && message == WM_KEYDOWN && IsMotionKey(code) && !state().IsOnPath())
       BeginKeyboardSelection();
-  } else if (!shift || message == WM_CHAR || (message != WM_KEYDOWN && !IsMotionKey(code))) {
+  } else if (!shift || (message != WM_KEYDOWN && !IsMotionKey(code))) {
     EndSelection();
   }
   repeat = std::max(repeat, 1u);
@@ -66,7 +66,6 @@ bool CTextEditor::OnKeyDown(UINT code, UINT repeat) {
   } else if (code == VK_INSERT) {
     ToggleOvertype();
   } else if (code == VK_DELETE) {
-    if (selecting) EndSelection();
     if (!state().IsInShape()) {
       InvalidateArea(doc());
       StoreDrawnBounds();

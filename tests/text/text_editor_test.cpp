@@ -306,6 +306,15 @@ TEST_F(TextEditorTest, APlainLabelIsClickedOnThePageRedrawnAndPlainAgain) {
   EXPECT_TRUE(frame->state.plain_mode);
   EXPECT_EQ(frame->state.text, "a label");
   EXPECT_LE(sheet.Differences(Sheet(*symbol), 2), 5);
+
+  // Without a click the caret starts before the text; a click that misses it leaves it after.
+  for (const auto& [click, expected] :
+       {std::pair<std::optional<CPoint>, std::string_view>{std::nullopt, "-a label"},
+        {CPoint{90000, 90000}, "-a label-"}}) {
+    Edit(CRefPtr(symbol->GetTextFrame()), click);
+    Type("-");
+    EXPECT_EQ(Text(), expected);
+  }
 }
 
 TEST_F(TextEditorTest, TextThatNoLineShowsIsNotTypedOver) {

@@ -59,7 +59,8 @@ void CTextEditor::Open(std::optional<CPoint> click, bool no_highlight) {
   status_ = has_runs ? EnterText(click.has_value()) : CreateCaret();
   if (was_plain && doc().selection) {
     InsertText(state().text, /*hide_highlight=*/false, /*suspend_composition=*/true);
-    TeMoveSelection(engine(), doc().selection, TeMotion::LineStart);
+    // A click that misses the text leaves the caret after it.
+    if (!click) TeMoveSelection(engine(), doc().selection, TeMotion::LineStart);
   } else if (was_plain) {
     // No line fits the block, but the text must not be lost.
     state().SetText(state().text);

@@ -245,6 +245,25 @@ TEST_F(TextEditorTest, ShiftSelectsAndEveryHighlightIsErasedAgain) {
   EXPECT_EQ(Selection(), Range({0, 1}, {0, 3}));
 }
 
+TEST_F(TextEditorTest, TextTypedDuringAKeyboardSelectionIsPlacedOnlyWhenItEnds) {
+  EditInBox("ab");
+  const TextBlockHostRecord& record = frame->state.block_host->record;
+  Press(VK_END);
+  Type("c");
+  EXPECT_EQ(Text(), "abc");
+  const CRect before = record.text_rect;
+  EXPECT_GT(before.Width(), 0);
+  Press(VK_LEFT, 1, true);
+  editor->OnKey(WM_CHAR, '(', 6, true);
+  EXPECT_EQ(Text(), "ab((((((");
+  EXPECT_EQ(record.text_rect, before);
+  EXPECT_EQ(Selection(), Range({0, 8}, {0, 8}));
+  Type("x");
+  EXPECT_EQ(Text(), "ab((((((x");
+  EXPECT_GT(record.text_rect.Width(), before.Width());
+  EXPECT_EQ(Selection(), Range({0, 9}, {0, 9}));
+}
+
 TEST_F(TextEditorTest, ASavedSelectionIsCutToTheTextThatRemains) {
   EditInBox("one\rtwo\rthree");
   editor->SelectRange({1, 1}, {2, 4});

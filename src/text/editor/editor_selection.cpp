@@ -30,6 +30,10 @@ bool CTextEditor::HideCaret(CRenderContext* context, bool no_draw) {
   const Operation operation(*this);
   if (!doc().selection || saved_selection_) return true;
   FlushTypeAhead();
+  return SaveSelection(context, no_draw);
+}
+
+bool CTextEditor::SaveSelection(CRenderContext* context, bool no_draw) {
   const ScopedValue bound(doc().render_context, context ? context : &context_);
   if (Has(CaretFlag::Shown) && !no_draw) TeHideSelection(engine(), doc().selection, Highlighter());
   saved_selection_ = GetSelectionEnds(doc());
@@ -41,6 +45,11 @@ bool CTextEditor::ShowCaret(CRenderContext* context, bool no_draw) {
   const Operation operation(*this);
   if (!saved_selection_) return true;
   FlushTypeAhead();
+  return RestoreSelection(context, no_draw);
+}
+
+bool CTextEditor::RestoreSelection(CRenderContext* context, bool no_draw) {
+  if (!saved_selection_) return true;
   const ScopedValue bound(doc().render_context, context ? context : &context_);
   RestoreEnds(std::exchange(saved_selection_, std::nullopt));
   doc().caret_flags |= CaretFlag::Active;

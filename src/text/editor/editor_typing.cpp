@@ -62,6 +62,15 @@ void CTextEditor::FlushTypeAhead() {
   });
 }
 
+// The selection is saved while the lines change, and rebuilt within the text that they then hold.
+// The keys that are being applied stay where they are.
+void CTextEditor::WithCaretSaved(const std::function<void()>& change) {
+  const bool hidden = Has(CaretFlag::Active) && !saved_selection_ && doc().selection;
+  if (hidden) SaveSelection(nullptr, false);
+  change();
+  if (hidden) RestoreSelection(nullptr, false);
+}
+
 // A batch that starts by erasing several characters is composed key by key.
 TeStatus CTextEditor::ApplyKeys() {
   const std::span<TeKeyEntry> keys = buffer_.keys;
@@ -73,14 +82,20 @@ TeStatus CTextEditor::ApplyKeys() {
 }
 
 void CTextEditor::ShowTypedText(bool redraw_path) {
-  if (!state().IsOnPath()) return FlowLinesIntoRects(doc(), frame_.GetPtr());
+  if (!state().IsOnPath()) {
+    // A keyboard selection places the lines as it moves on.
+    return WithCaretSaved([this] {
+      if (!Has(CaretFlag::KeyboardSelecting)) FlowLinesIntoRects(doc(), frame_.GetPtr());
+    });
+  }
   // Typing behind the last placed character of left-aligned text moves none of the others.
   const TeSelection& caret = *doc().selection;
   const bool appended = std::cmp_greater(std::min(caret.start.offset, caret.end.offset),
                                          state().glyph_matrices.size()) &&
                         state().GetParagraphValue() == kParagraphLeft;
   if (!window_ || !(appended || redraw_path))
-    return FlowLinesIntoRects(doc(), frame_.GetPtr(), /*count_keep=*/true);
+    return WithCaretSaved(
+        [this] { FlowLinesIntoRects(doc(), frame_.GetPtr(), /*count_keep=*/true); });
   state().keep_caret = SaturatingAdd(state().keep_caret, 1);
   Redraw(*frame_);
 }

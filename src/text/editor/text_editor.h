@@ -125,6 +125,9 @@ class CTextEditor : Pinned {
   void ShowHighlight();
   void HideHighlight();
   void WithHighlightHidden(const std::function<void()>& change);
+  // HideCaret and ShowCaret without the flush of waiting keys.
+  bool SaveSelection(CRenderContext* context, bool no_draw);
+  bool RestoreSelection(CRenderContext* context, bool no_draw);
   void RestoreEnds(std::optional<SelectionEnds> ends);
   void SelectAll();
   void PutCaretInBlock(TeMotion edge);
@@ -144,6 +147,7 @@ class CTextEditor : Pinned {
   void AddKey(uint16_t code);
   TeStatus ApplyKeys();
   void ShowTypedText(bool redraw_path);
+  void WithCaretSaved(const std::function<void()>& change);
 
   // editor_dragging.cpp
   bool BeginDrag(TextBlockHostRecord& record, CPoint point);

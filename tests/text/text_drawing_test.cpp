@@ -269,6 +269,14 @@ TEST(TextDrawing, TextOnAPathHasItsOwnersVisualBoundsBehindIt) {
   EXPECT_EQ(fills[0].shapes.Bounds(), owner);
 }
 
+TEST(TextDrawing, MarkersInsideARunAreDrawnBlank) {
+  const auto calls = CallsFor(*Typeset(
+      {{.text = "\x0fone\x10two\x0f", .paragraph = {.bullet_symbol = Dot(800)}}, {"\x10z\x0f"}}));
+  std::string drawn;
+  for (const DeviceCall& call : calls) drawn += call.text + "|";
+  EXPECT_EQ(drawn, " one two |z\x0f|");
+}
+
 TEST(TextDrawing, AnInlineBulletTakesItsWidthAndTwoOffsets) {
   const auto frame = Typeset(
       {{"a"}, {.text = "\x0ez", .paragraph = {.bullet_offset = 100, .bullet_symbol = Dot(800)}}});

@@ -277,6 +277,22 @@ TEST(TextDrawing, MarkersInsideARunAreDrawnBlank) {
   EXPECT_EQ(drawn, " one two |z\x0f|");
 }
 
+TEST(TextDrawing, CodesAlongAPathAreDrawnAsOnALine) {
+  const std::string text =
+      "a\tb\x1a"
+      "c";
+  const auto on_line = Typeset({{text}});
+  const auto on_path = Typeset({{text}});
+  ASSERT_TRUE(on_path->SetShape(MakeRef<CLineGeometry>(CPoint{}, CPoint{90000, 0}), {0x10, 0, 0, 1},
+                                nullptr));
+  std::string along;
+  for (const DeviceCall& call : CallsFor(*on_path)) along += call.text;
+  EXPECT_EQ(along, "a b-c");
+  std::string drawn;
+  for (const DeviceCall& call : CallsFor(*on_line)) drawn += call.text;
+  EXPECT_EQ(drawn, along);
+}
+
 TEST(TextDrawing, AnInlineBulletTakesItsWidthAndTwoOffsets) {
   const auto frame = Typeset(
       {{"a"}, {.text = "\x0ez", .paragraph = {.bullet_offset = 100, .bullet_symbol = Dot(800)}}});

@@ -147,6 +147,14 @@ TEST(FrameChain, TheRecordIsWrittenOnceAndReadWithExcess) {
   EXPECT_TRUE(chain->ReadRiff(*frame.engine_doc, in) && in.AtEnd());
   EXPECT_EQ(frame.engine_doc->frames_expected, 9u);
   EXPECT_EQ(in.GetObject<CTextFrameChain>(-4), chain);
+
+  // Index 0 registers nothing, but the record is still read to its end.
+  RiffReader unnumbered(Bytes().I32(0).Field(135, Bytes().U32(5)).U32(0xc0000083).U32(0xc0000081));
+  EXPECT_TRUE(MakeRef<CTextFrameChain>()->ReadRiff(*frame.engine_doc, unnumbered));
+  EXPECT_EQ(frame.engine_doc->frames_expected, 5u);
+  uint32_t next = 0;
+  EXPECT_TRUE(unnumbered.Read(next) && unnumbered.AtEnd());
+  EXPECT_EQ(next, 0xc0000081);
 }
 
 TEST(TextSymbol, ASharedFrameIsStoredOnceAndOutlivesItsOwner) {

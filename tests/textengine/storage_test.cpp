@@ -1,3 +1,4 @@
+#include <array>
 #include <random>
 
 #include "fake_host.h"
@@ -34,9 +35,11 @@ Bytes Block(const BlockFields& f = {}) {
 }
 
 // "abc" in one run.
-Bytes Paragraph(Links links = {2}, uint32_t style = 1, uint32_t length = 3, uint32_t flags = 0) {
+Bytes Paragraph(Links links = {2}, uint32_t style = 1, uint32_t length = 3, uint32_t flags = 0,
+                int32_t run_capacity = 10, int32_t cell_capacity = 30) {
   Bytes bytes = Header(2, 76, links, flags);
-  bytes.BigU32(0).BigU32(1).BigU32(10).BigU32(0).BigU32(length).BigU32(30).BigU32(0);
+  bytes.BigU32(0).BigU32(1).BigU32(run_capacity).BigU32(0).BigU32(length).BigU32(cell_capacity);
+  bytes.BigU32(0);
   bytes.BigU32(7).BigU32(8).BigU32(9).BigU32(0);
   for (const char code : {'a', 'b', 'c'}) bytes.BigU16(code).BigU16(0);
   return bytes.BigU32(0).BigU32(style);
@@ -104,6 +107,31 @@ class Storage : public EngineTest {
 
   size_t ObjectCount() const { return context.block_pool.size() + context.paragraph_pool.size(); }
 
+  // The run and the cell capacity that each paragraph of the chain is stored with.
+  std::vector<std::array<int32_t, 2>> StoredCapacities(TeParagraph* chain) {
+    Bytes bytes;
+    EXPECT_EQ(TeSaveParagraphs(context, chain, WriterTo(bytes)), TE_OK);
+    const auto u16 = [&](size_t at) { return bytes[at] << 8 | bytes[at + 1]; };
+    const auto i32 = [&](size_t at) { return static_cast<int32_t>(u16(at) << 16 | u16(at + 2)); };
+    std::vector<std::array<int32_t, 2>> found;
+    for (size_t at = 0; at + 74 <= bytes.size() && u16(at + 4) == 2;) {
+      found.push_back({i32(at + 38), i32(at + 50)});
+      const int32_t runs = i32(at + 34), length = i32(at + 46);
+      at += 74;
+      for (int32_t i = 0; i < length; ++i) at += u16(at) == 23 || u16(at) == 24 ? 8 : 4;
+      at += 8 * static_cast<size_t>(runs);
+    }
+    return found;
+  }
+  void Type(TeTextBlock* block, int32_t at, std::u16string_view codes,
+            std::vector<TeStyle> styles) {
+    std::vector<TeKeyEntry> keys;
+    for (const char16_t code : codes) {
+      keys.push_back({.code = code, .style = styles[keys.size() % styles.size()]});
+    }
+    EXPECT_EQ(TeApplyKeyEntries(context, Select(block, at, at), keys), TE_OK);
+  }
+
   std::vector<TeTextBlock*> loaded;
 };
 
@@ -121,6 +149,102 @@ TEST_F(Storage, AHandWrittenStreamLoadsAndIsWrittenBack) {
   EXPECT_EQ(estimate, 136 + 76 + 12 + 8 + 32);
   TeRecomposeBlock(context, block);
   EXPECT_EQ(LinesOf(*block), Strings{"abc"});
+}
+
+TEST_F(Storage, ALoadedParagraphWritesBackTheCapacitiesItRead) {
+  const struct {
+    int32_t runs, cells;              // as stored
+    int32_t sound_runs, sound_cells;  // at least room for the end pair and the terminator
+    int32_t typed_runs, typed_cells;  // after a character of another style is typed at the end
+  } cases[] = {
+      {17, 133, 17, 133, 17, 133}, {10, 30, 10, 30, 10, 30}, {2, 4, 2, 4, 4, 104},
+      {0, 0, 2, 4, 4, 104},        {-1, 3, 2, 4, 4, 104},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.runs << " " << c.cells);
+    const Bytes stream = Block().Add(Paragraph({2}, 1, 3, 0, c.runs, c.cells)).Add(End());
+    TeTextBlock* block = nullptr;
+    ASSERT_EQ(TeLoadSingleBlock(context, block, ReaderOf(stream)), TE_OK);
+    Bytes saved;
+    ASSERT_EQ(TeSaveObject(context, block, WriterTo(saved)), TE_OK);
+    EXPECT_EQ(
+        saved,
+        Block({.flags = 16}).Add(Paragraph({2}, 1, 3, 3, c.sound_runs, c.sound_cells)).Add(End()));
+
+    TeRecomposeBlock(context, block);
+    Type(block, 3, u"d", {host.AddStyle({.pitch = 150})});
+    EXPECT_EQ(StoredCapacities(block->text),
+              (std::vector<std::array<int32_t, 2>>{{c.typed_runs, c.typed_cells}}));
+    TeTerminate(context);
+  }
+}
+
+TEST_F(Storage, AnEditedParagraphStoresWhatItsArraysGrewTo) {
+  using Capacities = std::vector<std::array<int32_t, 2>>;
+  const std::string twenty(20, 'a');
+  TeTextBlock* block = NewBlock(9000, 9000, twenty + "|" + twenty);
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{10, 30}, {10, 30}}));
+
+  // Joined, the cells need 41 slots; a typed character finds fewer than ten spare and adds 100.
+  Type(block, 21, u"\x06", {TeStyle::None});
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{10, 41}}));
+  Type(block, 40, u"b", {TeStyle::None});
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{10, 141}}));
+
+  // Each style range adds two runs, and the runs grow by 5 once a range would fill them.
+  const TeStyle wide = host.AddStyle({.pitch = 200});
+  for (const int32_t at : {1, 3, 5, 7})
+    TeSetSelectionStyle(context, Select(block, at, at + 1), wide);
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{10, 141}}));
+  TeSetSelectionStyle(context, Select(block, 9, 10), wide);
+  EXPECT_EQ(block->text->runs.size(), 11u);
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{15, 141}}));
+
+  // The cut keeps its arrays; the new paragraph has room for its 31 cells and all 11 runs.
+  Type(block, 10, u"\x05", {TeStyle::None});
+  EXPECT_EQ(StoredCapacities(block->text), (Capacities{{15, 141}, {12, 32}}));
+
+  // Words that change length change the cells by as much.
+  const auto replace = [](std::u16string_view word, std::u16string& out) {
+    out = word.size() == 20 ? u"xy" : u"xyzxyz";
+    return TeWordAnswer::Replace;
+  };
+  EXPECT_EQ(TeReplaceTextWords(context, NewBlock(9000, 9000, "abcd " + twenty)->text, replace),
+            TE_OK);
+  EXPECT_EQ(StoredCapacities(context.blocks.back()->text), (Capacities{{10, 14}}));
+}
+
+TEST_F(Storage, TypedAndReadTextStoresTheStepsOfItsArrays) {
+  using Capacities = std::vector<std::array<int32_t, 2>>;
+  // Typed in alternating styles, every character adds a run; runs grow by 2 and cells by 100.
+  const TeStyle wide = host.AddStyle({.pitch = 200});
+  TeTextBlock* typed = NewBlock(90000, 9000, "x");
+  Type(typed, 1, std::u16string(19, u'y'), {wide, plain});
+  EXPECT_EQ(StoredCapacities(typed->text), (Capacities{{22, 30}}));
+  Type(typed, 20, u"z", {plain});
+  EXPECT_EQ(typed->text->runs.size(), 21u);
+  EXPECT_EQ(StoredCapacities(typed->text), (Capacities{{24, 130}}));
+
+  // Text that is read in grows its cells by 100 when the last slot is taken.
+  const std::pair<int32_t, int32_t> read_in[] = {{29, 30}, {30, 130}, {129, 130}, {130, 230}};
+  for (const auto& [length, cells] : read_in) {
+    SCOPED_TRACE(length);
+    const std::string text(static_cast<size_t>(length), 'q');
+    TeParagraph* imported = nullptr;
+    ASSERT_EQ(TeImportText(context, text, imported), TE_OK);
+    EXPECT_EQ(StoredCapacities(imported), (Capacities{{10, cells}}));
+    EXPECT_EQ(StoredCapacities(NewBlock(9000, 9000, text)->text), (Capacities{{10, cells}}));
+  }
+
+  // A pasted chain: its ends join the text, and a paragraph between them is copied with room for
+  // ten more cells.
+  TeParagraph* chain = nullptr;
+  TeTextBlock* source = NewBlock(9000, 9000, "x|" + std::string(25, 'm') + "|y");
+  ASSERT_EQ(TeCopySelection(context, Select(source, 0, 29), chain), TE_OK);
+  TeTextBlock* target = NewBlock(9000, 9000, "pq");
+  ASSERT_EQ(TePasteParagraphs(context, Select(target, 1, 1), chain), TE_OK);
+  EXPECT_EQ(TextOf(target->text), "px|" + std::string(25, 'm') + "|yq");
+  EXPECT_EQ(StoredCapacities(target->text), (Capacities{{10, 30}, {10, 35}, {10, 30}}));
 }
 
 TEST_F(Storage, AFlowSurvivesSavingAndLoading) {

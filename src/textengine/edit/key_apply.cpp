@@ -66,6 +66,13 @@ int32_t AddToValueSpace(TeParagraph& paragraph, int32_t position, const TeKeyEnt
 
 int32_t TeApplyKeyToCells(TeParagraph& paragraph, int32_t position, TeKeyEntry& entry,
                           bool keep_undo) {
+  // Room is made before the key is known to add anything.
+  if (entry.code != kTeKeyBackspace && entry.code != kTeKeyDelete) {
+    TeGrowWhenReached(paragraph.cell_capacity, int64_t{paragraph.length()} + 10, 100);
+  }
+  if (entry.style != TeStyle::None) {
+    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2, 2);
+  }
   switch (entry.code) {
     case kTeKeyBackspace:
       return Backspace(paragraph, position, entry, keep_undo);

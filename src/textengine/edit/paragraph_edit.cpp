@@ -43,6 +43,10 @@ bool TeDeleteRange(TextEngineContext& context, TeParagraph& paragraph, int32_t f
 void TeSetStyleRange(TextEngineContext& context, TeParagraph& paragraph, int32_t a, int32_t b,
                      TeStyle style) {
   const TeRange range = TeClampRange(paragraph, a, b);
+  const bool empty_text = paragraph.length() == 0 && paragraph.runs.size() == 1;
+  if ((range.from == 0 || range.from < range.to) && !empty_text) {
+    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2, 5);
+  }
   paragraph.runs.SetRange(paragraph.length(), range.from, range.to, style);
   paragraph.flags |= TeFlag::Compose;
   TeMeasureRange(context, paragraph, range);
@@ -62,6 +66,9 @@ int32_t TeJoinParagraphs(TextEngineContext& context, TeParagraph& paragraph,
   // The runs change on a copy, so that a failure leaves runs and cells in step.
   RunList runs = paragraph.runs;
   runs.InsertRuns(paragraph.length(), source.runs, source.length(), position);
+  TeGrowToAtLeast(paragraph.run_capacity,
+                  static_cast<int64_t>(paragraph.runs.size() + source.runs.size()) + 2);
+  TeGrowToAtLeast(paragraph.cell_capacity, int64_t{paragraph.length()} + source.length() + 1);
   paragraph.cells.Insert(position, source.cells.Range(0, source.length()));
   paragraph.runs = std::move(runs);
   paragraph.flags |= TeFlag::Compose;

@@ -14,6 +14,8 @@ void ReplaceWord(TextEngineContext& context, TeParagraph& paragraph, TeRange wor
                  std::u16string_view replacement) {
   const int32_t new_end = word.from + Saturate(replacement.size());
   TeMarkLinesInRange(paragraph, word.from, word.to);
+  // The array changes size by the difference, either way.
+  paragraph.cell_capacity = SaturatingAdd(paragraph.cell_capacity, new_end - word.to);
   if (new_end > word.to) {
     paragraph.cells.Insert(word.to, std::vector<TeCell>(new_end - word.to));
   } else {

@@ -9,6 +9,14 @@
 
 namespace tvn {
 
+void TeGrowWhenReached(int32_t& capacity, int64_t used, int32_t step) {
+  if (used >= capacity) capacity = SaturatingAdd(capacity, step);
+}
+
+void TeGrowToAtLeast(int32_t& capacity, int64_t needed) {
+  capacity = std::max(capacity, Saturate(needed));
+}
+
 TeParagraph& TeCreateParagraph(TextEngineContext& context, TeStyle style, TeParagraph* previous,
                                int32_t index) {
   TeParagraph& paragraph = context.paragraph_pool.Create(context);
@@ -41,7 +49,10 @@ TeParagraph& TeCopyParagraph(TextEngineContext& context, const TeParagraph& sour
                              TeParagraph* after) {
   TeParagraph& copy = TeCreateParagraph(context, TeStyle::None, nullptr, source.index);
   copy.cells = source.cells;
+  // The cells are set with room for ten more; the runs are copied as they are.
+  TeGrowToAtLeast(copy.cell_capacity, int64_t{copy.length()} + 10);
   copy.runs = source.runs;
+  TeGrowToAtLeast(copy.run_capacity, static_cast<int64_t>(copy.runs.size()) + 1);
   if (after) TeInsertChainAfter(*after, copy);
   return copy;
 }
@@ -51,7 +62,10 @@ TeParagraph& TeCopyParagraphRange(TextEngineContext& context, const TeParagraph&
   const TeRange range = TeClampRange(source, from, to);
   TeParagraph& copy = TeCreateParagraph(context, TeStyle::None);
   copy.cells.Insert(0, source.cells.Range(range.from, range.to));
+  TeGrowToAtLeast(copy.cell_capacity, int64_t{copy.length()} + 1);
   copy.runs = source.runs.CopyRange(range.from, range.to);
+  // Room for every run of the source, which bounds the runs of any range of it.
+  TeGrowToAtLeast(copy.run_capacity, static_cast<int64_t>(source.runs.size()) + 1);
   copy.serial = source.serial;
   return copy;
 }

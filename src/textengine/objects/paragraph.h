@@ -22,12 +22,25 @@ struct TeTextBlock;
 inline constexpr int32_t kTeBeforeStart = kInt32Min;
 inline constexpr int32_t kTeAfterEnd = kInt32Max;
 
+// The stored form records how far a paragraph's run and cell arrays have grown. Those arrays grow
+// in fixed steps from these sizes, and `run_capacity` and `cell_capacity` follow the steps; the
+// containers themselves size as they like.
+inline constexpr int32_t kTeFirstRunCapacity = 10;   // pairs, the end pair included
+inline constexpr int32_t kTeFirstCellCapacity = 30;  // cells, the terminator included
+
+// Grows `capacity` by `step` when `used` reaches it.
+void TeGrowWhenReached(int32_t& capacity, int64_t used, int32_t step);
+// Raises `capacity` to `needed` when it is below.
+void TeGrowToAtLeast(int32_t& capacity, int64_t needed);
+
 struct TeParagraph : TeChained<TeParagraph> {
   TeLine* first_line = nullptr;
   // Every line that points here, in no order, whether or not `first_line` leads to it.
   std::vector<TeLine*> lines;
   RunList runs;
   TeCellArray cells;
+  int32_t run_capacity = kTeFirstRunCapacity;
+  int32_t cell_capacity = kTeFirstCellCapacity;
   std::array<uint32_t, 2> reserved{};  // only carried from load to save
   uint32_t serial = 0;                 // shared by the pieces cut from one paragraph
   int32_t index = 0;                   // in its chain

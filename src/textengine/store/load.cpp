@@ -1,4 +1,5 @@
 // Reads the stored form; see records.h.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -123,15 +124,17 @@ TeCell ReadCell(FieldReader& in) {
 bool ReadParagraphBody(FieldReader& in, TeParagraph& paragraph, TeStoredLinks& links) {
   in.U32();
   const int32_t run_count = in.I32();
-  in.U32();  // run capacity
+  const int32_t run_capacity = in.I32();
   in.U32();
   const int32_t length = in.I32();
-  in.U32();  // cell capacity
+  const int32_t cell_capacity = in.I32();
   in.U32();
   paragraph.reserved = {in.U32(), in.U32()};
   paragraph.serial = in.U32();
   in.U32();  // index
   if (run_count < 0 || length < 0) return false;
+  paragraph.run_capacity = std::max(run_capacity, SaturatingAdd(run_count, 1));
+  paragraph.cell_capacity = std::max(cell_capacity, SaturatingAdd(length, 1));
   for (int32_t i = 0; in.ok() && i < length; ++i) paragraph.cells.Append(ReadCell(in));
   for (int32_t i = 0; in.ok() && i < run_count; ++i) links.runs.push_back({in.I32(), in.U32()});
   return in.ok();

@@ -9,10 +9,6 @@
 namespace tvn {
 namespace {
 
-// Readers allocate by the stored capacities, and grow from these.
-constexpr int32_t kLeastRunCapacity = 10;
-constexpr int32_t kLeastCellCapacity = 30;
-
 constexpr int32_t kStoredCellSize = 4;
 constexpr int32_t kStoredValueCellSize = 8;
 constexpr int32_t kEndRecordEstimate = 32;
@@ -78,8 +74,13 @@ TeStatus TeWriteBlock(TeHost& host, const TeTextBlock& block, const TeWriteFn& w
 TeStatus TeWriteParagraph(TeHost& host, const TeParagraph& paragraph, const TeWriteFn& write) {
   FieldWriter out = BeginRecord(TeRecordType::Paragraph, kTeParagraphRecordSize, paragraph);
   const int32_t run_count = Saturate(paragraph.runs.size());
-  out.U32(0).I32(run_count).I32(std::max(run_count + 1, kLeastRunCapacity)).U32(0);
-  out.I32(paragraph.length()).I32(std::max(paragraph.length() + 1, kLeastCellCapacity)).U32(0);
+  // Readers allocate by the capacities, which always leave room for the end pair and the
+  // terminator.
+  const int32_t run_capacity = std::max(paragraph.run_capacity, SaturatingAdd(run_count, 1));
+  const int32_t cell_capacity =
+      std::max(paragraph.cell_capacity, SaturatingAdd(paragraph.length(), 1));
+  out.U32(0).I32(run_count).I32(run_capacity).U32(0);
+  out.I32(paragraph.length()).I32(cell_capacity).U32(0);
   out.U32(paragraph.reserved[0]).U32(paragraph.reserved[1]);
   out.U32(paragraph.serial).I32(paragraph.index);
   for (const TeCell& cell : paragraph.cells) {

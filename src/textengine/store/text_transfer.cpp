@@ -40,13 +40,20 @@ class RecordReader {
   void TeParagraphFromRecord(TeParagraph& paragraph) {
     TeCellArray cells;
     std::vector<TeRun> runs;
+    // The paragraph is emptied first, and its arrays grow from their first sizes.
+    paragraph.run_capacity = kTeFirstRunCapacity;
+    paragraph.cell_capacity = kTeFirstCellCapacity;
     while (!AtEnd()) {
       const uint16_t code = NextCode();
       if (code == kTeParagraphEnd) break;
       if (code == kTeSoftHyphen) {
         if (!cells.empty()) cells[cells.size() - 1].flags |= TeCellFlag::SoftHyphen;
       } else if (code != kTeEndOfText) {
-        if (runs.empty() || runs.back().value != style_) runs.push_back({cells.size(), style_});
+        if (runs.empty() || runs.back().value != style_) {
+          TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(runs.size()) + 1, 5);
+          runs.push_back({cells.size(), style_});
+        }
+        TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, 100);
         cells.Append({code});
       }
     }
@@ -109,19 +116,24 @@ void TeParagraphToRecord(const TeParagraph& paragraph, TeTextRecord& record) {
 }
 
 // Returns whether another paragraph follows.
-bool TeReadPlainCells(TeHost& host, TeCellArray& cells, bool complex, const TeReadFn& read) {
+bool TeReadPlainCells(TeHost& host, TeParagraph& paragraph, bool complex, const TeReadFn& read) {
+  TeCellArray& cells = paragraph.cells;
+  const auto append = [&](uint16_t code) {
+    TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, 100);
+    cells.Append({code});
+  };
   const auto read_byte = [&](uint8_t& byte) { return read({&byte, 1}) == 1; };
   for (uint8_t byte = 0; read_byte(byte);) {
     if (byte == kTeParagraphEnd) return true;
     if (complex && host.HostIsDBCSLeadByte(byte)) {
       uint8_t trail = 0;
       if (!read_byte(trail)) break;
-      cells.Append({DoubleByteCode(byte, trail)});
+      append(DoubleByteCode(byte, trail));
       continue;
     }
     const bool doubled =
         byte == kTeHyphen && !cells.empty() && cells[cells.size() - 1].code == byte;
-    if (TeClassOf(byte).Any() && !doubled) cells.Append({byte});
+    if (TeClassOf(byte).Any() && !doubled) append(byte);
   }
   return false;
 }
@@ -129,7 +141,7 @@ bool TeReadPlainCells(TeHost& host, TeCellArray& cells, bool complex, const TeRe
 TeParagraph& ReadPlainChain(TextEngineContext& context, TeStyle style, const TeReadFn& read) {
   const bool complex = IsComplexScript(context.host, style);
   TeParagraph& first = TeCreateParagraph(context, style);
-  for (TeParagraph* last = &first; TeReadPlainCells(context.host, last->cells, complex, read);) {
+  for (TeParagraph* last = &first; TeReadPlainCells(context.host, *last, complex, read);) {
     last = &TeCreateParagraph(context, style, last, last->index + 1);
   }
   return first;

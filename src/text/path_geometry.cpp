@@ -63,10 +63,12 @@ bool IsStraightChain(PointSpan chain) {
     const CPoint from = chain[i], to = chain[i + 3];
     const double length = PointDistance(from, to);
     for (const CPoint control : {chain[i + 1], chain[i + 2]}) {
-      const double away = length == 0 ? PointDistance(control, from)
-                                      : std::abs(double(to.x - from.x) * (control.y - from.y) -
-                                                 double(to.y - from.y) * (control.x - from.x)) /
-                                            length;
+      // In doubles, since the differences of two coordinates can pass 32 bits.
+      const double away = length == 0
+                              ? PointDistance(control, from)
+                              : std::abs((double(to.x) - from.x) * (double(control.y) - from.y) -
+                                         (double(to.y) - from.y) * (double(control.x) - from.x)) /
+                                    length;
       if (away > kLeeway) return false;
     }
   }

@@ -79,8 +79,8 @@ bool CPathTextLayout::Prepare(const CTransform* transform) {
   if (anchor_kind_ == PathAnchorKind::Middle) {
     double before = 0;
     anchor_segment_ = PointAtArcLength(0, before, path_length_ / 2).segment;
-    // From the segment's far end; stored drawings were laid out so.
-    start_distance_ = before + segment_lengths_[anchor_segment_] - path_length_ / 2;
+    // From the segment's start, as the layout measures it in both directions.
+    start_distance_ = path_length_ / 2 - before;
   }
   return true;
 }

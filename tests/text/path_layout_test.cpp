@@ -41,6 +41,27 @@ TEST(PathTextLayout, PlacementsOnAStraightLine) {
   EXPECT_EQ(Place(anchored, {100})[0].TransformPoint({}), (CPoint{1000, 250}));
 }
 
+// The middle of this V lies 500 along its longer arm, not at that arm's middle; the text is centred
+// there whichever way the V is followed.
+TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
+  const PointArray v{{0, 0}, {600, 800}, {1800, -800}};
+  const PointArray reversed(v.rbegin(), v.rend());
+  const struct {
+    const PointArray& path;
+    CPoint origins[3];
+  } cases[] = {{v, {{780, 560}, {840, 480}, {960, 320}}},
+               {reversed, {{1020, 240}, {960, 320}, {840, 480}}}};
+  for (const auto& [path, origins] : cases) {
+    const auto placed = Place(PreparedPath(path, kRotated | 2), {100, 200, 100});
+    ASSERT_EQ(placed.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      const CPoint origin = placed[i].TransformPoint({});
+      EXPECT_NEAR(origin.x, origins[i].x, 2) << i;
+      EXPECT_NEAR(origin.y, origins[i].y, 2) << i;
+    }
+  }
+}
+
 TEST(PathTextLayout, Orientations) {
   const CLinearMatrix expected[] = {{}, {0.6, 0.8, -0.8, 0.6}, {1, 0.8, 0, 1}, {1, 0, -0.8, 1}};
   for (uint32_t orientation = 0; orientation < 4; ++orientation) {

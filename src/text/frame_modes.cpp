@@ -17,6 +17,14 @@ CPoint AnchorInBounds(const CRect& bounds, int32_t paragraph_value, int32_t alig
           pick(pins.y, bounds.top, center.y, bounds.bottom)};
 }
 
+// The key that enters a character of a stored text. The text is made of characters only: a stored
+// backspace is one that text cannot hold, not a key that removes the character before it.
+uint16_t KeyForStoredCode(uint16_t code) {
+  const uint16_t mapped = MapControlCodeForDisplay(code);
+  if (mapped == kTeParagraphEnd) return kTeKeyParagraph;
+  return mapped == kTeKeyBackspace ? '.' : mapped;
+}
+
 }  // namespace
 
 CTextEngineDoc& CTextFrame::EnsureEngineDoc() {
@@ -59,8 +67,7 @@ void CTextFrame::TypeText(std::string_view text, CTextFormatHolder& holder) {
   while (!text.empty()) {
     keys.clear();
     while (!text.empty() && keys.size() < kKeysPerBatch) {
-      const uint16_t code = MapControlCodeForDisplay(TakeCharCode(text, double_byte));
-      keys.emplace_back().code = code == kTeParagraphEnd ? kTeKeyParagraph : code;
+      keys.emplace_back().code = KeyForStoredCode(TakeCharCode(text, double_byte));
     }
     keys.front().style = style;
     if (TeApplyKeyEntries(context, caret, keys) != TE_OK) return;

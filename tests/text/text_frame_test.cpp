@@ -79,6 +79,22 @@ TEST(TextFrame, ConversionKeepsTheTextWhateverItsLengthOrFont) {
   EXPECT_EQ(bare->state.GetText(), "late");
 }
 
+// A stored backspace is a character, not a key: it must not take the character before it along.
+TEST(TextFrame, ConversionKeepsEveryStoredByteAsACharacter) {
+  const std::pair<std::string, std::string> cases[] = {{"ab\bc", "ab.c"},
+                                                       {"\bab", ".ab"},
+                                                       {"a\x01\x06\x0c"
+                                                        "b",
+                                                        "a...b"}};
+  for (const auto& [stored, expected] : cases) {
+    const auto frame = PlainFrame(stored);
+    EXPECT_GT(Sheet(*frame).InkCount(), 0);
+    frame->EnsureEngine();
+    EXPECT_GT(Sheet(*frame).InkCount(), 0);
+    EXPECT_EQ(frame->state.GetText(), expected);
+  }
+}
+
 TEST(TextFrame, OnlySimpleTextBecomesPlainAgain) {
   const auto simple = PlainFrame("simple");
   EXPECT_EQ(simple->GetTextBuffer(), "simple");

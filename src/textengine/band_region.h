@@ -58,6 +58,8 @@ int32_t BandRoundToBand(int32_t value, int32_t step);
 
 // An operation that would need more than kMaxSpans spans fails, as does one on regions of
 // different band heights. A failure leaves the region as it was, unless said otherwise.
+class BandIndex;
+
 class BandRegion {
  public:
   static constexpr int32_t kMaxSpans = 32767;  // the stored count is a signed 16-bit number
@@ -93,6 +95,9 @@ class BandRegion {
   // the top of the region only.
   std::optional<TeRect> FindLineSlot(int32_t min_width, int32_t height, int32_t y, int32_t x,
                                      int32_t step) const;
+  // The same in the region of the index, which is made once for many lines.
+  static std::optional<TeRect> FindLineSlot(const BandIndex& index, int32_t min_width,
+                                            int32_t height, int32_t y, int32_t x, int32_t step);
 
   void Reset();
   // Fails when the rectangle meets no band.

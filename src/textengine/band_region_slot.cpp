@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "textengine/band_index.h"
 #include "textengine/band_region.h"
 
 namespace tvn {
@@ -69,35 +70,42 @@ class CoverCounts {
   std::vector<Node> nodes_;
 };
 
-// The right ends of the spans where the bands of a try hold a line, by band from the top.
+// The right ends of the spans where the bands of a try that hold several spans hold a line, by
+// band from the top of the try.
 class RightEnds {
  public:
+  static constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
+
   void Clear() {
-    for (size_t i = 0; i < count_; ++i) Set(i, kNone);
+    for (const size_t band : set_) Put(band, kNone);
+    set_.clear();
     count_ = 0;
   }
 
   void Set(size_t band, int64_t right) {
     if (band >= leaves_) Grow(band + 1);
+    if (tree_[leaves_ + band] == kNone) set_.push_back(band);
     count_ = std::max(count_, band + 1);
+    Put(band, right);
+  }
+
+  int64_t Least() const { return tree_.empty() ? kNone : tree_[1]; }
+
+  // The first band from `from` on whose right end lies before `x`; kNotFound if none.
+  size_t FirstBelow(size_t from, int64_t x) const {
+    return tree_.empty() ? kNotFound : Find(1, 0, leaves_, from, x);
+  }
+
+ private:
+  static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+
+  void Put(size_t band, int64_t right) {
     size_t node = leaves_ + band;
     tree_[node] = right;
     for (node /= 2; node > 0; node /= 2) {
       tree_[node] = std::min(tree_[2 * node], tree_[2 * node + 1]);
     }
   }
-
-  int64_t Least() const { return tree_.empty() ? kNone : tree_[1]; }
-
-  // The first band from `from` on whose right end lies before `x`; the count of bands if none.
-  size_t FirstBelow(size_t from, int64_t x) const {
-    const size_t band = tree_.empty() ? kNotFound : Find(1, 0, leaves_, from, x);
-    return band == kNotFound ? count_ : band;
-  }
-
- private:
-  static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
-  static constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
 
   void Grow(size_t bands) {
     constexpr size_t kLeastLeaves = 16;  // enough for the lines of most areas
@@ -124,13 +132,18 @@ class RightEnds {
   std::vector<int64_t> tree_;  // leaves from leaves_ on; each node the least of its two below
   size_t leaves_ = 0;
   size_t count_ = 0;
+  std::vector<size_t> set_;  // the bands that hold a right end
 };
 
 // Coordinates are relative to the region's origin.
 class SlotSearch {
  public:
-  SlotSearch(const BandRegionData& data, int32_t min_width, int32_t height, int32_t step)
-      : data_(data), min_width_(min_width), height_(height), step_(std::abs(int64_t{step})) {}
+  SlotSearch(const BandIndex& index, int32_t min_width, int32_t height, int32_t step)
+      : data_(index.region().data()),
+        index_(index),
+        min_width_(min_width),
+        height_(height),
+        step_(std::abs(int64_t{step})) {}
 
   std::optional<TeRect> Run(int64_t y, int64_t x) {
     const int64_t top = int64_t{data_.span_box.y} - data_.origin.y;
@@ -259,71 +272,96 @@ class SlotSearch {
   //
   // The bands are looked at from the top; where one of them moves x, the look starts again from
   // the first band. A band that was looked at before still holds the line in the same span unless
-  // that span now ends too soon, so the look passes straight on to the first such band.
+  // that span now ends too soon, so the look passes straight on to the first such band. A run of
+  // bands of one span that all hold the line where it is is looked at in one go.
   std::optional<int64_t> TryAt(Spans spans) {
     const bool from_left = x_ <= Left();
-    looked_at_.clear();
+    first_band_ = index_.BandOfSpan(static_cast<size_t>(spans.data() - data_.spans.data()));
+    const size_t bands = index_.BandCount();
+    const size_t reaching = index_.FirstBandFrom(first_band_, y_ + height_ - data_.band_height);
+    looked_at_ = 0;
     rights_.Clear();
-    Spans rest = spans;  // below the bands looked at
     for (size_t i = 0;;) {
-      if (i < looked_at_.size()) {
-        i = rights_.FirstBelow(i, x_ + min_width_);
-        if (i == looked_at_.size() && Reaches(looked_at_.back())) return Found();
+      if (i < looked_at_) {
+        i = FirstBelow(i, x_ + min_width_);
+        if (i == looked_at_ && Reaches(first_band_ + i - 1)) return Found();
       }
-      Spans band;
-      if (i < looked_at_.size()) {
-        band = looked_at_[i];
-      } else {
-        const int64_t band_y = looked_at_.empty() ? spans.front().y : BandBottom(looked_at_.back());
-        if (rest.empty()) return int64_t{spans.back().y} + data_.band_height;
-        if (rest.front().y != band_y) return rest.front().y;
-        band = FirstBand(rest);
-        rest = rest.subspan(band.size());
-        looked_at_.push_back(band);
+      const size_t band = first_band_ + i;
+      if (i == looked_at_) {
+        if (band == bands) return index_.BandY(bands - 1) + data_.band_height;
+        if (i > 0 && index_.FollowsGap(band)) return index_.BandY(band);
+        if (band < reaching && index_.HasOneSpan(band) && Holds(index_.Band(band).front())) {
+          i = looked_at_ =
+              index_.EndOfRunHolding(band, reaching, x_, x_ + min_width_) - first_band_;
+          continue;
+        }
+        ++looked_at_;
       }
+      const Spans spans_of_band = index_.Band(band);
       const bool first = i == 0;
-      const BandSpan* span = SpanWithRoom(band, x_);
+      const BandSpan* span = SpanWithRoom(spans_of_band, x_);
       if (!span) {
-        if (first || !SpanWithRoom(band, Left())) return BandBottom(band);
-        return from_left ? BandBottom(looked_at_.front()) : y_;
+        if (first || !SpanWithRoom(spans_of_band, Left())) return BandBottom(band);
+        return from_left ? BandBottom(first_band_) : y_;
       }
       const bool moved = span->left > x_;
       x_ = std::max<int64_t>(x_, span->left);
-      rights_.Set(i, span->right);
+      if (spans_of_band.size() > 1) rights_.Set(i, span->right);
       if (moved && !first) {
         i = 0;
         continue;
       }
-      if (i + 1 == looked_at_.size() && Reaches(band)) return Found();
+      if (i + 1 == looked_at_ && Reaches(band)) return Found();
       ++i;
     }
   }
 
-  int64_t BandBottom(Spans band) const { return int64_t{band.front().y} + data_.band_height; }
-  bool Reaches(Spans band) const { return BandBottom(band) >= y_ + height_; }
+  bool Holds(const BandSpan& span) const {
+    return span.left <= x_ && x_ + min_width_ <= span.right;
+  }
+
+  // The first band of the try from `from` on whose span ends before `x`; looked_at_ if none.
+  size_t FirstBelow(size_t from, int64_t x) const {
+    const size_t of_one_span =
+        index_.FirstOfOneSpanEndingBefore(first_band_ + from, first_band_ + looked_at_, x) -
+        first_band_;
+    return std::min(of_one_span, rights_.FirstBelow(from, x));
+  }
+
+  int64_t BandBottom(size_t band) const { return index_.BandY(band) + data_.band_height; }
+  bool Reaches(size_t band) const { return BandBottom(band) >= y_ + height_; }
 
   std::nullopt_t Found() {
-    right_ = rights_.Least();
+    right_ = std::min(rights_.Least(),
+                      index_.LeastRightOfOneSpan(first_band_, first_band_ + looked_at_));
     return std::nullopt;
   }
 
   const BandRegionData& data_;
+  const BandIndex& index_;
   const int64_t min_width_;
   const int64_t height_;
   const int64_t step_;
   int64_t x_ = 0;
   int64_t y_ = 0;
   int64_t right_ = 0;
-  std::vector<Spans> looked_at_;  // the bands of the try, from the top
-  RightEnds rights_;              // of the span where each of them holds the line
+  size_t first_band_ = 0;  // of the try
+  size_t looked_at_ = 0;   // bands of the try, from the top
+  RightEnds rights_;       // of the span where each of them holds the line
 };
 
 }  // namespace
 
 std::optional<TeRect> BandRegion::FindLineSlot(int32_t min_width, int32_t height, int32_t y,
                                                int32_t x, int32_t step) const {
-  return SlotSearch(data_, min_width, height, step)
-      .Run(int64_t{y} - data_.origin.y, int64_t{x} - data_.origin.x);
+  return FindLineSlot(BandIndex(*this), min_width, height, y, x, step);
+}
+
+std::optional<TeRect> BandRegion::FindLineSlot(const BandIndex& index, int32_t min_width,
+                                               int32_t height, int32_t y, int32_t x, int32_t step) {
+  const BandRegionData& data = index.region().data();
+  return SlotSearch(index, min_width, height, step)
+      .Run(int64_t{y} - data.origin.y, int64_t{x} - data.origin.x);
 }
 
 }  // namespace tvn

@@ -47,6 +47,7 @@ void TeBlockFrame::Release() {
   if (block_) block_->flags.Clear(TeFlag::Composing);
   block_ = nullptr;
   area_ = nullptr;
+  area_index_.reset();
 }
 
 void TeBlockFrame::StartParagraph() { at_paragraph_start_ = true; }
@@ -94,8 +95,9 @@ bool TeBlockFrame::PlaceInShape(TeLineFrame& line) {
   const bool at_top = line.y == kTeBlockTop;
   const int32_t above = at_top ? style.em_size : SaturatingSub(0, line.ascent);
   const int32_t top = at_top ? area_->LocalY(0) : SaturatingSub(line.y, above);
-  const std::optional<TeRect> slot = area_->FindLineSlot(
-      std::max(area_->BandHeight(), context_.host.HostLineStep(style.format.style)),
+  if (!area_index_) area_index_.emplace(*area_);
+  const std::optional<TeRect> slot = BandRegion::FindLineSlot(
+      *area_index_, std::max(area_->BandHeight(), context_.host.HostLineStep(style.format.style)),
       SaturatingAdd(above, line.descent), top, line.y == line_start_.y ? line_start_.x : kInt32Min,
       line.leading);
   if (!slot) return false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/scope_guard.h"
+#include "textengine/band_index.h"
 #include "textengine/band_region.h"
 #include "textengine/compose/line_frame.h"
 #include "textengine/context.h"
@@ -55,9 +56,10 @@ class TeBlockFrame : Pinned {
   TeTextBlock* block_ = nullptr;
   const BandRegion* area_ = nullptr;  // the block's own, or inset_area_
   std::optional<BandRegion> inset_area_;
-  SlotCursor cursor_;        // behind the last line
-  SlotCursor line_start_;    // before it
-  int32_t line_ascent_ = 0;  // with which it was placed
+  std::optional<BandIndex> area_index_;  // of area_, made at its first line
+  SlotCursor cursor_;                    // behind the last line
+  SlotCursor line_start_;                // before it
+  int32_t line_ascent_ = 0;              // with which it was placed
   bool at_paragraph_start_ = false;
   bool line_follows_ = false;  // the last line placed follows a line of its own paragraph
 };

@@ -207,6 +207,10 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
 // GDI scans every row of a polygon, seen or not, and sorts its edges by insertion: once as it
 // takes them in, and again on every row, where it compares each edge with all those before it.
 bool CGdiDevice::PayForFilling(PointSpan polygon) {
+  return PayForCall(BoundsOfPoints(polygon), StepsOfFilling(polygon));
+}
+
+uint64_t CGdiDevice::StepsOfFilling(PointSpan polygon) const {
   constexpr uint64_t kCrossingsPerStep = 2;
   constexpr uint64_t kComparisonsPerStep = 8;
   uint64_t steps = polygon.size() * WorkMeter::kStepsPerPoint;
@@ -220,7 +224,7 @@ bool CGdiDevice::PayForFilling(PointSpan polygon) {
     steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep +
              sorting_on_rows;
   }
-  return PayForCall(box, steps);
+  return steps;
 }
 
 bool CGdiDevice::PayForFlattening(std::span<const CShapeRecord> shapes) {

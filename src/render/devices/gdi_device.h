@@ -100,8 +100,15 @@ class CGdiDevice : public COutputDevice {
   // cost more than the meter can hold, and so must not be made.
   bool PayForCall(const CRect& box, uint64_t steps = 0);
   bool PayForFilling(PointSpan polygon);
+  // Of the rows that GDI scans to fill the polygon, before the painted pixels.
+  uint64_t StepsOfFilling(PointSpan polygon) const;
   // False when that leaves nothing, and so the curves must not be flattened.
   bool PayForFlattening(std::span<const CShapeRecord> shapes);
+
+  // gdi_device_text.cpp. Whether the meter has the steps for the underline and the strikeout of
+  // the string in the font, and if so, pays for them.
+  bool PayForTextLines(CPoint position, std::string_view text, std::span<const int32_t> advances,
+                       const LOGFONTA& font);
 
   // gdi_device_shapes.cpp. These draw with whatever is selected.
   void DrawShapes(const CShapeList& shapes);

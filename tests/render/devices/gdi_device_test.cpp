@@ -525,5 +525,27 @@ TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
   }
 }
 
+// GDI fills the underline of turned text along the whole string, row by row: a string whose
+// second character lies millions of pixels away would take it a tenth of a second.
+TEST_F(GdiDevice, TheUnderlineOfTurnedTextIsDrawnWhileTheMeterCanPayForIt) {
+  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  device_.state().work_meter = &meter;
+  for (const auto& [second, underlined] : {std::pair{30, true}, {40'000'000, false}}) {
+    int ink[2] = {};
+    for (const bool underline : {false, true}) {
+      const CFontSpec font({0, 24}, FW_NORMAL, 300, false, underline, false, "Liberation Sans",
+                           ANSI_CHARSET);
+      device_.state().font = &font;
+      canvas_.Clear();
+      const int32_t advances[] = {second, 12};
+      device_.TextOut({10, 70}, "ab", advances, nullptr);
+      ink[underline] = canvas_.Count(kRed);
+    }
+    EXPECT_GT(ink[0], 0) << second;
+    EXPECT_EQ(ink[1] > ink[0], underlined) << second;
+  }
+  device_.state().font = nullptr;
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -75,15 +75,24 @@ TEST_F(LineBreaking, AlignmentAndIndents) {
   EXPECT_EQ(Each(NewBlock(1000, kTall, "1. \x07long text here"), &TeLine::x), (Ints{0, 300, 300}));
 }
 
+// Spaces may not stretch here and letters may not spread, so the spaces take the slack in whole
+// units and the line falls short by what is left of it.
 TEST_F(LineBreaking, JustifiedLinesFillTheirWidth) {
   for (const int32_t code : {3, 6}) {
     TeTextBlock* block = NewBlock(2345, kTall, Joined(RandomWords(60)) + "z", Aligned(code));
+    const TeCellArray& cells = block->text->cells;
     for (const TeLine* line = block->first_line; line; line = line->next) {
       const int32_t right = TeLineCharX(context, *line, line->end - !line->last_line);
       if (line->last_line && code == 3) {
         EXPECT_EQ(right, (line->end - line->start) * 100);
       } else if (!line->last_line) {
-        EXPECT_NEAR(right, 2345, 10);
+        ASSERT_EQ(cells[line->end - 1].code, kTeSpace);
+        int32_t letters = 0, spaces = 0;
+        for (int32_t i = line->start; i < line->end - 1; ++i)
+          ++(cells[i].code == kTeSpace ? spaces : letters);
+        const int32_t slack = 2345 - letters * 100;
+        EXPECT_EQ(right, letters * 100 + spaces * (slack / spaces));
+        EXPECT_EQ(line->width, 2345);
       } else {
         EXPECT_EQ(line->width, 2345);
       }
@@ -92,6 +101,19 @@ TEST_F(LineBreaking, JustifiedLinesFillTheirWidth) {
   TeTextBlock* one_word = NewBlock(1000, kTall, "abcd efghijkl", Aligned(3));
   EXPECT_EQ(one_word->first_line->letter_spacing, 200);
   EXPECT_EQ(one_word->text->cells[4].advance, 100);
+
+  // A blank line has no letters to space: its end stays at its start.
+  TeTextBlock* blank = NewBlock(1000, kTall, "ab cd\n\nef gh", Aligned(3));
+  const TeLine& second = *blank->first_line->next;
+  EXPECT_EQ(second.letter_spacing, 0);
+  EXPECT_EQ(TeLineCharX(context, second, second.end), 0);
+
+  // What hangs into the margin belongs to the line's width.
+  host.hanging = kTeHangAtEnd;
+  TeTextBlock* hanging = NewBlock(800, kTall, "ab \"cd\" ef", Aligned(3));
+  EXPECT_EQ(LinesOf(*hanging), (Strings{"ab \"cd\" ", "ef"}));
+  EXPECT_EQ(hanging->first_line->width, 850);
+  EXPECT_EQ(TeLineCharX(context, *hanging->first_line, 7), 850);
 }
 
 TEST_F(LineBreaking, TabsPlaceTheTextBehindThem) {

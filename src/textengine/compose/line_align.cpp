@@ -24,11 +24,17 @@ int32_t TrailingSpacing(const TextEngineContext& context, const TeLineState& sta
   return EndsHyphenated(state) ? 0 : context.style.letter_spacing.normal;
 }
 
-// The width of the line's area, for text that ends at its right edge.
-int64_t FlushWidth(TextEngineContext& context, const TeCellArray& cells, const TeLineFit& fit) {
+// The width of the line's area, with what may hang into the right margin.
+int64_t HangingAreaWidth(TextEngineContext& context, const TeCellArray& cells,
+                         const TeLineFit& fit) {
   const int32_t hanging =
       fit.alignment & kTeHangAtEnd ? TeHangingWidth(context, cells, fit.state) : 0;
-  return fit.available + hanging + TrailingSpacing(context, fit.state);
+  return fit.available + hanging;
+}
+
+// For text that ends at the right edge of its area.
+int64_t FlushWidth(TextEngineContext& context, const TeCellArray& cells, const TeLineFit& fit) {
+  return HangingAreaWidth(context, cells, fit) + TrailingSpacing(context, fit.state);
 }
 
 // All of it when there is no gap to share it.
@@ -93,16 +99,20 @@ TeAlignedLine TeAlignLine(TextEngineContext& context, TeCellArray& cells, const 
   }
 }
 
-int32_t TeJustifyLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit) {
+TeJustifiedLine TeJustifyLine(TextEngineContext& context, TeCellArray& cells,
+                              const TeLineFit& fit) {
   const TeLineState& state = fit.state;
-  if (state.index == state.start) return 0;
-  const int64_t slack = FlushWidth(context, cells, fit) - state.x;
-  const bool shows_hyphen = cells[state.index - 1].flags.Has(TeCellFlag::Hyphenated);
+  const int64_t width = HangingAreaWidth(context, cells, fit);
+  const int64_t slack = width + TrailingSpacing(context, state) - state.x;
+  const bool shows_hyphen =
+      state.index > state.start && cells[state.index - 1].flags.Has(TeCellFlag::Hyphenated);
   const int32_t gaps = state.letters - 1 + shows_hyphen;
-  if (state.spaces == 0) return gaps < 0 ? 0 : RoundToInt(Share(slack, gaps));
+  // Shared by -1 gaps, the slack would put the end of a line of no letters, such as a blank one,
+  // a whole width left of its start.
+  if (state.spaces == 0) return {gaps < 0 ? 0 : RoundToInt(Share(slack, gaps)), width};
   const Justification result = ShareSlack(context.style, state, slack, gaps);
   TeSetSpaceWidths(cells, state, result.space_width);
-  return result.letter_spacing;
+  return {result.letter_spacing, width};
 }
 
 bool TeSpreadSpaces(TeCellArray& cells, int32_t start, int32_t end, int32_t target) {

@@ -21,11 +21,16 @@ struct TeAlignedLine {
   int64_t width = 0;
 };
 
+struct TeJustifiedLine {
+  int32_t letter_spacing = 0;
+  int64_t width = 0;  // the area's, with what may hang into the right margin
+};
+
 // Places a centred, left or right aligned line, and gives its fill spaces the free width.
 TeAlignedLine TeAlignLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit);
-// Makes the line as wide as its area: sets the advances of its word spaces and returns its letter
+// Makes the line as wide as its area: sets the advances of its word spaces, and gives its letter
 // spacing.
-int32_t TeJustifyLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit);
+TeJustifiedLine TeJustifyLine(TextEngineContext& context, TeCellArray& cells, const TeLineFit& fit);
 
 // Widens the word spaces of [start, end) so that the range is `target` wide. Returns whether an
 // advance changed.

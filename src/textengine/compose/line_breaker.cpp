@@ -177,8 +177,9 @@ int32_t TeLineBreaker::PlaceLine(TeLineFrame& frame, bool text_ended) {
   if (TeAlignmentOf(fit.alignment) != TeAlignment::Justified) {
     aligned = TeAlignLine(context_, cells(), fit);
   } else if (!text_ended || ((fit.alignment & kTeJustifyLastLine) && cells().size() > 0)) {
-    letter_spacing = TeJustifyLine(context_, cells(), fit);
-    aligned.width = available_;
+    const TeJustifiedLine justified = TeJustifyLine(context_, cells(), fit);
+    letter_spacing = justified.letter_spacing;
+    aligned.width = justified.width;
   }
   frame.x = Saturate(frame.x + indent_ + aligned.shift);
   frame.width = Saturate(aligned.width);

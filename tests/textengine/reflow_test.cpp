@@ -206,6 +206,26 @@ TEST_F(Reflow, TextStaysInsideAShape) {
   }
 }
 
+// The first line of a paragraph with a larger leading goes down by all of it, in a shape as in a
+// rectangle, also when the composition begins at that paragraph.
+TEST_F(Reflow, AParagraphOfALargerLeadingIsLoweredByItInAShape) {
+  using enum BandVertexKind;
+  const BandVertex frame[] = {{0, 0}, {5000, 0}, {5000, 20000}, {0, 20000}, {0, 0, Last}};
+  const TeStyle tall = Style([](FakeStyle& s) { s.height = 2000, s.line_spacing = 2400; });
+  for (const bool shaped : {false, true}) {
+    TeTextBlock* block = shaped ? Shaped(frame,
+                                         "ab\x12"
+                                         "cd\x12"
+                                         "ef")
+                                : NewBlock(5000, 20000,
+                                           "ab\x12"
+                                           "cd\x12"
+                                           "ef");
+    Restyle(block, 3, 6, tall);
+    EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3400, 4600})) << shaped;
+  }
+}
+
 TEST_F(Reflow, ABaselineTakesALineOnEachSideOfAHole) {
   using enum BandVertexKind;
   const BandVertex frame[] = {

@@ -30,7 +30,8 @@ inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
 // Bounds the effort of drawing. A few stored bytes can ask for a dashed, hatched, shadowed outline
 // of every tile of a tile fill, and the costs of such attributes multiply. So each shape of a
 // drawing earns an allowance, in proportion to the surface; what it leaves is saved up, to a limit;
-// and when all is spent its attributes stop painting. Real drawings stay far below the limit.
+// and when all is spent its attributes stop painting. A sound drawing stays below the limit, and is
+// drawn exactly: the limit acts only on work that would keep GDI busy for many seconds.
 //
 // The unit is a step: about what it takes to cross one row with one edge.
 class WorkMeter {
@@ -45,15 +46,22 @@ class WorkMeter {
   // Without a surface there is no limit.
   WorkMeter() = default;
   explicit WorkMeter(uint64_t surface_pixels) {
-    // The same page costs more on a finer surface by its rows rather than by its pixels.
-    constexpr uint64_t kCapacityPerRow = 1 << 17;
+    // The same page costs more on a finer surface by its rows rather than by its pixels. GDI does
+    // about 10^8 steps a second, so a surface of 800 by 600 pixels or more allows some 15 seconds
+    // of its work, which no sound drawing needs. A smaller one is allowed less, in proportion to
+    // its pixels, down to a row's worth of the lesser rate for each row.
+    constexpr uint64_t kCapacityPerScreenRow = 1 << 21;
+    constexpr uint64_t kScreenRows = 693;  // Of 800 by 600 pixels.
+    constexpr uint64_t kLeastCapacityPerRow = 1 << 17;
     constexpr uint64_t kLeastRows = 8;
     constexpr uint64_t kLeastIncome = 1 << 11;
     constexpr uint64_t kIncomePerPixel = 2;
     constexpr uint64_t kMostPixels = 1 << 28;
     constexpr uint64_t kMostEarningPixels = 1 << 23;
     const auto rows = static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
-    remaining_ = capacity_ = kCapacityPerRow * std::max(rows, kLeastRows);
+    const uint64_t least = kLeastCapacityPerRow * std::max(rows, kLeastRows);
+    const uint64_t full = kCapacityPerScreenRow * rows * std::min(rows, kScreenRows) / kScreenRows;
+    remaining_ = capacity_ = std::max(least, full);
     income_ = kLeastIncome + kIncomePerPixel * std::min(surface_pixels, kMostEarningPixels);
   }
 

@@ -19,7 +19,8 @@ namespace {
 constexpr int32_t kEmptyTileSide = 352;
 // A tile this many pixels away can still be rounded into view.
 constexpr int32_t kViewMargin = 2;
-// More tiles than pixels show nothing more; but this many are always drawn as they are.
+// Tiles that cannot all be afforded are enlarged until about as many as there are pixels in view
+// are left, and at least this many.
 constexpr uint64_t kFewTiles = 256;
 
 CRect GetVisiblePart(const CRenderContext& context, CRect pixels) {
@@ -111,7 +112,8 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
   // The grid may be turned against the device, so it is its own area that counts.
   const CAffineMatrix& m = context.object_to_device();
   const double pixels = grid.GetVisibleArea() * std::abs(m.a * m.d - m.b * m.c);
-  grid.EnlargeToAtMost(
+  grid.EnlargeUnlessAffordable(
+      budget.CountAffordableCopies(),
       std::min<uint64_t>(kFewTiles + TruncToInt(pixels), budget.CountAffordableCopies()));
 
   bool drawn = true;

@@ -101,8 +101,12 @@ double TileGrid::GetVisibleArea() const {
   return static_cast<double>(CountPixels(part));
 }
 
-void TileGrid::EnlargeToAtMost(uint64_t count) {
+void TileGrid::EnlargeUnlessAffordable(uint64_t affordable, uint64_t count) {
   if (tiles_.layout == TileLayout::Single) return;
+  if (const auto [x, y] = MakeAxes();
+      x.step <= 0 || y.step <= 0 || x.CountCells() * y.CountCells() <= affordable) {
+    return;
+  }
   const int64_t width = std::min(area_.Width(), view_.Width());
   const int64_t height = std::min(area_.Height(), view_.Height());
   for (; enlargement_ <= kInt32Max / 2; enlargement_ *= 2) {

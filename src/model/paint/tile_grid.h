@@ -20,8 +20,9 @@ class TileGrid {
 
   // Of the part of the grid that is walked, in square units.
   double GetVisibleArea() const;
-  // Doubles the tiles until about `count` of them are in view, or until that no longer helps.
-  void EnlargeToAtMost(uint64_t count);
+  // Leaves the tiles as they are when at most `affordable` of them are in view. Otherwise doubles
+  // them until about `count` are, or until that no longer helps.
+  void EnlargeUnlessAffordable(uint64_t affordable, uint64_t count);
 
   // In painting order. `next_line` is asked before each row or column; false stops the walk.
   void ForEachCell(const Visitor& visit, const std::function<bool()>& next_line) const;

@@ -217,7 +217,34 @@ TEST(TilePixels, TinyTilesAreEnlargedAndStillCoverTheArea) {
   EXPECT_TRUE(Fill(*context, WedgeFill({.layout = Rows}, {2, 2}), {0, 0, 40'000'000, 40'000'000}));
   EXPECT_GT(canvas.InkBounds().Width(), 35);
   EXPECT_GT(canvas.InkBounds().Height(), 35);
-  EXPECT_LT(context->work_meter().spent(), 640'000u);
+  EXPECT_LE(context->work_meter().spent(), context->work_meter().capacity());
+}
+
+// Fifty squares in each cell of 8 pixels, over a view of 800 by 600: GDI draws such a shape in
+// well under a second, and ten of them in a few, so the allowance leaves every tile as it is.
+TEST(TilePixels, ElaborateTilesOverAWholeViewAreDrawnAsWithoutAnAllowance) {
+  CSymbolList squares;
+  for (int i = 0; i < 50; ++i) {
+    squares.AddTail(FilledPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, CSolidFill(EngineColorRed)));
+  }
+  const auto fill_with_offset = [&](int16_t offset) {
+    CTileFill fill = WedgeFill({.layout = Rows, .gap_x = 100, .gap_y = 100, .offset_x = offset});
+    fill.SetTileSymbol(MakeRef<CGroupSymbol>(squares).GetPtr());
+    return fill;
+  };
+  for (const int shapes : {1, 10}) {
+    Canvas metered(800, 600), unlimited(800, 600);
+    for (Canvas* canvas : {&metered, &unlimited}) {
+      const auto context = CRenderContext::CreateForDC(canvas->dc());
+      if (canvas == &unlimited) context->work_meter() = WorkMeter();
+      // Each shape moves its squares by a pixel or more, so that none hides another wholly.
+      for (int16_t shape = 0; shape < shapes; ++shape) {
+        EXPECT_TRUE(Fill(*context, fill_with_offset(25 * shape), {0, 0, 800, 600}));
+      }
+    }
+    EXPECT_GT(metered.InkCount(), 800 * 600 / 5) << shapes;
+    EXPECT_EQ(metered.Differences(unlimited), 0) << shapes;
+  }
 }
 
 TEST(TilePixels, ElaborateTilesOfAFewPixelsAreDrawnAsWithoutAnAllowance) {

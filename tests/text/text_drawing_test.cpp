@@ -173,13 +173,28 @@ TEST(TextDrawing, AllSizesStandOnTheBaseline) {
   EXPECT_EQ(CallsFor(*label).at(0).rect, plain);
 }
 
-TEST(TextDrawing, EndlessLeadersAndGiantFontsAreBounded) {
-  const auto leaders =
-      Typeset({{.text = Repeated("\t\n", 100), .paragraph = {.tab_stops = {{8000000, 0, '.'}}}}});
-  size_t characters = 0;
-  for (const DeviceCall& call : CallsFor(*leaders)) characters += call.text.size();
-  EXPECT_GT(characters, 100000u);
-  EXPECT_LT(characters, 300000u);
+// A leader is drawn whole however long it is; only leaders of more characters than GDI could draw
+// in seconds are left blank.
+TEST(TextDrawing, LeadersAreDrawnWholeAndEndlessOnesAreBounded) {
+  const auto characters = [](int lines) {
+    const auto leaders = Typeset(
+        {{.text = Repeated("\t\n", lines), .paragraph = {.tab_stops = {{10000000, 0, '.'}}}}});
+    std::vector<size_t> counts;
+    for (const DeviceCall& call : CallsFor(*leaders)) counts.push_back(call.text.size());
+    return counts;
+  };
+  size_t one_line = 0;
+  for (const size_t count : characters(1)) one_line += count;
+  EXPECT_GT(one_line, 32767u);
+  size_t hundred_lines = 0;
+  for (const size_t count : characters(100)) hundred_lines += count;
+  EXPECT_EQ(hundred_lines, 100 * one_line);
+
+  size_t endless = 0;
+  for (const size_t count : characters(2000)) endless += count;
+  constexpr size_t kMostPerPass = size_t{1} << 25;
+  EXPECT_GT(endless, kMostPerPass - one_line);
+  EXPECT_LT(endless, kMostPerPass + 2000 * 3);
 
   const auto giant = Typeset({{"I", TestFont(30000)}});
   EXPECT_TRUE(CallsFor(*giant).empty());

@@ -12,8 +12,6 @@ namespace tvn {
 namespace {
 
 constexpr size_t kMaxRunGlyphs = 200;
-// A longer leader can only come from a damaged tab stop, and is left blank.
-constexpr int32_t kMaxLeaderChars = 32767;
 
 // How leader characters sit in their span. A fill space takes the kind of its tab stop as this.
 enum class LeaderKind : uint8_t {
@@ -132,8 +130,7 @@ class LinePainter {
     const TeTabStop stop = is_tab ? TeStyleTabStop(context_.host, run_.style, Saturate(x_))
                                   : TeStyleFillLeader(context_.host, run_.style);
     const int32_t width = stop.fill_char > kTeSpace ? TeCharAdvance(context_, stop.fill_char) : 0;
-    if (width < 1 || cell.advance < 0 ||
-        cell.advance / width > std::min(kMaxLeaderChars, context_.leader_chars_left)) {
+    if (width < 1 || cell.advance < 0 || cell.advance / width > context_.leader_chars_left) {
       return Add(cell.code, cell.advance);
     }
     context_.leader_chars_left -= cell.advance / width;

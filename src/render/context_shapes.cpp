@@ -191,14 +191,13 @@ bool CRenderContext::DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& 
   PrepareDevice(fill, pen);
   if (clip_device_) return DrawJobClipped(shapes, fill, pen);
   device_->FillPolygons(shapes);
-  return true;
+  return work_meter_.remaining() > 0;
 }
 
 bool CRenderContext::DrawJobClipped(const CShapeList& shapes, const CFillAttr& fill,
                                     const CPenAttr& pen) {
-  if (shapes.empty() || !work_meter_.Spend(StepsOfFlattening({shapes.begin(), shapes.end()}))) {
-    return true;
-  }
+  if (shapes.empty()) return true;
+  if (!work_meter_.Spend(StepsOfFlattening({shapes.begin(), shapes.end()}))) return false;
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
   for (const PointArray& polygon : polygons) {

@@ -319,6 +319,8 @@ class CRenderContext : Pinned {
   bool DrawUnmetered(CShapeList& shapes);
   // Runs `draw() -> bool` for something of so many points. A shape of the drawing itself earns an
   // allowance, and has not failed by using it up; what its attributes draw is paid for from that.
+  // Whichever path draws it, GDI or the software clip, what leaves the allowance spent reports
+  // failure, so that the attribute which asked for it stops at once.
   template <class Draw>
   bool Metered(uint64_t points, Draw draw) {
     constexpr uint64_t kEarnedPerPoint = 4 * WorkMeter::kStepsPerPoint;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/curves/arcs.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/context_guards.h"
+#include "support/canvas.h"
 #include "support/recording_device.h"
 
 namespace tvn::test {
@@ -175,6 +177,49 @@ TEST(RenderContext, LeavesASharedDeviceWithoutItsClipsOrPointers) {
   EXPECT_EQ(device->Ops(), (std::vector{DeviceOp::SetClipPath, DeviceOp::ResetClip}));
   EXPECT_EQ(device->state().render_context, nullptr);
   EXPECT_EQ(device->RefCount(), 1u);
+}
+
+// Paints with curves too long to trace, and notes what drawing it gave.
+class CurveFill : public CFillAttr {
+ public:
+  explicit CurveFill(bool& drawn)
+      : CFillAttr(FillType::Gradient, FillMode::Alternate), drawn_(drawn) {}
+  std::unique_ptr<CFillAttr> Clone() const override { return std::make_unique<CurveFill>(*this); }
+  bool Render(CRenderContext& context, const CShapeList&) const override {
+    PointArray circle;
+    EllipseBezierPoints(circle, {-(1 << 29), -(1 << 29), 1 << 29, 1 << 29});
+    CShapeRecord curve;
+    curve.SetBezier(circle, true);
+    CShapeList shapes;
+    for (int i = 0; i < 10; ++i) shapes.Add(curve);
+    EXPECT_GT(StepsOfFlattening({shapes.begin(), shapes.end()}), context.work_meter().capacity());
+    const CSolidFill red(EngineColorRed);
+    const ScopedAttributes attributes(context, red, EngineInvisiblePen());
+    return drawn_ = context.DrawShape(shapes);
+  }
+
+ private:
+  bool& drawn_;
+};
+
+// Whether GDI clips or the software clip does, work that outruns the allowance stops the attribute
+// that asked for it, and is no failure of the shape of the drawing.
+TEST(RenderContext, ASpentAllowanceStopsTheAttributeOnEveryPath) {
+  const auto draw = [](CRenderContext& context, bool in_software) {
+    bool inner = true;
+    const CurveFill fill(inner);
+    const ScopedAttributes attributes(context, fill, EngineInvisiblePen());
+    const ScopedClip clip(context, CRect{0, 0, 40, 40});
+    EXPECT_EQ(context.clip_device() != nullptr, in_software);
+    EXPECT_TRUE(context.DrawRectangle({0, 0, 40, 40})) << in_software;
+    EXPECT_FALSE(inner) << in_software;
+    EXPECT_EQ(context.work_meter().remaining(), 0u) << in_software;
+  };
+  Canvas canvas(48, 48);
+  draw(*CRenderContext::CreateForDC(canvas.dc()), false);
+  CRenderContext software;
+  RecordingDevice::AttachTo(software, {.size_pixels = {48, 48}});
+  draw(software, true);
 }
 
 // A metafile has no edges: it is allowed the work of a display of its nominal size, which follows

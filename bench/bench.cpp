@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "geometry/work_meter.h"
+#include "model/bodies/poly_geometry.h"
+#include "model/paint/tile_fill.h"
+#include "model/symbols/group_symbol.h"
+#include "model/symbols/shape_symbol.h"
+#include "render/attributes/solid_fill.h"
+#include "render/context_guards.h"
+#include "render/engine.h"
 #include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/encoder.h"
@@ -254,6 +262,41 @@ double TextSeconds(int paragraphs, int runs) {
   return LoadAndDrawSeconds(file.path(), canvas, runs);
 }
 
+// Ten rectangles over a view of 800 by 600, each tiled with fifty squares in cells of 8 pixels.
+// The exports cannot draw without the allowance of work, so this draws through the engine itself,
+// as the library does, with its allowance and without.
+double TiledPageSeconds(bool metered, int runs) {
+  const EngineUseCounter engine;
+  constexpr int kShapes = 10;
+  constexpr int kSquares = 50;
+  CSymbolList squares;
+  for (int i = 0; i < kSquares; ++i) {
+    const auto square = MakeRef<CShapeSymbol>(MakeRef<CPolyGeometry>(
+        kPlainPoint, std::vector<CPoint>{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true));
+    square->SetPen(&EngineInvisiblePen());
+    const CSolidFill red(EngineColorRed);
+    square->SetFill(&red);
+    squares.AddTail(square);
+  }
+  CTileFill fill;
+  fill.SetTileSymbol(MakeRef<CGroupSymbol>(squares).GetPtr());
+  fill.SetRecolorMode({});
+  fill.SetOpaqueBackground(false);
+  Canvas canvas(800, 600);
+  return Best(runs, [&] {
+    canvas.Clear();
+    const auto context = CRenderContext::CreateForDC(canvas.dc());
+    if (!metered) context->work_meter() = WorkMeter();
+    for (int16_t shape = 0; shape < kShapes; ++shape) {
+      fill.arrangement() = {
+          .layout = TileLayout::Rows, .gap_x = 100, .gap_y = 100, .offset_x = int16_t(25 * shape)};
+      const ScopedAttributes attributes(*context, fill);
+      context->DrawRectangle({0, 0, 800, 600});
+    }
+    GdiFlush();
+  });
+}
+
 int Run(bool quick) {
   const int runs = quick ? 1 : 7;
   std::vector<Row> rows;
@@ -356,6 +399,14 @@ int Run(bool quick) {
     });
     rows.push_back({"a " + zoom.name + " zoomed 1000 times", close / fitted, 3,
                     " x its time when it just fills the view"});
+  }
+
+  {
+    const int tiled_runs = quick ? 1 : 3;
+    const double unlimited = TiledPageSeconds(false, tiled_runs);
+    const double metered = TiledPageSeconds(true, tiled_runs);
+    rows.push_back({"ten shapes tiled with 50 squares in 8-pixel cells over 800 x 600",
+                    metered / unlimited, 1.05, " x its time without the allowance"});
   }
 
   Print(rows);

@@ -45,6 +45,13 @@ class WorkMeter {
 
   // Without a surface there is no limit.
   WorkMeter() = default;
+  // A walk that only measures does none of GDI's work, and keeps to the lesser rate.
+  static WorkMeter ForMeasuring(uint64_t surface_pixels) {
+    WorkMeter meter(surface_pixels);
+    meter.remaining_ = meter.capacity_ = LeastCapacity(surface_pixels);
+    return meter;
+  }
+
   explicit WorkMeter(uint64_t surface_pixels) {
     // The same page costs more on a finer surface by its rows rather than by its pixels. GDI does
     // about 10^8 steps a second, so a surface of 800 by 600 pixels or more allows some 15 seconds
@@ -52,16 +59,12 @@ class WorkMeter {
     // its pixels, down to a row's worth of the lesser rate for each row.
     constexpr uint64_t kCapacityPerScreenRow = 1 << 21;
     constexpr uint64_t kScreenRows = 693;  // Of 800 by 600 pixels.
-    constexpr uint64_t kLeastCapacityPerRow = 1 << 17;
-    constexpr uint64_t kLeastRows = 8;
     constexpr uint64_t kLeastIncome = 1 << 11;
     constexpr uint64_t kIncomePerPixel = 2;
-    constexpr uint64_t kMostPixels = 1 << 28;
     constexpr uint64_t kMostEarningPixels = 1 << 23;
-    const auto rows = static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
-    const uint64_t least = kLeastCapacityPerRow * std::max(rows, kLeastRows);
+    const uint64_t rows = CountRows(surface_pixels);
     const uint64_t full = kCapacityPerScreenRow * rows * std::min(rows, kScreenRows) / kScreenRows;
-    remaining_ = capacity_ = std::max(least, full);
+    remaining_ = capacity_ = std::max(LeastCapacity(surface_pixels), full);
     income_ = kLeastIncome + kIncomePerPixel * std::min(surface_pixels, kMostEarningPixels);
   }
 
@@ -83,6 +86,16 @@ class WorkMeter {
 
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
+  static constexpr uint64_t kMostPixels = 1 << 28;
+
+  static uint64_t CountRows(uint64_t surface_pixels) {
+    return static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
+  }
+  static uint64_t LeastCapacity(uint64_t surface_pixels) {
+    constexpr uint64_t kLeastCapacityPerRow = 1 << 17;
+    constexpr uint64_t kLeastRows = 8;
+    return kLeastCapacityPerRow * std::max(CountRows(surface_pixels), kLeastRows);
+  }
 
   uint64_t capacity_ = kUnlimited;
   uint64_t remaining_ = kUnlimited;

@@ -11,6 +11,7 @@
 #include "render/fonts/glyph_outline.h"
 #include "render/fonts/type_manager.h"
 #include "render/fonts/window_dc.h"
+#include "render/render_context.h"
 #include "render/spot_palettes.h"
 
 namespace tvn {
@@ -110,6 +111,13 @@ HDC ScopedEngineMemoryDC::dc() const { return State().memory_dc.get(); }
 CGdiContext* ScopedEngineMemoryDC::gdi_context() const { return State().memory_gdi_context.get(); }
 
 CRenderContext* GetDefaultRenderContext() { return default_render_context; }
-void SetDefaultRenderContext(CRenderContext* context) { default_render_context = context; }
+void SetDefaultRenderContext(CRenderContext* context) {
+  // It measures outside any drawing, for the whole process.
+  if (context && context->device()) {
+    const CSize size = context->device()->caps().size_pixels;
+    context->work_meter() = WorkMeter::ForMeasuring(CountPixels({0, 0, size.cx, size.cy}));
+  }
+  default_render_context = context;
+}
 
 }  // namespace tvn

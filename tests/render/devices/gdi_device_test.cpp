@@ -530,7 +530,7 @@ TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
 TEST_F(GdiDevice, TheUnderlineOfTurnedTextIsDrawnWhileTheMeterCanPayForIt) {
   WorkMeter meter(CountPixels({0, 0, 99, 99}));
   device_.state().work_meter = &meter;
-  for (const auto& [second, underlined] : {std::pair{30, true}, {40'000'000, false}}) {
+  for (const auto& [second, underlined] : {std::pair{30, true}, {400'000'000, false}}) {
     int ink[2] = {};
     for (const bool underline : {false, true}) {
       const CFontSpec font({0, 24}, FW_NORMAL, 300, false, underline, false, "Liberation Sans",

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -402,9 +403,13 @@ int Run(bool quick) {
   }
 
   {
-    const int tiled_runs = quick ? 1 : 3;
-    const double unlimited = TiledPageSeconds(false, tiled_runs);
-    const double metered = TiledPageSeconds(true, tiled_runs);
+    // In turns, so that a change in the machine's load weighs on both alike.
+    const int tiled_runs = quick ? 1 : 4;
+    double unlimited = std::numeric_limits<double>::infinity(), metered = unlimited;
+    for (int run = 0; run < tiled_runs; ++run) {
+      unlimited = std::min(unlimited, TiledPageSeconds(false, 1));
+      metered = std::min(metered, TiledPageSeconds(true, 1));
+    }
     rows.push_back({"ten shapes tiled with 50 squares in 8-pixel cells over 800 x 600",
                     metered / unlimited, 1.05, " x its time without the allowance"});
   }

@@ -66,12 +66,15 @@ int32_t AddToValueSpace(TeParagraph& paragraph, int32_t position, const TeKeyEnt
 
 int32_t TeApplyKeyToCells(TeParagraph& paragraph, int32_t position, TeKeyEntry& entry,
                           bool keep_undo) {
-  // Room is made before the key is known to add anything.
+  // Room is made before the key is known to add anything, once the cells come this near the end.
+  constexpr int32_t kKeyCellMargin = 10;
   if (entry.code != kTeKeyBackspace && entry.code != kTeKeyDelete) {
-    TeGrowWhenReached(paragraph.cell_capacity, int64_t{paragraph.length()} + 10, 100);
+    TeGrowWhenReached(paragraph.cell_capacity, int64_t{paragraph.length()} + kKeyCellMargin,
+                      kTeCellGrowth);
   }
   if (entry.style != TeStyle::None) {
-    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2, 2);
+    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2,
+                      kTeKeyRunGrowth);
   }
   switch (entry.code) {
     case kTeKeyBackspace:

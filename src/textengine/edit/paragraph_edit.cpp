@@ -45,7 +45,8 @@ void TeSetStyleRange(TextEngineContext& context, TeParagraph& paragraph, int32_t
   const TeRange range = TeClampRange(paragraph, a, b);
   const bool empty_text = paragraph.length() == 0 && paragraph.runs.size() == 1;
   if ((range.from == 0 || range.from < range.to) && !empty_text) {
-    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2, 5);
+    TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(paragraph.runs.size()) + 2,
+                      kTeRunGrowth);
   }
   paragraph.runs.SetRange(paragraph.length(), range.from, range.to, style);
   paragraph.flags |= TeFlag::Compose;

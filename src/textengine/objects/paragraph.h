@@ -27,6 +27,9 @@ inline constexpr int32_t kTeAfterEnd = kInt32Max;
 // containers themselves size as they like.
 inline constexpr int32_t kTeFirstRunCapacity = 10;   // pairs, the end pair included
 inline constexpr int32_t kTeFirstCellCapacity = 30;  // cells, the terminator included
+inline constexpr int32_t kTeCellGrowth = 100;        // cells, whenever the array is full
+inline constexpr int32_t kTeRunGrowth = 5;           // pairs, for a style range or text read in
+inline constexpr int32_t kTeKeyRunGrowth = 2;        // pairs, for a key that brings a style
 
 // Grows `capacity` by `step` when `used` reaches it.
 void TeGrowWhenReached(int32_t& capacity, int64_t used, int32_t step);

@@ -50,10 +50,11 @@ class RecordReader {
         if (!cells.empty()) cells[cells.size() - 1].flags |= TeCellFlag::SoftHyphen;
       } else if (code != kTeEndOfText) {
         if (runs.empty() || runs.back().value != style_) {
-          TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(runs.size()) + 1, 5);
+          TeGrowWhenReached(paragraph.run_capacity, static_cast<int64_t>(runs.size()) + 1,
+                            kTeRunGrowth);
           runs.push_back({cells.size(), style_});
         }
-        TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, 100);
+        TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, kTeCellGrowth);
         cells.Append({code});
       }
     }
@@ -119,7 +120,7 @@ void TeParagraphToRecord(const TeParagraph& paragraph, TeTextRecord& record) {
 bool TeReadPlainCells(TeHost& host, TeParagraph& paragraph, bool complex, const TeReadFn& read) {
   TeCellArray& cells = paragraph.cells;
   const auto append = [&](uint16_t code) {
-    TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, 100);
+    TeGrowWhenReached(paragraph.cell_capacity, int64_t{cells.size()} + 1, kTeCellGrowth);
     cells.Append({code});
   };
   const auto read_byte = [&](uint8_t& byte) { return read({&byte, 1}) == 1; };

@@ -18,7 +18,11 @@ namespace {
 template <class Read>
 bool LoadAndExercise(Read read) {
   DrawingMap& drawings = Library().drawings;
-  // Like the bitmap, the metafile is small: drawing is allowed work in proportion to the surface.
+  // A host's drawing is allowed some 15 seconds of GDI's work, which a damaged file may spend; here
+  // each is allowed some hundredth of that, so that an input takes well under the fuzzer's limit.
+  constexpr uint64_t kAllowance = uint64_t{1} << 24;
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
+  // Like the bitmap, the metafile is small.
   constexpr int32_t kMetafilePixelsPerInch = 3;
   const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);
   auto document = std::make_unique<CDrawingDoc>();

@@ -28,12 +28,18 @@ inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
 }
 
 // Bounds the effort of drawing. A few stored bytes can ask for a dashed, hatched, shadowed outline
-// of every tile of a tile fill, and the costs of such attributes multiply. So each shape of a
-// drawing earns an allowance, in proportion to the surface; what it leaves is saved up, to a limit;
-// and when all is spent its attributes stop painting. A sound drawing stays below the limit, and is
-// drawn exactly: the limit acts only on work that would keep GDI busy for many seconds.
+// of every tile of a tile fill, and the costs of such attributes multiply. So a drawing call gets
+// an allowance, each shape of the drawing earns a little more for its own points, and when all is
+// spent its attributes stop painting. The allowance is some 15 seconds of GDI's work, which no
+// sound drawing needs, so the meter acts only on the work of a damaged file.
 //
-// The unit is a step: about what it takes to cross one row with one edge.
+// What it lets through depends on the drawing and the view, never on the device context's clip or
+// on the size of a surface up to that of a large screen: a drawing that is drawn whole on one
+// surface is drawn whole on every smaller one and in every part of it, since each price below
+// shrinks or stays with the pixels and rows that the clip leaves.
+//
+// The unit is a step: about what it takes to cross one row with one edge. GDI does about 10^8 steps
+// a second.
 class WorkMeter {
  public:
   static constexpr uint64_t kStepsPerShape = 64;
@@ -43,37 +49,37 @@ class WorkMeter {
   static constexpr uint64_t kStepsPerCurvePoint = 16;
   static constexpr uint64_t kPixelsPerStep = 128;
 
-  // Without a surface there is no limit.
-  WorkMeter() = default;
-  // A walk that only measures does none of GDI's work, and keeps to the lesser rate.
-  static WorkMeter ForMeasuring(uint64_t surface_pixels) {
-    WorkMeter meter(surface_pixels);
-    meter.remaining_ = meter.capacity_ = LeastCapacity(surface_pixels);
-    return meter;
-  }
+  // Earned by each shape of the drawing itself, besides its points.
+  static constexpr uint64_t kIncomePerShape = 1 << 11;
+  static constexpr uint64_t kIncomePerPoint = 4 * kStepsPerPoint;
+  // Of a surface of up to 1920 by 1080 pixels: about 1.5 x 10^9 steps, some 15 seconds of work.
+  static constexpr uint64_t kCapacityPerRow = 1 << 20;
+  static constexpr uint64_t kLeastRows = 1440;
+  static constexpr uint64_t kDrawingCapacity = kCapacityPerRow * kLeastRows;
+  // A walk that only measures does none of GDI's work: about a second of it.
+  static constexpr uint64_t kMeasuringCapacity = uint64_t{1} << 27;
 
-  explicit WorkMeter(uint64_t surface_pixels) {
-    // The same page costs more on a finer surface by its rows rather than by its pixels. GDI does
-    // about 10^8 steps a second, so a surface of 800 by 600 pixels or more allows some 15 seconds
-    // of its work, which no sound drawing needs. A smaller one is allowed less, in proportion to
-    // its pixels, down to a row's worth of the lesser rate for each row.
-    constexpr uint64_t kCapacityPerScreenRow = 1 << 21;
-    constexpr uint64_t kScreenRows = 693;  // Of 800 by 600 pixels.
-    constexpr uint64_t kLeastIncome = 1 << 11;
-    constexpr uint64_t kIncomePerPixel = 2;
-    constexpr uint64_t kMostEarningPixels = 1 << 23;
-    const uint64_t rows = CountRows(surface_pixels);
-    const uint64_t full = kCapacityPerScreenRow * rows * std::min(rows, kScreenRows) / kScreenRows;
-    remaining_ = capacity_ = std::max(LeastCapacity(surface_pixels), full);
-    income_ = kLeastIncome + kIncomePerPixel * std::min(surface_pixels, kMostEarningPixels);
+  // Without a limit.
+  WorkMeter() = default;
+  explicit WorkMeter(uint64_t capacity) : capacity_(capacity), remaining_(capacity) {}
+
+  // For drawing on a device of that size in pixels, its own and not its clip's. A larger surface
+  // than a screen's, such as a printer's page, is allowed more, by its rows.
+  static WorkMeter ForSurface(uint64_t surface_pixels) {
+    constexpr uint64_t kMostPixels = 1 << 28;
+    const auto rows = static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
+    return WorkMeter(kCapacityPerRow * std::max(rows, kLeastRows));
   }
+  static WorkMeter ForMeasuring() { return WorkMeter(kMeasuringCapacity); }
 
   uint64_t capacity() const { return capacity_; }
   uint64_t remaining() const { return remaining_; }
   uint64_t spent() const { return spent_; }
 
-  // For one more shape of the drawing itself.
-  void Earn(uint64_t extra) { SetRemaining(remaining_ + income_ + extra); }
+  // For one more shape of the drawing itself, of so many points.
+  void EarnForShape(uint64_t points) {
+    SetRemaining(remaining_ + kIncomePerShape + points * kIncomePerPoint);
+  }
   void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
 
   // False when that leaves nothing; the work is then best left undone.
@@ -86,20 +92,9 @@ class WorkMeter {
 
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
-  static constexpr uint64_t kMostPixels = 1 << 28;
-
-  static uint64_t CountRows(uint64_t surface_pixels) {
-    return static_cast<uint64_t>(std::sqrt(std::min(surface_pixels, kMostPixels)));
-  }
-  static uint64_t LeastCapacity(uint64_t surface_pixels) {
-    constexpr uint64_t kLeastCapacityPerRow = 1 << 17;
-    constexpr uint64_t kLeastRows = 8;
-    return kLeastCapacityPerRow * std::max(CountRows(surface_pixels), kLeastRows);
-  }
 
   uint64_t capacity_ = kUnlimited;
   uint64_t remaining_ = kUnlimited;
-  uint64_t income_ = 0;
   uint64_t spent_ = 0;
 };
 

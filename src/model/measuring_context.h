@@ -16,6 +16,7 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
     if (context_ && context_->transforms().empty() && !context_->IsRecordingPath()) return;
     context_ = &temporary_.emplace(nullptr);
     context_->SetUnitsPerInch(kDrawingUnitsPerInch);
+    context_->work_meter() = WorkMeter::ForMeasuring();
   }
 
   CRenderContext& operator*() const { return *context_; }

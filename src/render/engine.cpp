@@ -113,10 +113,7 @@ CGdiContext* ScopedEngineMemoryDC::gdi_context() const { return State().memory_g
 CRenderContext* GetDefaultRenderContext() { return default_render_context; }
 void SetDefaultRenderContext(CRenderContext* context) {
   // It measures outside any drawing, for the whole process.
-  if (context && context->device()) {
-    const CSize size = context->device()->caps().size_pixels;
-    context->work_meter() = WorkMeter::ForMeasuring(CountPixels({0, 0, size.cx, size.cy}));
-  }
+  if (context && context->device()) context->work_meter() = WorkMeter::ForMeasuring();
   default_render_context = context;
 }
 

@@ -35,6 +35,9 @@ struct EngineSettings {
   bool use_alternate_blt = true;
   // Text of a solid colour other than a pure one is drawn as curves on a raster printer.
   bool print_color_text_as_curves = false;
+  // Steps of work that each drawing call is allowed; 0 leaves it to the surface. No registry value
+  // sets it: tests and the fuzzers make it smaller, so that damaged files draw quickly.
+  uint64_t work_allowance = 0;
   // Stands in for faces that are not installed; empty means Arial.
   std::string default_font;
 

@@ -7,21 +7,20 @@
 #include "render/devices/clip_device.h"
 #include "render/devices/gdi_device.h"
 #include "render/engine.h"
+#include "render/engine_settings.h"
 
 namespace tvn {
 namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
-// A device without edges counts with its nominal size. A metafile has no edges either, and counts
-// as the screen at its resolution, but at most as a screen of about a million pixels.
-uint64_t CountSurfacePixels(COutputDevice& device) {
-  constexpr uint64_t kScreenPixels = 1 << 20;
+// The allowance of a drawing on the device. A device without edges counts with its nominal size,
+// and a metafile has no edges either; what a clip leaves of the surface does not count.
+WorkMeter MeterFor(COutputDevice& device) {
+  if (const uint64_t steps = GetEngineSettings().work_allowance) return WorkMeter(steps);
   const CSize size = device.caps().size_pixels;
-  const CRect nominal{0, 0, size.cx, size.cy};
-  if (device.caps().IsMetafile()) return std::min(kScreenPixels, CountPixels(nominal));
-  const CRect box = device.GetClipBox();
-  return CountPixels(box == kOpenRect ? nominal : box);
+  const auto pixels = static_cast<uint64_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
+  return WorkMeter::ForSurface(device.caps().IsMetafile() ? 0 : pixels);
 }
 
 template <class Attr>
@@ -62,7 +61,7 @@ std::unique_ptr<CRenderContext> CRenderContext::CreateDC(const char* driver, con
 bool CRenderContext::AttachDevice(CRefPtr<COutputDevice> device) {
   ReleaseDevice();
   device_ = std::move(device);
-  if (device_) work_meter_ = WorkMeter(CountSurfacePixels(*device_));
+  if (device_) work_meter_ = MeterFor(*device_);
   return static_cast<bool>(device_);
 }
 

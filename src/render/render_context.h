@@ -323,13 +323,12 @@ class CRenderContext : Pinned {
   // failure, so that the attribute which asked for it stops at once.
   template <class Draw>
   bool Metered(uint64_t points, Draw draw) {
-    constexpr uint64_t kEarnedPerPoint = 4 * WorkMeter::kStepsPerPoint;
     if (in_metered_shape_) {
       const uint64_t steps = WorkMeter::kStepsPerShape + points * WorkMeter::kStepsPerPoint;
       return (work_meter_.Spend(steps) || !IsOutputOn()) && draw();
     }
     const ScopedValue inside(in_metered_shape_, true);
-    work_meter_.Earn(points * kEarnedPerPoint);
+    work_meter_.EarnForShape(points);
     return draw() || work_meter_.remaining() == 0;
   }
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);

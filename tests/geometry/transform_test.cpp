@@ -181,8 +181,7 @@ TEST(Warp, PaysForThePointsThatItWillMakeBeforeMakingThem) {
     CShapeRecord unmetered = star;
     unmetered.ApplyTransform(transform, c.first);
     for (const uint64_t steps : {own_points << 8, own_points << 16}) {
-      WorkMeter meter(CountPixels({0, 0, 999, 999}));
-      meter.SetRemaining(steps);
+      WorkMeter meter(steps);
       CShapeRecord shape = star;
       shape.ApplyTransform(transform, c.first, &meter);
       const bool kept = c.kept || steps > own_points << 8;

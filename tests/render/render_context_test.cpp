@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "geometry/curves/arcs.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
@@ -11,6 +13,9 @@
 
 namespace tvn::test {
 namespace {
+
+// Some tenth of a second of GDI's work, for what is priced beyond it.
+constexpr uint64_t kSmallAllowance = uint64_t{1} << 23;
 
 const CAffineMatrix kDouble(2, 0, 0, 2, 0, 0);
 const CAffineMatrix kShift(1, 0, 0, 1, 10, 20);
@@ -78,7 +83,8 @@ TEST(RenderContext, PointsAndShapesFollowAWarp) {
 
 // A bicubic warp bends edges by cutting each into as many as 33 points. Real shapes get that for
 // nothing, even many of them on a small surface, as the characters of warped text are; but the four
-// million points of a star of 60,000 tips are more than the surface allows, and it is left out.
+// million points of a star of 60,000 tips are more than a small allowance pays for, and it is left
+// out.
 TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooDense) {
   CEnvelopeWarp bend{.across = 1, .down = 1, .bicubic = true, .width = 24000, .height = 24000};
   for (int32_t row = 0; row < 4; ++row) {
@@ -88,10 +94,10 @@ TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooD
   }
   CTransform warp;
   warp.envelopes.Add(bend);
-  const auto drawn = [&](uint32_t tips, int stars, bool metered) {
+  const auto drawn = [&](uint32_t tips, int stars, std::optional<WorkMeter> meter) {
     CRenderContext context;
     RecordingDevice& device = RecordingDevice::AttachTo(context, {.size_pixels = {48, 48}});
-    if (!metered) context.work_meter() = WorkMeter();
+    if (meter) context.work_meter() = *meter;
     const ScopedTransform warped(context, warp);
     for (int i = 0; i < stars; ++i) {
       const CPoint center{1000 + i * 73 % 22000, 1000 + i * 151 % 22000};
@@ -105,11 +111,12 @@ TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooD
     }
     return outlines;
   };
-  const std::vector<PointArray> stars = drawn(12, 300, true);
+  const std::vector<PointArray> stars = drawn(12, 300, std::nullopt);
   EXPECT_EQ(stars.size(), 300u);
   EXPECT_GT(stars[0].size(), 24u * 32);
-  EXPECT_EQ(stars, drawn(12, 300, false));
-  EXPECT_TRUE(drawn(60'000, 1, true).empty());
+  EXPECT_EQ(stars, drawn(12, 300, WorkMeter()));
+  EXPECT_EQ(drawn(60'000, 1, std::nullopt).size(), 1u);
+  EXPECT_TRUE(drawn(60'000, 1, WorkMeter(kSmallAllowance)).empty());
 }
 
 TEST(RenderContext, TheClipRectangleSetLastSurvivesANewMatrix) {
@@ -209,6 +216,7 @@ TEST(RenderContext, ASpentAllowanceStopsTheAttributeOnEveryPath) {
     bool inner = true;
     const CurveFill fill(inner);
     const ScopedAttributes attributes(context, fill, EngineInvisiblePen());
+    context.work_meter() = WorkMeter(kSmallAllowance);
     const ScopedClip clip(context, CRect{0, 0, 40, 40});
     EXPECT_EQ(context.clip_device() != nullptr, in_software);
     EXPECT_TRUE(context.DrawRectangle({0, 0, 40, 40})) << in_software;
@@ -222,26 +230,27 @@ TEST(RenderContext, ASpentAllowanceStopsTheAttributeOnEveryPath) {
   draw(software, true);
 }
 
-// A metafile has no edges: it is allowed the work of a display of its nominal size, which follows
-// its resolution, but never more than that of a display of 1024 by 1024 pixels.
-TEST(RenderContext, AllowsAMetafileTheWorkOfADisplayOfItsSizeUpToAScreen) {
-  const auto capacity = [](DeviceTechnology technology, CSize size) {
+// Every drawing is allowed the same work on any surface up to a large screen's, a metafile's too,
+// and whatever its clip leaves of the surface: what the allowance changes must not depend on them.
+// A printer's page of 600 pixels an inch is allowed more.
+TEST(RenderContext, AllowsEveryDrawingTheSameWorkUpToALargeScreenAndMoreOnAPrintersPage) {
+  const auto capacity = [](DeviceTechnology technology, CSize size, const CRect& clip) {
+    const auto device =
+        MakeRef<RecordingDevice>(DeviceCaps{.technology = technology, .size_pixels = size});
+    device->clip_box = clip;
     CRenderContext context;
-    RecordingDevice::AttachTo(context, {.technology = technology, .size_pixels = size});
+    context.AttachDevice(device);
     return context.work_meter().capacity();
   };
-  const CSize kScreen{1023, 1023};  // Pixels are counted with both edges.
-  for (const CSize size : {CSize{63, 47}, CSize{212, 159}, CSize{1023, 1023}}) {
-    EXPECT_EQ(capacity(DeviceTechnology::Metafile, size), capacity(DeviceTechnology::Display, size))
-        << size.cx;
+  const uint64_t screen = capacity(DeviceTechnology::Display, {1920, 1080}, {0, 0, 1920, 1080});
+  EXPECT_GT(screen, 1'400'000'000u);  // Some 15 seconds of GDI's work.
+  for (const CSize size : {CSize{48, 48}, CSize{800, 600}, CSize{1024, 768}}) {
+    for (const CRect& clip : {CRect{0, 0, size.cx, size.cy}, CRect{10, 10, 20, 20}}) {
+      EXPECT_EQ(capacity(DeviceTechnology::Display, size, clip), screen) << size.cx;
+      EXPECT_EQ(capacity(DeviceTechnology::Metafile, size, kOpenRect), screen) << size.cx;
+    }
   }
-  for (const CSize size : {CSize{3199, 2399}, CSize{40'000, 40'000}}) {
-    EXPECT_EQ(capacity(DeviceTechnology::Metafile, size),
-              capacity(DeviceTechnology::Display, kScreen))
-        << size.cx;
-  }
-  EXPECT_LT(capacity(DeviceTechnology::Metafile, {63, 47}),
-            capacity(DeviceTechnology::Metafile, {212, 159}));
+  EXPECT_GT(capacity(DeviceTechnology::RasterPrinter, {5100, 6600}, {0, 0, 100, 100}), 3 * screen);
 }
 
 }  // namespace

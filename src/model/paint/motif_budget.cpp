@@ -34,7 +34,7 @@ ScopedMotifBudget::ScopedMotifBudget(CRenderContext& context, const Motif& motif
 bool ScopedMotifBudget::IsTooDeep() const { return depth_ > kMostLevels; }
 
 uint64_t ScopedMotifBudget::CountAffordableCopies() const {
-  return meter_.remaining() / 2 / (kStepsPerPrimitive * primitives_);
+  return meter_.remaining() / (kStepsPerPrimitive * primitives_);
 }
 
 }  // namespace tvn

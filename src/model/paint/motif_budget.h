@@ -21,7 +21,7 @@ class [[nodiscard]] ScopedMotifBudget : Pinned {
 
   // The motif must then be neither drawn nor measured.
   bool IsTooDeep() const;
-  // About how many copies of the motif can be drawn, leaving as much again for other attributes.
+  // About how many copies of the motif what remains of the allowance can pay for.
   uint64_t CountAffordableCopies() const;
   // For walking the motif's symbols. False, and no copy is to be drawn, once nothing is left.
   bool SpendOnCopy() { return meter_.Spend(primitives_ * WorkMeter::kStepsPerShape); }

@@ -217,7 +217,8 @@ TEST(TilePixels, TinyTilesAreEnlargedAndStillCoverTheArea) {
   EXPECT_TRUE(Fill(*context, WedgeFill({.layout = Rows}, {2, 2}), {0, 0, 40'000'000, 40'000'000}));
   EXPECT_GT(canvas.InkBounds().Width(), 35);
   EXPECT_GT(canvas.InkBounds().Height(), 35);
-  EXPECT_LE(context->work_meter().spent(), context->work_meter().capacity());
+  // About as many tiles as pixels are left, where drawing them all would spend the allowance.
+  EXPECT_LT(context->work_meter().spent(), context->work_meter().capacity() / 100);
 }
 
 // Fifty squares in each cell of 8 pixels, over a view of 800 by 600: GDI draws such a shape in
@@ -227,8 +228,14 @@ TEST(TilePixels, ElaborateTilesOverAWholeViewAreDrawnAsWithoutAnAllowance) {
   for (int i = 0; i < 50; ++i) {
     squares.AddTail(FilledPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, CSolidFill(EngineColorRed)));
   }
-  const auto fill_with_offset = [&](int16_t offset) {
-    CTileFill fill = WedgeFill({.layout = Rows, .gap_x = 100, .gap_y = 100, .offset_x = offset});
+  // Each shape moves its squares by a pixel across and every fourth shape by one down, so that no
+  // two shapes put their squares in the same places.
+  const auto fill_with_offset = [&](int16_t shape) {
+    CTileFill fill = WedgeFill({.layout = Rows,
+                                .gap_x = 100,
+                                .gap_y = 100,
+                                .offset_x = 25 * shape,
+                                .offset_y = 25 * (shape / 4)});
     fill.SetTileSymbol(MakeRef<CGroupSymbol>(squares).GetPtr());
     return fill;
   };
@@ -237,9 +244,8 @@ TEST(TilePixels, ElaborateTilesOverAWholeViewAreDrawnAsWithoutAnAllowance) {
     for (Canvas* canvas : {&metered, &unlimited}) {
       const auto context = CRenderContext::CreateForDC(canvas->dc());
       if (canvas == &unlimited) context->work_meter() = WorkMeter();
-      // Each shape moves its squares by a pixel or more, so that none hides another wholly.
       for (int16_t shape = 0; shape < shapes; ++shape) {
-        EXPECT_TRUE(Fill(*context, fill_with_offset(25 * shape), {0, 0, 800, 600}));
+        EXPECT_TRUE(Fill(*context, fill_with_offset(shape), {0, 0, 800, 600}));
       }
     }
     EXPECT_GT(metered.InkCount(), 800 * 600 / 5) << shapes;
@@ -268,10 +274,15 @@ TEST(TilePixels, TilesOfTilesShareOneAllowance) {
     const auto square = FilledPolygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, fill);
     fill.SetTileSymbol(MakeRef<CGroupSymbol>(CSymbolList{square, square}).GetPtr());
   }
+  // Each level would multiply the copies of the one below; with an allowance of its own, each
+  // would also multiply what is spent beyond the drawing's allowance.
+  constexpr uint64_t kAllowance = 3'000'000;
   Canvas canvas(20, 20);
   const auto context = CRenderContext::CreateForDC(canvas.dc());
+  context->work_meter() = WorkMeter(kAllowance);
   EXPECT_TRUE(Fill(*context, fill, {0, 0, 20, 20}));
-  EXPECT_LT(context->work_meter().spent(), 3'000'000u);
+  EXPECT_LE(context->work_meter().spent(),
+            kAllowance + WorkMeter::kIncomePerShape + 4 * WorkMeter::kIncomePerPoint);
   EXPECT_EQ(context->clip_depth(), 0u);
 }
 

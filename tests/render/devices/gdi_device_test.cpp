@@ -22,6 +22,9 @@
 namespace tvn::test {
 namespace {
 
+// Some tenth of a second of GDI's work, for what is priced beyond it.
+constexpr uint64_t kSmallAllowance = uint64_t{1} << 24;
+
 PointArray Clipped(const PointArray& points, bool closed) {
   PointArray out;
   ClipToGdiWindow(out, points, closed);
@@ -184,7 +187,7 @@ TEST_F(GdiDevice, AFarCurveIsPaidForBeforeItIsFlattened) {
   one.Add(curve);
   two.Add(curve);
   two.Add(BoxOf(ShapeKind::Rectangle, {40, 40, 60, 60}));
-  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  WorkMeter meter(kSmallAllowance);
   device_.state().work_meter = &meter;
   for (const CShapeList* shapes : {&one, &two}) {
     for (const bool affordable : {true, false}) {
@@ -494,7 +497,7 @@ TEST_F(GdiDevice, AMetafileStartsFromTheDefaultPenBrushFontAndAlignment) {
 // GDI holds every pixel of a curve's outline at once; one of millions would take it hundreds of
 // megabytes, though the surface shows little of it.
 TEST_F(GdiDevice, AMetafileCurveTooLongToTraceIsNotPlayed) {
-  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  WorkMeter meter(kSmallAllowance);
   device_.state().work_meter = &meter;
   for (const auto& [half, drawn] : {std::pair{3000, true}, {30000, false}}) {
     const HDC recorder = ::CreateMetaFileA(nullptr);
@@ -511,7 +514,7 @@ TEST_F(GdiDevice, AMetafileCurveTooLongToTraceIsNotPlayed) {
 // On every row GDI compares each edge with all those before it: hundreds of edges that cross every
 // row of its window would take it seconds.
 TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
-  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  WorkMeter meter(kSmallAllowance);
   device_.state().work_meter = &meter;
   for (const auto& [edges, filled] : {std::pair{20, true}, {400, false}}) {
     // One edge across the canvas, and the others up and down beside it.
@@ -528,7 +531,7 @@ TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
 // GDI fills the underline of turned text along the whole string, row by row: a string whose
 // second character lies millions of pixels away would take it a tenth of a second.
 TEST_F(GdiDevice, TheUnderlineOfTurnedTextIsDrawnWhileTheMeterCanPayForIt) {
-  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  WorkMeter meter(kSmallAllowance);
   device_.state().work_meter = &meter;
   for (const auto& [second, underlined] : {std::pair{30, true}, {400'000'000, false}}) {
     int ink[2] = {};

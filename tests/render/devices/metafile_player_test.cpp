@@ -80,7 +80,7 @@ TEST(MetafilePlayer, FiguresThatMissTheSurfaceAreLeftOutAndTheOthersPlayAsGdiPla
     Canvas expected(100, 100);
     for (const CRect& box : {kInside, kOutside}) {
       const UniqueMetafile metafile = RecordFigure(figure, box);
-      WorkMeter meter(CountPixels(kSurface));
+      WorkMeter meter = WorkMeter::ForSurface(CountPixels(kSurface));
       PlayAffordableRecords(played.dc(), metafile.get(), kSurface, meter);
       if (box == kInside) {
         ::PlayMetaFile(expected.dc(), metafile.get());
@@ -105,7 +105,7 @@ TEST(MetafilePlayer, ALineOfAPenWiderThanAnySurfaceIsLeftOut) {
   ::SetMapMode(played.dc(), MM_ANISOTROPIC);
   ::SetWindowExtEx(played.dc(), 1, 1, nullptr);
   ::SetViewportExtEx(played.dc(), 64, 64, nullptr);
-  WorkMeter meter(CountPixels({0, 0, 99, 99}));
+  WorkMeter meter = WorkMeter::ForSurface(CountPixels({0, 0, 99, 99}));
   const DWORD start = ::GetTickCount();
   PlayAffordableRecords(played.dc(), metafile.get(), {0, 0, 99, 99}, meter);
   EXPECT_LT(::GetTickCount() - start, 2000u);

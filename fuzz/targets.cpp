@@ -10,6 +10,7 @@
 #include "render/engine_settings.h"
 #include "seeds.h"
 #include "support/legacy_file.h"
+#include "support/scene/drawing_file.h"
 
 namespace tvn::test {
 namespace {
@@ -58,14 +59,17 @@ bool RunLegacy(const Bytes& file) {
       [&](CDrawingDoc& document) { return ImportLegacyDrawing(document, {}, block.get()); });
 }
 
+Bytes CompoundInputFile(const Bytes& stream) { return scene::StorageFile(stream); }
+Bytes LegacyInputFile(const Bytes& file) { return file; }
+
 }  // namespace
 
 const std::array<FuzzTarget, 5> kFuzzTargets{{
-    {"riff", RunRiff, RiffSeeds},
-    {"stream", RunStream, StreamSeeds},
-    {"legacy", RunLegacy, LegacySeeds},
-    {"metafile", RunMetafile, MetafileSeeds},
-    {"text", RunText, TextSeeds},
+    {"riff", RunRiff, RiffSeeds, RiffInputFile},
+    {"stream", RunStream, StreamSeeds, CompoundInputFile},
+    {"legacy", RunLegacy, LegacySeeds, LegacyInputFile},
+    {"metafile", RunMetafile, MetafileSeeds, MetafileInputFile},
+    {"text", RunText, TextSeeds, TextInputFile},
 }};
 
 }  // namespace tvn::test

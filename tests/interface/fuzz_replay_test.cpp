@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/win32.h"
+#include "host_view.h"
 #include "support/scene/drawing_file.h"
 #include "targets.h"
 
@@ -42,6 +43,30 @@ TEST(FuzzTargets, SurviveTheKeptInputs) {
     }
   }
   EXPECT_GT(replayed, 0);
+}
+
+// Drawn as a host draws them, with the whole allowance of work that a host's drawing gets, each
+// finishes within some 20 seconds of GDI's work, in a window and in a patch of it.
+TEST(FuzzTargets, DrawTheKeptInputsWithinTheirAllowanceAsHostsDo) {
+  constexpr DWORD kMostMilliseconds = sizeof(void*) == 4 ? 80'000 : 20'000;  // Under emulation.
+  constexpr RECT kPatch{350, 250, 450, 350};
+  for (const FuzzTarget& target : kFuzzTargets) {
+    for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {
+      const scene::TempFile file(target.file(scene::LoadFile(path)));
+      TvnDrawing* const drawing = LoadDrawing(file.path());
+      if (!drawing) continue;
+      const Canvas canvas(800, 600);
+      for (const bool patched : {false, true}) {
+        const DWORD start = GetTickCount();
+        DrawView(drawing, canvas, {}, patched ? std::optional(kPatch) : std::nullopt);
+        const DWORD took = GetTickCount() - start;
+        std::printf("%s%s: %lu ms\n", path.c_str(), patched ? " in a patch" : "", took);
+        std::fflush(stdout);
+        EXPECT_LT(took, kMostMilliseconds) << path << patched;
+      }
+      FreeDrawing(drawing);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "text/editor/type_ahead.h"
 #include "text/frame_drawing.h"
@@ -147,6 +148,8 @@ class CTextEditor : Pinned {
   void AddKey(uint16_t code);
   TeStatus ApplyKeys();
   void ShowTypedText(bool redraw_path);
+  void KeepUnplacedLines();
+  void PlaceUnplacedLines();
   void WithCaretSaved(const std::function<void()>& change);
 
   // editor_dragging.cpp
@@ -183,6 +186,7 @@ class CTextEditor : Pinned {
   TypeAheadBuffer buffer_;
   std::optional<SelectionEnds> saved_selection_;  // Between HideCaret and ShowCaret.
   TePositionInfo moving_end_;                     // Of a keyboard selection.
+  std::vector<TeBlockUpdate> unplaced_lines_;     // Changed during a keyboard selection.
   int32_t path_anchor_index_ = 0;                 // Where a drag along a path began.
   bool tracking_ = false;                         // The mouse button is down.
 

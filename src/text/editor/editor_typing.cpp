@@ -21,14 +21,18 @@ std::optional<TeLineRange> JoinedLines(const std::optional<TeLineRange>& a,
 }  // namespace
 
 void CTextEditor::InsertText(std::string_view text, bool hide_highlight, bool suspend_composition) {
+  TypeCharacters(text, hide_highlight, suspend_composition, MapControlCodeForDisplay);
+}
+
+void CTextEditor::TypeCharacters(std::string_view text, bool hide_highlight,
+                                 bool suspend_composition, uint16_t (*key_for)(uint16_t)) {
   const Operation operation(*this);
   CompleteComposition();
   FlushTypeAhead();
   WithHighlightHidden([&] {
     if (suspend_composition) TeSuspendComposition(engine());
     const bool double_byte = TypesDoubleBytes();
-    while (doc().selection && !text.empty())
-      AddKey(MapControlCodeForDisplay(TakeCharCode(text, double_byte)));
+    while (doc().selection && !text.empty()) AddKey(key_for(TakeCharCode(text, double_byte)));
     FlushTypeAhead();
     if (!suspend_composition) return;
     if (TeResumeComposition(engine()) == TE_OK) FlowLinesIntoRects(doc(), frame_.GetPtr());

@@ -144,6 +144,9 @@ class CTextEditor : Pinned {
   bool TypesDoubleBytes() const;
 
   // editor_typing.cpp
+  // InsertText, with the key that enters each character.
+  void TypeCharacters(std::string_view text, bool hide_highlight, bool suspend_composition,
+                      uint16_t (*key_for)(uint16_t));
   bool QueueKeys(uint16_t code, UINT count);
   void AddKey(uint16_t code);
   TeStatus ApplyKeys();

@@ -45,4 +45,10 @@ uint16_t MapControlCodeForDisplay(uint16_t code) {
   }
 }
 
+uint16_t KeyForStoredCode(uint16_t code) {
+  const uint16_t mapped = MapControlCodeForDisplay(code);
+  if (mapped == kTeParagraphEnd) return kTeKeyParagraph;
+  return mapped == kTeKeyBackspace ? '.' : mapped;
+}
+
 }  // namespace tvn

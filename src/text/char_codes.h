@@ -16,5 +16,9 @@ void AppendCharCode(std::string& text, uint16_t code);
 // The key code for a typed character: 5 for the return key, 6 for backspace, and a full stop for a
 // control character that text cannot hold.
 uint16_t MapControlCodeForDisplay(uint16_t code);
+// The key that enters a character of a stored text. The text is made of characters only: a stored
+// backspace is one that text cannot hold, not a key that removes the character before it, and a
+// stored paragraph end ends the paragraph.
+uint16_t KeyForStoredCode(uint16_t code);
 
 }  // namespace tvn

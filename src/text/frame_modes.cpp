@@ -17,14 +17,6 @@ CPoint AnchorInBounds(const CRect& bounds, int32_t paragraph_value, int32_t alig
           pick(pins.y, bounds.top, center.y, bounds.bottom)};
 }
 
-// The key that enters a character of a stored text. The text is made of characters only: a stored
-// backspace is one that text cannot hold, not a key that removes the character before it.
-uint16_t KeyForStoredCode(uint16_t code) {
-  const uint16_t mapped = MapControlCodeForDisplay(code);
-  if (mapped == kTeParagraphEnd) return kTeKeyParagraph;
-  return mapped == kTeKeyBackspace ? '.' : mapped;
-}
-
 }  // namespace
 
 CTextEngineDoc& CTextFrame::EnsureEngineDoc() {

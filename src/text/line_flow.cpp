@@ -1,13 +1,19 @@
 #include "text/line_flow.h"
 
+#include <vector>
+
 #include "text/frame_drawing.h"
 #include "text/text_frame.h"
+#include "textengine/context.h"
 
 namespace tvn {
 
-void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep) {
+namespace {
+
+void FlowReportedLines(CTextEngineDoc& doc, std::span<const TeBlockUpdate> updates,
+                       CTextFrame* frame, bool count_keep) {
   if (!doc.IsBeingEdited()) return;
-  for (const TeBlockUpdate& update : TeGetUpdates(doc.context)) {
+  for (const TeBlockUpdate& update : updates) {
     if (!update.host_data) break;
     auto& record = *static_cast<TextBlockHostRecord*>(update.host_data);
     record.text_bounds = update.text_bounds;
@@ -23,6 +29,22 @@ void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep)
       TeDrawBlockLines(doc.context, update.block, *update.caret_data, &record.frame_rect);
     }
   }
+}
+
+}  // namespace
+
+void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep) {
+  FlowReportedLines(doc, TeGetUpdates(doc.context), frame, count_keep);
+}
+
+void FlowLinesIntoRects(CTextEngineDoc& doc, std::span<const TeBlockUpdate> updates,
+                        CTextFrame* frame) {
+  std::vector<TeBlockUpdate> live;
+  for (const TeBlockUpdate& update : updates) {
+    if (TeIsContextBlock(doc.context, update.block) && update.block->host_data == update.host_data)
+      live.push_back(update);
+  }
+  FlowReportedLines(doc, live, frame, false);
 }
 
 void UpdateTextRect(TextBlockHostRecord& record) {

@@ -1,6 +1,8 @@
 // What follows a change of layout while an editor is open.
 #pragma once
 
+#include <span>
+
 #include "text/block_host.h"
 
 namespace tvn {
@@ -9,6 +11,9 @@ namespace tvn {
 // the lines that typing touched. With `count_keep`, notes a partial redraw for their frames. Does
 // nothing unless an editor is open, and draws only for one that has a window.
 void FlowLinesIntoRects(CTextEngineDoc& doc, CTextFrame* frame, bool count_keep = false);
+// The same for reports kept from earlier operations; those of blocks that are gone are passed over.
+void FlowLinesIntoRects(CTextEngineDoc& doc, std::span<const TeBlockUpdate> updates,
+                        CTextFrame* frame);
 
 void UpdateTextRect(TextBlockHostRecord& record);
 

@@ -36,28 +36,49 @@ TEST(PathTextLayout, PlacementsOnAStraightLine) {
       EXPECT_EQ(placed[i].ty, 7);
     }
   }
-  CPathTextLayout anchored = PreparedPath(PointArray{{0, 0}, {1000, 0}, {1000, 1000}}, 0);
-  anchored.FindNearestSegment({1000, 250});
-  EXPECT_EQ(Place(anchored, {100})[0].TransformPoint({}), (CPoint{1000, 250}));
 }
 
-// The middle of this V lies 500 along its longer arm, not at that arm's middle; the text is centred
-// there whichever way the V is followed.
-TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
-  const PointArray v{{0, 0}, {600, 800}, {1800, -800}};
-  const PointArray reversed(v.rbegin(), v.rend());
+// Text held at a point of the path starts there, or ends there when it runs backward, also when the
+// point is a corner of the path.
+TEST(PathTextLayout, TextHeldAtAPointOfThePathIsPlacedFromThere) {
   const struct {
-    const PointArray& path;
+    CPoint reference;
+    uint32_t placement;
+    CPoint origin;
+  } cases[] = {{{1000, 250}, 0, {1000, 250}}, {{0, 0}, 0, {0, 0}}, {{1000, 0}, 1, {900, 0}}};
+  for (const auto& [reference, placement, origin] : cases) {
+    CPathTextLayout anchored = PreparedPath(PointArray{{0, 0}, {1000, 0}, {1000, 1000}}, placement);
+    anchored.FindNearestSegment(reference);
+    EXPECT_EQ(Place(anchored, {100})[0].TransformPoint({}), origin) << reference.x << placement;
+  }
+}
+
+// The middle of the first V lies 500 along its longer arm, not at that arm's middle. That of the
+// mirror-symmetric V, and of the arc of four equal chords, is a corner, where the half before the
+// middle starts without a step. The text is centred there whichever way the path is followed.
+TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
+  const auto reversed = [](const PointArray& path) {
+    return PointArray(path.rbegin(), path.rend());
+  };
+  const PointArray v{{0, 0}, {600, 800}, {1800, -800}};
+  const PointArray symmetric{{0, 0}, {600, 800}, {1200, 0}};
+  const PointArray arc{{0, 0}, {800, 600}, {1400, 1400}, {2000, 600}, {2800, 0}};
+  const struct {
+    PointArray path;
     CPoint origins[3];
   } cases[] = {{v, {{780, 560}, {840, 480}, {960, 320}}},
-               {reversed, {{1020, 240}, {960, 320}, {840, 480}}}};
-  for (const auto& [path, origins] : cases) {
-    const auto placed = Place(PreparedPath(path, kRotated | 2), {100, 200, 100});
+               {reversed(v), {{1020, 240}, {960, 320}, {840, 480}}},
+               {symmetric, {{480, 640}, {540, 720}, {722, 638}}},
+               {reversed(symmetric), {{720, 640}, {660, 720}, {478, 638}}},
+               {arc, {{1280, 1240}, {1340, 1320}, {1522, 1238}}},
+               {reversed(arc), {{1520, 1240}, {1460, 1320}, {1278, 1238}}}};
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    const auto placed = Place(PreparedPath(cases[c].path, kRotated | 2), {100, 200, 100});
     ASSERT_EQ(placed.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
       const CPoint origin = placed[i].TransformPoint({});
-      EXPECT_NEAR(origin.x, origins[i].x, 2) << i;
-      EXPECT_NEAR(origin.y, origins[i].y, 2) << i;
+      EXPECT_NEAR(origin.x, cases[c].origins[i].x, 2) << c << " " << i;
+      EXPECT_NEAR(origin.y, cases[c].origins[i].y, 2) << c << " " << i;
     }
   }
 }

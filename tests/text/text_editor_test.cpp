@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "model/bodies/line_geometry.h"
@@ -262,6 +263,43 @@ TEST_F(TextEditorTest, TextTypedDuringAKeyboardSelectionIsPlacedOnlyWhenItEnds) 
   EXPECT_EQ(Text(), "ab((((((x");
   EXPECT_GT(record.text_rect.Width(), before.Width());
   EXPECT_EQ(Selection(), Range({0, 9}, {0, 9}));
+}
+
+// Text that changes while the shift key is down (Delete, or a character with the code of an arrow
+// key) is placed and drawn when the shift comes up, as the lines that typing changes are otherwise.
+TEST_F(TextEditorTest, TextChangedDuringAKeyboardSelectionIsDrawnWhenItEnds) {
+  const struct {
+    UINT start;
+    UINT arrow;
+    std::function<void(CTextEditor&)> change;
+    std::string_view text;
+  } cases[] = {
+      {VK_HOME, VK_RIGHT, [](CTextEditor& e) { e.OnKey(WM_KEYDOWN, VK_DELETE, 1, true); }, "bcdef"},
+      {VK_END, VK_LEFT, [](CTextEditor& e) { e.OnKey(WM_CHAR, '#', 1, true); }, "abcde#"},
+      {VK_HOME, VK_RIGHT,
+       [](CTextEditor& e) {
+         e.OnKey(WM_KEYDOWN, VK_DELETE, 1, true);
+         e.OnKey(WM_KEYDOWN, VK_RIGHT, 2, true);
+         e.OnKey(WM_CHAR, '(', 3, true);
+       },
+       "(((ef"},
+  };
+  for (const auto& [start, arrow, change, text] : cases) {
+    editor.reset();
+    sheet.Clear();
+    EditInBox("abcdef");
+    Press(start);
+    Press(arrow, 1, true);
+    change(*editor);
+    EXPECT_EQ(Text(), text);
+    // Until then the window shows the highlight alone.
+    const int waiting = sheet.InkCount();
+    editor->OnKey(WM_KEYUP, VK_SHIFT, 1, false);
+    editor->HideCaret();
+    const Sheet drawn(*frame);
+    EXPECT_LT(waiting, drawn.InkCount() / 4) << text;
+    EXPECT_EQ(sheet.Differences(drawn), 0) << text;
+  }
 }
 
 TEST_F(TextEditorTest, ASavedSelectionIsCutToTheTextThatRemains) {

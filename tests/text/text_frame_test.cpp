@@ -6,6 +6,7 @@
 #include "model/symbols/group_symbol.h"
 #include "model/symbols/shape_symbol.h"
 #include "support/double_byte.h"
+#include "text/editor/text_editor.h"
 #include "text/font_metrics_cache.h"
 #include "text/frames.h"
 #include "text/startup.h"
@@ -79,19 +80,25 @@ TEST(TextFrame, ConversionKeepsTheTextWhateverItsLengthOrFont) {
   EXPECT_EQ(bare->state.GetText(), "late");
 }
 
-// A stored backspace is a character, not a key: it must not take the character before it along.
+// A stored backspace is a character, not a key: it must not take the character before it along,
+// whether the frame converts itself or an editor opens on it.
 TEST(TextFrame, ConversionKeepsEveryStoredByteAsACharacter) {
   const std::pair<std::string, std::string> cases[] = {{"ab\bc", "ab.c"},
                                                        {"\bab", ".ab"},
                                                        {"a\x01\x06\x0c"
                                                         "b",
-                                                        "a...b"}};
+                                                        "a...b"},
+                                                       {"a\x12z", "a\x12z"}};
   for (const auto& [stored, expected] : cases) {
     const auto frame = PlainFrame(stored);
     EXPECT_GT(Sheet(*frame).InkCount(), 0);
     frame->EnsureEngine();
     EXPECT_GT(Sheet(*frame).InkCount(), 0);
     EXPECT_EQ(frame->state.GetText(), expected);
+
+    const auto edited = PlainFrame(stored);
+    const CTextEditor editor(*edited);
+    EXPECT_EQ(edited->state.GetText(), expected);
   }
 }
 

@@ -152,6 +152,7 @@ void CTextEditor::EndSelection() {
   if (doc().selection) OrderSelectionEnds(*doc().selection);
   doc().caret_flags.Clear(CaretFlag::KeyboardSelecting | CaretFlag::MouseSelecting);
   buffer_.SetTypingFormat(nullptr);
+  PlaceUnplacedLines();
 }
 
 }  // namespace tvn

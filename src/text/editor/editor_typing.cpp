@@ -1,22 +1,38 @@
 // Queueing keys, and handing them to the engine.
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "text/char_codes.h"
 #include "text/editor/text_editor.h"
 #include "text/line_flow.h"
 
 namespace tvn {
+namespace {
+
+std::optional<TeLineRange> JoinedLines(const std::optional<TeLineRange>& a,
+                                       const std::optional<TeLineRange>& b) {
+  if (!a || !b) return a ? a : b;
+  return TeLineRange{std::min(a->first, b->first), std::max(a->last, b->last),
+                     TeRectUnion(a->area, b->area)};
+}
+
+}  // namespace
 
 void CTextEditor::InsertText(std::string_view text, bool hide_highlight, bool suspend_composition) {
+  TypeCharacters(text, hide_highlight, suspend_composition, MapControlCodeForDisplay);
+}
+
+void CTextEditor::TypeCharacters(std::string_view text, bool hide_highlight,
+                                 bool suspend_composition, uint16_t (*key_for)(uint16_t)) {
   const Operation operation(*this);
   CompleteComposition();
   FlushTypeAhead();
   WithHighlightHidden([&] {
     if (suspend_composition) TeSuspendComposition(engine());
     const bool double_byte = TypesDoubleBytes();
-    while (doc().selection && !text.empty())
-      AddKey(MapControlCodeForDisplay(TakeCharCode(text, double_byte)));
+    while (doc().selection && !text.empty()) AddKey(key_for(TakeCharCode(text, double_byte)));
     FlushTypeAhead();
     if (!suspend_composition) return;
     if (TeResumeComposition(engine()) == TE_OK) FlowLinesIntoRects(doc(), frame_.GetPtr());
@@ -83,10 +99,8 @@ TeStatus CTextEditor::ApplyKeys() {
 
 void CTextEditor::ShowTypedText(bool redraw_path) {
   if (!state().IsOnPath()) {
-    // A keyboard selection places the lines as it moves on.
-    return WithCaretSaved([this] {
-      if (!Has(CaretFlag::KeyboardSelecting)) FlowLinesIntoRects(doc(), frame_.GetPtr());
-    });
+    if (Has(CaretFlag::KeyboardSelecting)) return KeepUnplacedLines();
+    return WithCaretSaved([this] { FlowLinesIntoRects(doc(), frame_.GetPtr()); });
   }
   // Typing behind the last placed character of left-aligned text moves none of the others.
   const TeSelection& caret = *doc().selection;
@@ -98,6 +112,27 @@ void CTextEditor::ShowTypedText(bool redraw_path) {
         [this] { FlowLinesIntoRects(doc(), frame_.GetPtr(), /*count_keep=*/true); });
   state().keep_caret = SaturatingAdd(state().keep_caret, 1);
   Redraw(*frame_);
+}
+
+// A keyboard selection places the lines that typing changed when it ends: of each block, with the
+// latest bounds, all the lines that were touched.
+void CTextEditor::KeepUnplacedLines() {
+  for (TeBlockUpdate update : TeGetUpdates(engine())) {
+    const auto kept = std::ranges::find(unplaced_lines_, update.block, &TeBlockUpdate::block);
+    if (kept == unplaced_lines_.end()) {
+      unplaced_lines_.push_back(update);
+      continue;
+    }
+    update.caret_data = JoinedLines(kept->caret_data, update.caret_data);
+    *kept = update;
+  }
+}
+
+void CTextEditor::PlaceUnplacedLines() {
+  if (unplaced_lines_.empty()) return;
+  const std::vector<TeBlockUpdate> kept = std::exchange(unplaced_lines_, {});
+  WithHighlightHidden(
+      [&] { WithCaretSaved([&] { FlowLinesIntoRects(doc(), kept, frame_.GetPtr()); }); });
 }
 
 }  // namespace tvn

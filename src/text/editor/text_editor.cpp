@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/context_guards.h"
+#include "text/char_codes.h"
 #include "text/editor/ime_binding.h"
 #include "text/startup.h"
 
@@ -58,7 +59,9 @@ void CTextEditor::Open(std::optional<CPoint> click, bool no_highlight) {
   const bool has_runs = !state().holders.empty() && state().FirstParagraph();
   status_ = has_runs ? EnterText(click.has_value()) : CreateCaret();
   if (was_plain && doc().selection) {
-    InsertText(state().text, /*hide_highlight=*/false, /*suspend_composition=*/true);
+    // The stored text is entered as the frame's own conversion enters it.
+    TypeCharacters(state().text, /*hide_highlight=*/false, /*suspend_composition=*/true,
+                   KeyForStoredCode);
     // A click that misses the text leaves the caret after it.
     if (!click) TeMoveSelection(engine(), doc().selection, TeMotion::LineStart);
   } else if (was_plain) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "text/editor/type_ahead.h"
 #include "text/frame_drawing.h"
@@ -143,10 +144,15 @@ class CTextEditor : Pinned {
   bool TypesDoubleBytes() const;
 
   // editor_typing.cpp
+  // InsertText, with the key that enters each character.
+  void TypeCharacters(std::string_view text, bool hide_highlight, bool suspend_composition,
+                      uint16_t (*key_for)(uint16_t));
   bool QueueKeys(uint16_t code, UINT count);
   void AddKey(uint16_t code);
   TeStatus ApplyKeys();
   void ShowTypedText(bool redraw_path);
+  void KeepUnplacedLines();
+  void PlaceUnplacedLines();
   void WithCaretSaved(const std::function<void()>& change);
 
   // editor_dragging.cpp
@@ -183,6 +189,7 @@ class CTextEditor : Pinned {
   TypeAheadBuffer buffer_;
   std::optional<SelectionEnds> saved_selection_;  // Between HideCaret and ShowCaret.
   TePositionInfo moving_end_;                     // Of a keyboard selection.
+  std::vector<TeBlockUpdate> unplaced_lines_;     // Changed during a keyboard selection.
   int32_t path_anchor_index_ = 0;                 // Where a drag along a path began.
   bool tracking_ = false;                         // The mouse button is down.
 

@@ -66,7 +66,7 @@ class CTextBlockHost : Pinned {
   TextBlockHostRecord record;
   std::optional<BandRegion> region;  // The block has its own copy.
   // 0: drawing leaves drawn_bounds alone; 1 while the editor or a measure wants them. Other values
-  // from files collect too, and are written back as they were.
+  // from files collect too, and are written back as they were until a measure leaves 1 in them.
   int32_t collect_bounds = 0;
   CRect drawn_bounds;  // Of the text drawn last while bounds were collected.
   // As read: the place that the writer gave, or, from other writers, the block's address then.

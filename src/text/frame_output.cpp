@@ -91,8 +91,12 @@ CRect CTextFrame::GetBounds(CRenderContext& context, BoundsMode mode, PaintFlags
   }
   CRect bounds = state.IsInShape() ? ShapeBounds(state, context, mode, flags) : kEmptyRect;
   // Only bullets reach beyond a shape.
-  if ((state.IsInShape() && !state.HasBullets()) || state.EngineTextLength() == 0) return bounds;
-  const ScopedValue collect(state.block_host->collect_bounds, 1);
+  if (state.IsInShape() && !state.HasBullets()) return bounds;
+  // A word that was set stays set, as 1, whatever value it held before.
+  int32_t& collects = state.block_host->collect_bounds;
+  const ScopeExit settle([&collects, was_set = collects != 0] { collects = was_set ? 1 : 0; });
+  collects = 1;
+  if (state.EngineTextLength() == 0) return bounds;
   const ScopedValue no_caret(engine_doc->selection, nullptr);
   Draw(context, flags, /*transformed=*/true);
   UnionRects(bounds, bounds, state.block_host->drawn_bounds);

@@ -91,8 +91,8 @@ TEST(RiffArchive, EveryWayOfReadingSeesOneStreamAcrossBlocksOfAllMethods) {
   EXPECT_FALSE(in.HasError());
 }
 
-// However small the blocks that hold them, the next bytes can be looked at, up to a written block's
-// worth beyond what is at hand.
+// However small the blocks that hold them, the next bytes can be looked at: up to a written block's
+// worth beyond what is at hand, or the largest block's worth when nothing is.
 TEST(RiffArchive, ALookAheadGathersSmallBlocks) {
   Bytes blocks = Block(BlockMethod::Stored, {1, 2, 3});
   for (const uint8_t byte : {4, 5, 6, 7}) blocks.Add(Block(BlockMethod::Stored, {byte}));
@@ -106,6 +106,15 @@ TEST(RiffArchive, ALookAheadGathersSmallBlocks) {
   EXPECT_EQ(in.GetBuffer(4 + 8192)->size(), 4u + 8192);
   EXPECT_EQ(ReadToEnd(in), (Bytes{2, 3, 4, 5, 6, 7}.Add(large)));
   EXPECT_FALSE(in.HasError());
+
+  const Bytes largest = Bytes().Repeat(16384, 9);
+  RiffReader fresh(FormOfBlocks(Block(BlockMethod::Stored, {1})
+                                    .Add(Block(BlockMethod::Stored, {2}))
+                                    .Add(Block(BlockMethod::Stored, largest))));
+  EXPECT_FALSE(fresh.GetBuffer(16384 + 1));
+  EXPECT_EQ(Bytes(fresh.GetBuffer(16384).value()), (Bytes{1, 2}.Add(largest).First(16384)));
+  EXPECT_EQ(ReadToEnd(fresh), (Bytes{1, 2}.Add(largest)));
+  EXPECT_FALSE(fresh.HasError());
 }
 
 TEST(RiffArchive, ADamagedBlockIsAnError) {

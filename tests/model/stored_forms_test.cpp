@@ -203,7 +203,7 @@ TEST(StoredForms, LinkCyclesReadBackAndDieWithTheirPageList) {
   EXPECT_EQ(member->RefCount(), 1u);
 }
 
-TEST(StoredForms, TheHasLinksWordIsKeptAsStoredUntilTheBoundsAreInvalidated) {
+TEST(StoredForms, TheHasLinksWordIsKeptAsStoredUntilTheBoundsOrTheLinksChange) {
   const Bytes transform = WrittenRiff([](auto& out) { return CTransform().Write(out); }).value();
   const auto group = [&](const Bytes& base_tail) {
     const Bytes base = Bytes().Group(0x80000044, {}).Field(219, transform).Add(base_tail);
@@ -227,6 +227,14 @@ TEST(StoredForms, TheHasLinksWordIsKeptAsStoredUntilTheBoundsAreInvalidated) {
     list->front()->InvalidateBounds();
     EXPECT_EQ(RecordsOfSymbols(*list), c.invalidated);
   }
+
+  // Linking and unlinking set and clear it at once.
+  const auto linking = ReadRecords(group({}));
+  ASSERT_TRUE(linking);
+  linking->front()->AddLink(ReadRecords(group({}))->front());
+  EXPECT_EQ(RecordsOfSymbols(*linking), group(placement(1).Add(links)));
+  linking->front()->RemoveLinks();
+  EXPECT_EQ(RecordsOfSymbols(*linking), group({}));
 
   // The stream form keeps it in bit 0 of a byte. No properties, transform, bounds or links.
   const Bytes stream_placement = Bytes{1, 1}.U32(0).Point({0, 0});

@@ -282,6 +282,23 @@ TEST(TextDrawing, TextOnAPathHasItsOwnersVisualBoundsBehindIt) {
   const auto fills = CallsFor(*on_path, DeviceOp::FillPolygons);
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills[0].shapes.Bounds(), owner);
+
+  // A quarter turn keeps the bounds a rectangle, so that they cover the owner on the page.
+  symbol->Rotate({}, 900);
+  symbol->Move({20000, 10000});
+  CRenderContext page;
+  const RecordingDevice& device = RecordingDevice::AttachTo(page);
+  ASSERT_TRUE(symbol->Draw(page, {}));
+  const auto turned = device.CallsOf(DeviceOp::FillPolygons);
+  ASSERT_FALSE(turned.empty());
+  const CRect drawn = turned[0].shapes.Bounds(), moved = symbol->GetBounds();
+  EXPECT_GT(moved.left, 10000);
+  EXPECT_EQ(std::pair(moved.Width(), moved.Height()), std::pair(owner.Height(), owner.Width()));
+  for (const auto& [edge, expected] : {std::pair(drawn.left, moved.left),
+                                       {drawn.top, moved.top},
+                                       {drawn.right, moved.right},
+                                       {drawn.bottom, moved.bottom}})
+    EXPECT_NEAR(edge, expected, 2);
 }
 
 TEST(TextDrawing, MarkersInsideARunAreDrawnBlank) {

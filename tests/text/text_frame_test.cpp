@@ -290,6 +290,26 @@ TEST(TextFrame, ACaretAnswersWithTheBackgroundOfItsRun) {
   EXPECT_EQ(doc.render_context, nullptr);
 }
 
+// Measuring collects the bounds of drawn text; the stored word that asks for that is left 1 if it
+// was set before, whatever it held, and 0 if not. A shape alone gives the bounds of a frame in it.
+TEST(TextFrame, AMeasureLeavesTheWordForCollectingBoundsAsOneOrZero) {
+  const struct {
+    CRefPtr<CTextFrame> frame;
+    bool measures_text;
+  } frames[] = {{EngineFrame("words"), true},
+                {EngineFrame(std::nullopt), true},
+                {EngineFrame("words", MakeRef<CRectGeometry>(CRect{0, 0, 30000, 20000})), false}};
+  for (const auto& c : frames) {
+    for (const int32_t stored : {0, 1, 2, -3}) {
+      SCOPED_TRACE(testing::Message() << &c - frames << ' ' << stored);
+      int32_t& collects = c.frame->state.block_host->collect_bounds;
+      collects = stored;
+      BoundsOf(*c.frame);
+      EXPECT_EQ(collects, c.measures_text ? int32_t{stored != 0} : stored);
+    }
+  }
+}
+
 TEST(TextFrame, ABulletHangsOutsideTheShapeUntilItIsTakenAway) {
   const auto square = MakeRef<CShapeSymbol>(MakeRef<CRectGeometry>(CRect{0, 0, 3000, 2000}));
   square->SetFill(&kRedFill);

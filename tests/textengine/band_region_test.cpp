@@ -252,8 +252,9 @@ TEST(BandRegion, CurvesAreFlattenedInFixedPoint) {
 TEST(BandRegion, StoredDataIsChecked) {
   BandRegionData data;
   data.spans = {{5, 9, 1053}, {3, 3, 0}, {0, 4, 0}};
+  // Put in order, and an empty span is kept as stored.
   EXPECT_EQ(BandRegion::FromData(data)->data().spans,
-            (std::vector<BandSpan>{{0, 4, 0}, {5, 9, 1053}}));
+            (std::vector<BandSpan>{{0, 4, 0}, {3, 3, 0}, {5, 9, 1053}}));
   data.capacity = 2;
   EXPECT_FALSE(BandRegion::FromData(data));
   data.capacity = 3;

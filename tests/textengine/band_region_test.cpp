@@ -148,6 +148,13 @@ TEST(BandRegion, InsetLooksAlongBothAxes) {
   ASSERT_TRUE(shrunk.Inset(12, 12, true));
   EXPECT_EQ(shrunk.data().span_box, (TeRect{12, 12, 16, 16}));
   EXPECT_EQ(shrunk.data().bounds, (TeRect{12, 12, 16, 16}));
+
+  // The bottom that the vertical shrink's intersections leave (32) is not put back to the one
+  // moved in from the rectangle's (36).
+  BandRegion square = Rectangle({0, 0, 40, 40});
+  ASSERT_TRUE(square.Inset(4, 4, true));
+  EXPECT_EQ(square.data().span_box, (TeRect{4, 4, 32, 32}));
+  EXPECT_EQ(square.data().bounds, (TeRect{4, 4, 32, 28}));
 }
 
 TEST(BandRegion, ALineSlotIsTheFirstPlaceWithRoom) {

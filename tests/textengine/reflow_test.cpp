@@ -224,6 +224,22 @@ TEST_F(Reflow, AParagraphOfALargerLeadingIsLoweredByItInAShape) {
     Restyle(block, 3, 6, tall);
     EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3400, 4600})) << shaped;
   }
+
+  // A line seeded with the smaller leading of its first character goes down by the difference,
+  // from where the gap between the paragraphs put it: 1000 + 100 + 1500, then 1200 lower. The
+  // last paragraph follows the tall run, which has no space after.
+  const TeStyle spaced = Style([](FakeStyle& s) { s.space_before = 1500, s.space_after = 100; });
+  for (const bool shaped : {false, true}) {
+    const std::string text =
+        "ab"
+        "cd"
+        "ef";
+    TeTextBlock* block = shaped ? Shaped(frame, text, spaced) : NewBlock(5000, 20000, text, spaced);
+    Restyle(block, 4, 5, tall);
+    EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3800, 5300})) << shaped;
+    ASSERT_EQ(TeRecomposeBlock(context, block), TE_OK);
+    EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3800, 5300})) << shaped;
+  }
 }
 
 TEST_F(Reflow, ABaselineTakesALineOnEachSideOfAHole) {

@@ -358,6 +358,15 @@ TEST_F(Reflow, KeepRulesMoveLinesToTheNextBlock) {
   EXPECT_EQ(LinesOf(*first), Strings{"aa"});
   EXPECT_EQ(LinesOf(*second), Strings{});
   EXPECT_EQ(LinesOf(*third), (Strings{"bb ", "cc ", "dd", "ee"}));
+
+  // Too few lines at the top of a block, but the line that ends the block before belongs to the
+  // paragraph before: it stays there, and so does the text of both.
+  host.keep = {.lines_at_top = 5};
+  first = NewBlock(200, HeightFor(2), "aa bb|cc dd ee|ff");
+  second = Continue(first, 200, kTall);
+  Restyle(first, 6, 14, host.kept_style);
+  EXPECT_EQ(LinesOf(*first), (Strings{"aa ", "bb"}));
+  EXPECT_EQ(LinesOf(*second), (Strings{"cc ", "dd ", "ee", "ff"}));
 }
 
 TEST_F(Reflow, AnotherContextCanComposeInMidLine) {

@@ -91,10 +91,11 @@ std::optional<BandRegion> BandRegion::FromData(BandRegionData data) {
       std::cmp_greater(data.spans.size(), data.capacity)) {
     return std::nullopt;
   }
+  // Spans out of order would mislead every search by band; a sound file has them in order, and
+  // stays as it was.
   std::ranges::stable_sort(data.spans, Precedes);
   BandRegion region;
   region.data_ = std::move(data);
-  region.data_.spans = Joined(region.data_.spans);
   return region;
 }
 

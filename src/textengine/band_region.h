@@ -70,7 +70,8 @@ class BandRegion {
   // Empty. The band height is at least 1.
   explicit BandRegion(int32_t band_height = kTextBandHeight);
   // From a stream. Refuses a band height below 1 and counts that do not fit; puts the spans in
-  // order and drops empty ones.
+  // order and keeps them as they are, empty ones too (a rectangle of no width has them), so that
+  // the region is written back as it was read.
   static std::optional<BandRegion> FromData(BandRegionData data);
 
   const BandRegionData& data() const { return data_; }

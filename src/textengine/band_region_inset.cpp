@@ -7,7 +7,8 @@
 
 namespace tvn {
 
-// Each round triples the distance covered so far.
+// Each round triples the distance covered so far. Shrinking fits the bounds to what each
+// intersection leaves; growing spreads the spans only, and leaves the bounds as they were.
 bool BandRegion::InsetVertically(int32_t distance) {
   const TeRect bounds = data_.bounds;
   const int64_t total = std::abs(int64_t{BandRoundToBand(distance, BandHeight())});
@@ -21,7 +22,7 @@ bool BandRegion::InsetVertically(int32_t distance) {
       if (!(distance > 0 ? Intersect(moved) : Union(moved))) return false;
     }
   }
-  data_.bounds = bounds;
+  if (distance < 0) data_.bounds = bounds;
   return true;
 }
 

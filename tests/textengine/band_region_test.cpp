@@ -148,6 +148,13 @@ TEST(BandRegion, InsetLooksAlongBothAxes) {
   ASSERT_TRUE(shrunk.Inset(12, 12, true));
   EXPECT_EQ(shrunk.data().span_box, (TeRect{12, 12, 16, 16}));
   EXPECT_EQ(shrunk.data().bounds, (TeRect{12, 12, 16, 16}));
+
+  // The bottom that the vertical shrink's intersections leave (32) is not put back to the one
+  // moved in from the rectangle's (36).
+  BandRegion square = Rectangle({0, 0, 40, 40});
+  ASSERT_TRUE(square.Inset(4, 4, true));
+  EXPECT_EQ(square.data().span_box, (TeRect{4, 4, 32, 32}));
+  EXPECT_EQ(square.data().bounds, (TeRect{4, 4, 32, 28}));
 }
 
 TEST(BandRegion, ALineSlotIsTheFirstPlaceWithRoom) {
@@ -252,8 +259,9 @@ TEST(BandRegion, CurvesAreFlattenedInFixedPoint) {
 TEST(BandRegion, StoredDataIsChecked) {
   BandRegionData data;
   data.spans = {{5, 9, 1053}, {3, 3, 0}, {0, 4, 0}};
+  // Put in order, and an empty span is kept as stored.
   EXPECT_EQ(BandRegion::FromData(data)->data().spans,
-            (std::vector<BandSpan>{{0, 4, 0}, {5, 9, 1053}}));
+            (std::vector<BandSpan>{{0, 4, 0}, {3, 3, 0}, {5, 9, 1053}}));
   data.capacity = 2;
   EXPECT_FALSE(BandRegion::FromData(data));
   data.capacity = 3;

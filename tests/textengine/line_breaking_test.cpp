@@ -228,10 +228,13 @@ TEST_F(LineBreaking, AdvancesIncludeTrackingAndSpecialSpacesIgnoreTheFont) {
                                                 {kTeEndOfText, 0}, {kTeMarker, 0}};
   for (const auto& [code, advance] : cases)
     EXPECT_EQ(TeCharAdvance(context, code), advance) << code;
-  // The bare advance of a code not met yet is the font's, and is not kept for the special code.
+  // The bare advance is the font's, for a special code too, before and after it was measured as
+  // one.
   EXPECT_EQ(TeCharAdvanceRaw(context, kTeEnSpace), 900);
   EXPECT_EQ(TeCharAdvance(context, kTeEnSpace), 207);
-  EXPECT_EQ(TeCharAdvanceRaw(context, kTeEnSpace), 500);
+  EXPECT_EQ(TeCharAdvanceRaw(context, kTeEnSpace), 900);
+  EXPECT_EQ(TeCharAdvanceRaw(context, kTeEmSpace), 900);
+  EXPECT_EQ(TeCharAdvanceRaw(context, 'a'), 900);
   EXPECT_EQ(context.style.ascent, -800 * 4);
   EXPECT_EQ(TeSetCurrentStyle(context, TeStyle::None), TE_ERR_BAD_ARG);
 }

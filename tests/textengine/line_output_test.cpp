@@ -108,6 +108,16 @@ TEST_F(LineOutput, AnAnnotationStandsOverItsBaseCharacter) {
   TeTextBlock* spaced = NewBlock(1000, kTall, "Ar by");
   Restyle(spaced, 1, 3, host.annotation_style);
   EXPECT_EQ(spaced->first_line->width, 400);
+
+  // Outside ideographic text such a run is letters of the line, at their size and on its baseline.
+  host.cjk = false;
+  TeTextBlock* plain = NewBlock(1000, kTall, "Aruby");
+  Restyle(plain, 1, 3, host.annotation_style);
+  EXPECT_EQ(plain->first_line->width, 500);
+  ASSERT_EQ(DrawnText(plain), (Strings{"A", "ru", "by"}));
+  EXPECT_EQ(host.drawn[1].origin, (CPoint{100, 1000}));
+  EXPECT_EQ(host.drawn[1].desc.font_size, 1000);
+  EXPECT_EQ(TeLineCharX(context, *plain->first_line, 2), 200);
 }
 
 TEST_F(HitTest, EveryPointFindsTheNearestPlace) {

@@ -224,6 +224,22 @@ TEST_F(Reflow, AParagraphOfALargerLeadingIsLoweredByItInAShape) {
     Restyle(block, 3, 6, tall);
     EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3400, 4600})) << shaped;
   }
+
+  // A line seeded with the smaller leading of its first character goes down by the difference,
+  // from where the gap between the paragraphs put it: 1000 + 100 + 1500, then 1200 lower. The
+  // last paragraph follows the tall run, which has no space after.
+  const TeStyle spaced = Style([](FakeStyle& s) { s.space_before = 1500, s.space_after = 100; });
+  for (const bool shaped : {false, true}) {
+    const std::string text =
+        "ab"
+        "cd"
+        "ef";
+    TeTextBlock* block = shaped ? Shaped(frame, text, spaced) : NewBlock(5000, 20000, text, spaced);
+    Restyle(block, 4, 5, tall);
+    EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3800, 5300})) << shaped;
+    ASSERT_EQ(TeRecomposeBlock(context, block), TE_OK);
+    EXPECT_EQ(Each(block, &TeLine::y), (Ints{1000, 3800, 5300})) << shaped;
+  }
 }
 
 TEST_F(Reflow, ABaselineTakesALineOnEachSideOfAHole) {
@@ -342,6 +358,15 @@ TEST_F(Reflow, KeepRulesMoveLinesToTheNextBlock) {
   EXPECT_EQ(LinesOf(*first), Strings{"aa"});
   EXPECT_EQ(LinesOf(*second), Strings{});
   EXPECT_EQ(LinesOf(*third), (Strings{"bb ", "cc ", "dd", "ee"}));
+
+  // Too few lines at the top of a block, but the line that ends the block before belongs to the
+  // paragraph before: it stays there, and so does the text of both.
+  host.keep = {.lines_at_top = 5};
+  first = NewBlock(200, HeightFor(2), "aa bb|cc dd ee|ff");
+  second = Continue(first, 200, kTall);
+  Restyle(first, 6, 14, host.kept_style);
+  EXPECT_EQ(LinesOf(*first), (Strings{"aa ", "bb"}));
+  EXPECT_EQ(LinesOf(*second), (Strings{"cc ", "dd ", "ee", "ff"}));
 }
 
 TEST_F(Reflow, AnotherContextCanComposeInMidLine) {

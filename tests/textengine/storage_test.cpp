@@ -26,11 +26,13 @@ struct BlockFields {
   int32_t width = 5000;
   uint32_t style = 1;
   uint32_t flags = 0;
+  uint32_t spans = 0;  // of the region that follows
 };
 
 Bytes Block(const BlockFields& f = {}) {
   Bytes bytes = Header(3, 136, f.links, f.flags);
-  bytes.BigU16(3).BigU16(1).BigU32(0).BigU32(f.width).BigU32(6000).Repeat(24).BigU32(f.mode);
+  bytes.BigU16(3).BigU16(1).BigU32(0).BigU32(f.width).BigU32(6000).Repeat(16);
+  bytes.BigU32(f.spans).BigU32(0).BigU32(f.mode);
   return bytes.Repeat(32).BigU32(f.text).BigU32(0).BigU32(f.style).Repeat(10).BigU32(0);
 }
 
@@ -149,6 +151,25 @@ TEST_F(Storage, AHandWrittenStreamLoadsAndIsWrittenBack) {
   EXPECT_EQ(estimate, 136 + 76 + 12 + 8 + 32);
   TeRecomposeBlock(context, block);
   EXPECT_EQ(LinesOf(*block), Strings{"abc"});
+}
+
+// A frame of no width has a band region of empty spans, one a band.
+TEST_F(Storage, ARegionOfEmptySpansIsWrittenBackAsRead) {
+  Bytes region;
+  region.BigU32(0x7fffffff);
+  for (int rect = 0; rect < 2; ++rect) region.BigU32(700).BigU32(0).BigU32(0).BigU32(2106);
+  region.BigU32(0).BigU32(0).BigU32(1053).BigU16(2).BigU16(64).BigU32(0);
+  region.BigU32(700).BigU32(700).BigU32(0).BigU32(700).BigU32(700).BigU32(1053).Repeat(62 * 12);
+  const Bytes stream = Block({.mode = 4, .spans = 2}).Add(region).Add(Paragraph()).Add(End());
+  TeTextBlock* block = nullptr;
+  ASSERT_EQ(TeLoadSingleBlock(context, block, ReaderOf(stream)), TE_OK);
+  EXPECT_EQ(block->region->SpanCount(), 2);
+  Bytes saved;
+  ASSERT_EQ(TeSaveObject(context, block, WriterTo(saved)), TE_OK);
+  EXPECT_EQ(saved, Block({.mode = 4, .flags = 16, .spans = 2})
+                       .Add(region)
+                       .Add(Paragraph({2}, 1, 3, 3))
+                       .Add(End()));
 }
 
 TEST_F(Storage, ALoadedParagraphWritesBackTheCapacitiesItRead) {

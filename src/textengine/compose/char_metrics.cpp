@@ -13,7 +13,8 @@ int32_t MeasureChar(TextEngineContext& context, uint16_t code) {
   return TeRound(context.host.HostMeasureChar(style.format, code) * style.horizontal_scale);
 }
 
-int32_t MeasureSingleByte(TextEngineContext& context, uint16_t code) {
+// The codes that are measured without the host's character; nothing for any other.
+std::optional<int32_t> SpecialAdvance(TextEngineContext& context, uint16_t code) {
   // These three do not grow with the font.
   constexpr int32_t kThinSpace = 167;
   constexpr int32_t kEnSpace = 500;
@@ -34,7 +35,7 @@ int32_t MeasureSingleByte(TextEngineContext& context, uint16_t code) {
     case kTeEmSpace:
       return TeRound(kEmSpace * scale);
     default:
-      return MeasureChar(context, code);
+      return std::nullopt;
   }
 }
 
@@ -55,16 +56,21 @@ int32_t TeCharAdvance(TextEngineContext& context, uint16_t code) {
   const int32_t tracking = context.style.letter_spacing.normal;
   if (TeIsDoubleByte(code)) return SaturatingAdd(MeasureChar(context, code), tracking);
   int32_t& advance = context.advance_cache[code];
-  if (advance == kTeUnknownAdvance) advance = MeasureSingleByte(context, code);
+  if (advance == kTeUnknownAdvance) {
+    const std::optional<int32_t> special = SpecialAdvance(context, code);
+    advance = special ? *special : MeasureChar(context, code);
+  }
   return advance != 0 ? SaturatingAdd(advance, tracking) : 0;
 }
 
+// The cache holds what TeCharAdvance gives a code, which for a special code is not the
+// character's own advance: those are measured every time.
 int32_t TeCharAdvanceRaw(TextEngineContext& context, uint16_t code) {
   if (TeIsDoubleByte(code)) return 0;
-  // The cache holds what TeCharAdvance gives a code, so a plain measure of a special code such as
-  // the soft hyphen is not kept there.
-  const int32_t cached = context.advance_cache[code];
-  return cached == kTeUnknownAdvance ? MeasureChar(context, code) : cached;
+  if (SpecialAdvance(context, code)) return MeasureChar(context, code);
+  int32_t& advance = context.advance_cache[code];
+  if (advance == kTeUnknownAdvance) advance = MeasureChar(context, code);
+  return advance;
 }
 
 int32_t TeCharHalfAdvance(TextEngineContext& context, uint16_t code) {

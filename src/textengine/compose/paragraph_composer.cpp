@@ -186,6 +186,8 @@ bool TeParagraphComposer::KeepBack() {
   if (!crossed_block_ || lines_in_block_ >= keep_.lines_at_top) return false;
   TeTextBlock& block = *block_.block()->previous;
   const TeLine* moved = TeLastLineOfBlock(block);
+  // Where this paragraph's first line did not fit, that block ends with the paragraph before,
+  // whose line would be lost and whose offsets mean nothing in this paragraph's text.
   if (!moved || moved->paragraph != paragraph_ || !moved->previous) return false;
   if (GoToTopOf(block) != TE_OK) return false;
   last_line_ = moved->previous;

@@ -65,8 +65,39 @@ bool CutHugeStretch(int32_t& first, int32_t& last, int32_t& source_first, int32_
   return true;
 }
 
+// Wine stretches all that is visible of an image into buffers of that size, and converts it to the
+// device's format in another, before it copies anything. At a few megabytes those cost more than
+// the stretch itself, since every page of them is new. A stretch clipped to a band of rows finds
+// the pixels of each row as the whole stretch does, and its buffers stay in the cache.
+constexpr int64_t kStretchBandPixels = 65536;
+
+// Calls `stretch` once for each band of the visible rows of `destination`, with the clip narrowed
+// to the band, or once when they make one band. False when a call fails.
+template <class Stretch>
+bool StretchInBands(HDC dc, const CRect& destination, Stretch stretch) {
+  RECT box;
+  if (::GetClipBox(dc, &box) <= NULLREGION) return stretch();
+  const CRect shown = NormalizedRect(destination);
+  const int64_t left = std::max<int64_t>(box.left, shown.left);
+  const int64_t right = std::min<int64_t>(box.right, int64_t{shown.right} + 1);
+  const int64_t top = std::max<int64_t>(box.top, shown.top);
+  const int64_t bottom = std::min<int64_t>(box.bottom, int64_t{shown.bottom} + 1);
+  if (left >= right || top >= bottom) return stretch();
+  const int64_t rows = std::max<int64_t>(1, kStretchBandPixels / (right - left));
+  if (bottom - top <= rows) return stretch();
+  bool drawn = true;
+  for (int64_t band = top; band < bottom; band += rows) {
+    const ScopedSaveDc saved(dc);
+    const int kind = ::IntersectClipRect(dc, box.left, static_cast<int>(band), box.right,
+                                         static_cast<int>(std::min(band + rows, bottom)));
+    if (kind == NULLREGION) continue;
+    drawn &= kind != ERROR && stretch();
+  }
+  return drawn;
+}
+
 bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, CRect destination,
-                   CRect source, uint32_t rop) {
+                   CRect source, uint32_t rop, bool banded) {
   if (!CutHugeStretch(destination.left, destination.right, source.left, source.right) ||
       !CutHugeStretch(destination.top, destination.bottom, source.top, source.bottom)) {
     return true;
@@ -76,33 +107,40 @@ bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, CRect de
   const int32_t rows_below = bottom_inside ? height - 1 - source.bottom : 0;
   const CSize to = InclusiveSize(destination);
   const CSize from = InclusiveSize(source);
-  const int lines =
-      ::StretchDIBits(dc, destination.left, destination.top, to.cx, to.cy, source.left, rows_below,
-                      from.cx, from.cy, image.pixels().data(), info.get(), DIB_RGB_COLORS, rop);
-  return lines != 0 && lines != static_cast<int>(GDI_ERROR);
+  const auto stretch = [&] {
+    const int lines = ::StretchDIBits(dc, destination.left, destination.top, to.cx, to.cy,
+                                      source.left, rows_below, from.cx, from.cy,
+                                      image.pixels().data(), info.get(), DIB_RGB_COLORS, rop);
+    return lines != 0 && lines != static_cast<int>(GDI_ERROR);
+  };
+  // A copy at the image's own size needs no buffer.
+  return banded && to != from ? StretchInBands(dc, destination, stretch) : stretch();
 }
 
+// `banded` suits a device whose pixels are all that is seen: a metafile or a printer would keep
+// every band.
 bool StretchImage(HDC dc, const CDibImage& image, const CRect& destination, const CRect& source,
-                  uint32_t rop) {
+                  uint32_t rop, bool banded) {
   if (image.pixels().empty()) return false;
   DibInfo info = MakeExplicitInfo(image);
   if (image.GetBitCount() != 1 || !image.IsTransparent()) {
-    return StretchPixels(dc, image, info, destination, source, rop);
+    return StretchPixels(dc, image, info, destination, source, rop, banded);
   }
   // Pixels of index 0 are cleared and then painted; both passes leave the others alone.
   const RGBQUAD ink = std::exchange(info.colors[0], kBlackQuad);
   info.colors[1] = kWhiteQuad;
-  if (!StretchPixels(dc, image, info, destination, source, SRCAND)) return false;
+  if (!StretchPixels(dc, image, info, destination, source, SRCAND, banded)) return false;
   info.colors[0] = ink;
   info.colors[1] = kBlackQuad;
-  return StretchPixels(dc, image, info, destination, source, SRCPAINT);
+  return StretchPixels(dc, image, info, destination, source, SRCPAINT, banded);
 }
 
 // Each band goes out as a bitmap of its own, from the bottom of the image up.
 bool CopyImageInBands(HDC dc, const CDibImage& image, CPoint corner, const CRect& source) {
   if (image.pixels().empty()) return false;
   if (image.fields().compression != BI_RGB) {
-    return StretchImage(dc, image, RectAt(corner, InclusiveSize(source)), source, SRCCOPY);
+    return StretchImage(dc, image, RectAt(corner, InclusiveSize(source)), source, SRCCOPY,
+                        /*banded=*/false);
   }
   CRect part;
   if (!IntersectRects(part, source, WholeOf(image))) return true;
@@ -165,7 +203,7 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
   }
   if (const CDibImage* dib = image.GetDib()) {
-    return StretchImage(dc_, *dib, destination, source_rect, rop);
+    return StretchImage(dc_, *dib, destination, source_rect, rop, caps().IsDisplay());
   }
   return image.GetFrame() && DrawFrame(*image.GetFrame(), destination, source_rect, rop);
 }
@@ -193,7 +231,7 @@ bool CGdiDevice::DrawFrame(const CFrameImage& image, const CRect& destination, c
     const std::optional<CDibImage> part = image.ToDib(source);
     if (!part) return false;
     ::SetStretchBltMode(dc_, COLORONCOLOR);
-    return StretchImage(dc_, *part, destination, WholeOf(*part), rop);
+    return StretchImage(dc_, *part, destination, WholeOf(*part), rop, /*banded=*/false);
   }
   std::optional<CRenderContext> unclipped;
   CRenderContext& context = state().render_context ? *state().render_context : unclipped.emplace();

@@ -442,6 +442,63 @@ TEST_F(GdiDevice, ImagesArriveWithEveryRowAndColumn) {
   EXPECT_FALSE(device_.StretchDib({0, 0, 9, 9}, SRCCOPY, CImageHolder(), {}));
 }
 
+// No two pixels alike, up to 1024 x 512.
+CDibImage DistinctImage(int32_t width, int32_t height) {
+  CDibImage image({.width = width, .height = height, .bit_count = 24});
+  image.SetPixels();
+  for (int y = 0; y < height; ++y) {
+    const auto row = image.MutablePixels().subspan((height - 1 - y) * image.GetRowSize());
+    for (int x = 0; x < width; ++x) {
+      const auto high = static_cast<uint8_t>(7 + (x >> 8) * 16 + (y >> 8) * 64);
+      std::ranges::copy(Bytes().U8(high).U8(y & 0xff).U8(x & 0xff), &row[3 * x]);
+    }
+  }
+  return image;
+}
+
+// Large stretches go out in pieces; each must leave the pixels that one StretchDIBits leaves.
+TEST(GdiDeviceStretch, APiecewiseStretchHasThePixelsOfOneCall) {
+  const CDibImage image = DistinctImage(520, 380);
+  const DibInfo info = image.MakeBitmapInfo();
+  CPath diamond;
+  diamond.AddShapes(CSingleShapeList(PolygonOf({{300, -10}, {610, 200}, {300, 410}, {-10, 200}})),
+                    nullptr);
+  struct Case {
+    const char* name;
+    CRect destination;
+    CRect source;
+    DWORD rop = SRCCOPY;
+    const CPath* clip = nullptr;
+  };
+  const Case cases[] = {
+      {"one pixel more each way", {0, 0, 520, 380}, {0, 0, 519, 379}},
+      {"smaller", {10, 5, 399, 300}, {0, 0, 519, 379}},
+      {"a part enlarged beyond the surface", {-40, -25, 639, 424}, {100, 50, 299, 149}},
+      {"a destination that its bands must not cover twice",
+       {-40, -25, 639, 424},
+       {100, 50, 299, 149},
+       SRCINVERT},
+      {"inside a clip of a diamond", {0, 0, 520, 380}, {0, 0, 519, 379}, SRCCOPY, &diamond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas drawn(600, 400), expected(600, 400);
+    CGdiDevice device(drawn.dc()), reference(expected.dc());
+    if (c.clip) {
+      ASSERT_TRUE(device.SetClipPath(*c.clip));
+      ASSERT_TRUE(reference.SetClipPath(*c.clip));
+      reference.GetClipBox();  // Selects the region into the device context.
+    }
+    EXPECT_TRUE(device.StretchDib(c.destination, c.rop, CImageHolder(image), c.source));
+    const CSize to = InclusiveSize(c.destination), from = InclusiveSize(c.source);
+    ::StretchDIBits(expected.dc(), c.destination.left, c.destination.top, to.cx, to.cy,
+                    c.source.left, image.GetHeight() - 1 - c.source.bottom, from.cx, from.cy,
+                    image.pixels().data(), info.get(), DIB_RGB_COLORS, c.rop);
+    EXPECT_GT(expected.InkCount(), 600 * 400 / 4);
+    EXPECT_EQ(drawn.Differences(expected), 0);
+  }
+}
+
 TEST_F(GdiDevice, OneBitImagesServeAsBrushesAndAsStencils) {
   constexpr uint32_t kStripes = 10;
   CDibImage stripes;

@@ -298,6 +298,31 @@ double TiledPageSeconds(bool metered, int runs) {
   });
 }
 
+// The same page as a drawing file, drawn whole, or repainted as a grid of 4 x 4 patches as hosts
+// repaint a window: each through a device context clipped to it, with the same box as the clip.
+double TiledFileSeconds(TvnDrawing* drawing, bool in_patches) {
+  constexpr int kPatches = 4;
+  Canvas canvas(800, 600);
+  const RECT all = canvas.all();
+  return Seconds([&] {
+    canvas.Clear();
+    if (!in_patches) Draw(drawing, canvas);
+    for (int row = 0; in_patches && row < kPatches; ++row) {
+      for (int column = 0; column < kPatches; ++column) {
+        const RECT patch{all.right * column / kPatches, all.bottom * row / kPatches,
+                         all.right * (column + 1) / kPatches, all.bottom * (row + 1) / kPatches};
+        HRGN region = CreateRectRgn(patch.left, patch.top, patch.right, patch.bottom);
+        SelectClipRgn(canvas.dc(), region);
+        DeleteObject(region);
+        DrawPage(drawing, canvas.dc(), &all, &patch, 0, TVN_DRAW_ATTRIBUTES, TVN_MAP_FIT_CENTER,
+                 100);
+      }
+    }
+    SelectClipRgn(canvas.dc(), nullptr);
+    GdiFlush();
+  });
+}
+
 int Run(bool quick) {
   const int runs = quick ? 1 : 7;
   std::vector<Row> rows;
@@ -412,6 +437,16 @@ int Run(bool quick) {
     }
     rows.push_back({"ten shapes tiled with 50 squares in 8-pixel cells over 800 x 600",
                     metered / unlimited, 1.05, " x its time without the allowance"});
+
+    const TempFile tiled(RiffFile(OnePage(TiledSquares({0, 0, Mm(160), Mm(120)}, Mm(0.8), 10))));
+    const Drawn page(tiled.path());
+    double whole = std::numeric_limits<double>::infinity(), patched = whole;
+    for (int run = 0; run < tiled_runs; ++run) {
+      whole = std::min(whole, TiledFileSeconds(page.get(), false));
+      patched = std::min(patched, TiledFileSeconds(page.get(), true));
+    }
+    rows.push_back(
+        {"the same page repainted as 4 x 4 patches", patched / whole, 2, " x one whole draw"});
   }
 
   Print(rows);

@@ -5,9 +5,13 @@
 namespace tvn::test {
 namespace {
 
-constexpr int kSide = 48;
-constexpr RECT kWhole{0, 0, kSide, kSide};
-constexpr POINT kMiddle{kSide / 2, kSide / 2};
+// A small window, with a patch of it to repaint as hosts do. The allowance of work does not
+// depend on the size, which the fuzzers set smaller than a host's.
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr RECT kWhole{0, 0, kWidth, kHeight};
+constexpr RECT kPatch{kWidth / 4, kHeight / 4, kWidth / 2, kHeight / 2};
+constexpr POINT kMiddle{kWidth / 2, kHeight / 2};
 constexpr DWORD kEverything = TVN_DRAW_ATTRIBUTES | TVN_DRAW_MASTER_PAGE;
 constexpr int kMostPages = 2;
 
@@ -42,11 +46,19 @@ void RecordAndDrop(TvnDrawing* drawing) {
   if (lock) DeleteMetaFile(reinterpret_cast<const METAFILEPICT*>(lock.bytes().data())->hMF);
 }
 
+void RepaintPatch(TvnDrawing* drawing, HDC dc) {
+  const UniqueRegion region(CreateRectRgn(kPatch.left, kPatch.top, kPatch.right, kPatch.bottom));
+  SelectClipRgn(dc, region.get());
+  DrawPage(drawing, dc, &kWhole, &kPatch, 0, kEverything, TVN_MAP_FIT_CENTER, 0);
+  SelectClipRgn(dc, nullptr);
+}
+
 void ShowPage(TvnDrawing* drawing, HDC dc) {
   constexpr int kClosePercent = 400;
   DrawPage(drawing, dc, &kWhole, nullptr, 0, kEverything, TVN_MAP_PERCENT | TVN_MAP_CENTER,
            kClosePercent);
   DrawPage(drawing, dc, &kWhole, nullptr, 0, kEverything, TVN_MAP_FIT_CENTER, 0);
+  RepaintPatch(drawing, dc);
   DWORD layers = TVN_HIT_ALL_LAYERS;
   SymbolFromPoint(drawing, &kMiddle, &layers, nullptr);
   RecordAndDrop(drawing);
@@ -73,7 +85,7 @@ void Exercise(TvnDrawing* drawing) {
   Walk walk{drawing};
   EnumSymbols(drawing, Inspect, &walk,
               TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_LAYERS | TVN_WALK_HIDDEN_SYMBOLS);
-  const Canvas canvas(kSide, kSide);
+  const Canvas canvas(kWidth, kHeight);
   for (int page = kMostPages; page > 0; --page) {
     if (SetCurrentPage(drawing, page)) ShowPage(drawing, canvas.dc());
   }

@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "base/scope_guard.h"
-#include "host_view.h"
 #include "render/engine_settings.h"
+#include "support/host_view.h"
+#include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
 
@@ -34,21 +35,6 @@ Symbol Comb() {
     }
   }
   return Shape(ClosedPath(points)).Filled(kRed).Stroked(NoPen{});
-}
-
-// Fifty squares in each cell of 8 pixels: each shape moves its squares by a pixel across, and every
-// fourth shape by one down, so that no two shapes put their squares in the same places.
-Symbols TenTiledShapes() {
-  Symbols squares(50, Box({-Mm(0.4), -Mm(0.4), Mm(0.4), Mm(0.4)}).Filled(kRed).Stroked(NoPen{}));
-  Symbols shapes;
-  for (int shape = 0; shape < 10; ++shape) {
-    shapes.push_back(Box(kArea).Stroked(NoPen{}).Filled(
-        TileFill{.tile = Group(squares),
-                 .gap_percent = {100, 100},
-                 .offset_percent = {25 * shape, 25 * (shape / 4)},
-                 .opaque = false}));
-  }
-  return shapes;
 }
 
 Symbol Hatched() {
@@ -90,7 +76,7 @@ constexpr View kLifeSize{TVN_MAP_PERCENT | TVN_MAP_CENTER, 100};
 
 const HeavyDrawing kHeavyDrawings[] = {
     {"comb", [] { return Symbols{Comb()}; }},
-    {"tiles", TenTiledShapes},
+    {"tiles", [] { return TiledSquares(kArea, Mm(0.8), 10); }},  // In cells of 8 pixels.
     {"hatch", [] { return Symbols{Hatched()}; }},
     {"dashes", [] { return Symbols{DashedWave()}; }},
     {"leaders", [] { return Symbols{LinesOfLeaders()}; }, kLifeSize},

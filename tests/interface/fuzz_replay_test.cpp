@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/win32.h"
-#include "host_view.h"
+#include "support/host_view.h"
 #include "support/scene/drawing_file.h"
 #include "targets.h"
 

@@ -80,4 +80,21 @@ Warp Wave(const CRect& box, int32_t swing) {
   return warp;
 }
 
+Symbols TiledSquares(const CRect& area, int32_t side, int shapes) {
+  constexpr int kSquares = 50;
+  constexpr int kEighthOfACell = 25;  // Percent of a square.
+  const Symbols squares(
+      kSquares,
+      Box({-side / 2, -side / 2, side / 2, side / 2}).Filled(RGB(255, 0, 0)).Stroked(NoPen{}));
+  Symbols tiled;
+  for (int shape = 0; shape < shapes; ++shape) {
+    tiled.push_back(Box(area).Stroked(NoPen{}).Filled(
+        TileFill{.tile = Group(squares),
+                 .gap_percent = {100, 100},
+                 .offset_percent = {kEighthOfACell * shape, kEighthOfACell * (shape / 4)},
+                 .opaque = false}));
+  }
+  return tiled;
+}
+
 }  // namespace tvn::test::scene

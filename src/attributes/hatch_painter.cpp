@@ -177,7 +177,7 @@ class HatchPainter {
     if (!upright && set.angle % kHalfTurn != 0) {
       const auto rotation = [center = PointToVector(box.Center())](int angle) {
         CAffineMatrix matrix;
-        matrix.RotateAbout(center, TenthsToRadians(angle));
+        matrix.RotateAbout(center, SymbolRadians(angle));
         return matrix;
       };
       rotation(-set.angle).TransformRect(box);

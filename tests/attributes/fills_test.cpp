@@ -182,6 +182,46 @@ TEST(HatchFill, CustomLinesFollowTheObjectOrStayOnThePage) {
   EXPECT_EQ(rows().size(), 4 * 4u);
 }
 
+// The turn is by a factor a little over pi / 1800, and an angle beyond a half turn counts backward
+// from a whole one. At half scale the ends of upright lines fall on half pixels, so the way they
+// round shows which way the lines lean, by far less than a pixel.
+TEST(HatchFill, CustomLinesTurnAsSymbolsDo) {
+  using Line = std::pair<CPoint, CPoint>;
+  const auto lines = [](int16_t angle, const CRect& box, uint32_t spacing) {
+    CRenderContext context;
+    RecordingDevice& device = RecordingDevice::AttachTo(context);
+    device.accepts_clips = true;
+    context.SetViewMatrix({0.5, 0, 0, 0.5, 0, 0});
+    CHatchFill fill = Hatch({{.angle = angle, .spacing = spacing, .offset = 5}});
+    fill.pattern().paints_background = false;
+    Paint(context, fill, Rectangles({box}));
+    std::vector<Line> drawn;
+    for (const DeviceCall& call : device.CallsOf(DeviceOp::FillPolygons)) {
+      const PointArray& ends = call.shapes[0].points;
+      drawn.emplace_back(ends.front(), ends.back());
+    }
+    return drawn;
+  };
+  const CRect small{0, 0, 101, 101};
+  EXPECT_EQ(lines(-900, small, 20), (std::vector<Line>{{{48, 0}, {48, 51}},
+                                                       {{38, 0}, {38, 51}},
+                                                       {{28, 0}, {28, 51}},
+                                                       {{18, 0}, {18, 50}},
+                                                       {{8, 0}, {8, 50}}}));
+  EXPECT_EQ(lines(-2700, small, 20), (std::vector<Line>{{{2, 50}, {3, 0}},
+                                                        {{12, 50}, {13, 0}},
+                                                        {{22, 50}, {23, 0}},
+                                                        {{32, 51}, {33, 0}},
+                                                        {{42, 51}, {43, 0}}}));
+  // A square turned by an odd multiple of 45 degrees has the same bounds for a turn a hair more or
+  // less, so on a box large enough for a whole turn's excess to show, only the lines' own turn
+  // tells whether the angle counted backward.
+  const CRect huge{-1'000'000'000, -1'000'000'000, 1'000'000'000, 1'000'000'000};
+  const std::vector<Line> backward = lines(-1350, huge, 2500);
+  EXPECT_FALSE(backward.empty());
+  EXPECT_EQ(lines(2250, huge, 2500), backward);
+}
+
 TEST(HatchFill, TheBackgroundComesFirstUnlessReversedAndNeedsLines) {
   Easel easel;
   Paint(*easel.context, Hatch({}), kFrame);

@@ -29,6 +29,12 @@ struct Recording {
   RecordingDevice& device;
 };
 
+void SetAspect(CRenderContext& context, CSize aspect) {
+  DeviceCaps caps = context.caps();
+  caps.aspect = aspect;
+  context.device()->SetCaps(caps);
+}
+
 TEST(GradientColors, RunFromTheStartThroughTheStopsToTheEnd) {
   GradientDescriptor gradient = Gradient(Linear, 0, 0, 0).descriptor();
   EXPECT_EQ(Reds(gradient, 5), (Numbers{0, 64, 128, 191, 255}));
@@ -154,6 +160,77 @@ TEST(Gradient, RingsFollowTheDevicesAspect) {
     EXPECT_EQ(easel.canvas.At(50 + 32, 50), easel.canvas.At(50, 50 + 16));
     EXPECT_NE(easel.canvas.At(50 + 32, 50), easel.canvas.At(50, 50 + 32));
     EXPECT_EQ(easel.canvas.Count(kWhite), 0);
+  }
+}
+
+// The centre is placed in the frame of the turned gradient, whose box, on pixels twice as wide as
+// they are high, is twice as high in pixels as the shape is wide.
+TEST(Gradient, ACentreTurnedAQuarterLiesWhereItWouldOnSquarePixels) {
+  const auto black_bounds = [](uint16_t angle, CSize aspect) {
+    Easel easel;
+    SetAspect(*easel.context, aspect);
+    Paint(*easel.context, Gradient(Rectangular, angle, 30, 60, 8), Rectangles({{0, 0, 100, 100}}));
+    CRect black = kEmptyRect;
+    for (int y = 0; y < easel.canvas.height(); ++y) {
+      for (int x = 0; x < easel.canvas.width(); ++x) {
+        if (easel.canvas.At(x, y) == kBlack) UnionRects(black, black, {x, y, x, y});
+      }
+    }
+    return black;
+  };
+  for (const uint16_t angle : {900, 2700}) {
+    SCOPED_TRACE(angle);
+    const CRect square = black_bounds(angle, {1, 1});
+    const CRect wide = black_bounds(angle, {2, 1});
+    ASSERT_TRUE(square.IsValid());
+    EXPECT_EQ(wide.Center(), square.Center());
+    EXPECT_EQ(wide.Width(), square.Width());
+    EXPECT_LT(wide.Height(), square.Height());
+  }
+}
+
+// Scanning exchanges the axes to lay the bands nearly level, and with them the device's aspect.
+TEST(LinearGradient, ScannedBandsFollowTheDevicesAspect) {
+  const CShapeList plain = Rectangles({{-9, -9, 109, 109}});
+  const CShapeList holed = Rectangles({{-9, -9, 109, 109}, {102, 102, 105, 105}});
+  for (const uint16_t angle : {600, 700, 1200}) {
+    SCOPED_TRACE(angle);
+    Easel region, scanned;
+    for (Easel* easel : {&region, &scanned}) {
+      SetAspect(*easel->context, {2, 1});
+      easel->context->PushTransform(CTransform({-1, 0, 0, -1, 100, 100}));
+    }
+    Paint(*region.context, Gradient(Linear, angle, 0, 30, 8), plain);
+    Paint(*scanned.context, Gradient(Linear, angle, 0, 30, 8), holed);
+    // Scanning may count its bands from the other end, which shifts each by a band or two.
+    int most_apart = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const int apart = GetRValue(region.canvas.At(x, y)) - GetRValue(scanned.canvas.At(x, y));
+        most_apart = std::max(most_apart, std::abs(apart));
+      }
+    }
+    EXPECT_LT(most_apart, 60);
+  }
+}
+
+// Without a copy of the surface to mask on, both passes go to the device in exclusive-or, where a
+// band that covered the earlier ones would turn their colours back.
+TEST(Gradient, BandsInExclusiveOrNeverOverpaint) {
+  for (const GradientKind kind : {Linear, Rectangular}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto bands = [&](Flags<DeviceCap> flags) {
+      Recording r(DeviceTechnology::Display, flags);
+      Paint(r.context, Gradient(kind, 300, 50, 100), Rectangles({{0, 0, 99, 99}}));
+      std::vector<PointArray> inverted;
+      for (const DeviceCall& call : r.device.CallsOf(DeviceOp::FillPolygons)) {
+        if (call.raster_op == R2_XORPEN) inverted.push_back(call.shapes[0].points);
+      }
+      return inverted;
+    };
+    const std::vector<PointArray> abutting = bands({});
+    EXPECT_GT(abutting.size(), 2u);
+    EXPECT_EQ(bands(DeviceCap::OverpaintedBands), abutting);
   }
 }
 

@@ -115,6 +115,11 @@ TEST(StoredForms, ShapesAreCheckedAndArcsRunCounterClockwise) {
     EXPECT_FALSE(arc.Read(in));
     EXPECT_TRUE(arc.points.empty() && arc.clockwise);
   }
+  // The direction is not stored: a record read over a clockwise one runs counter-clockwise.
+  RiffReader in(stored(0, 3));
+  EXPECT_TRUE(arc.Read(in));
+  EXPECT_FALSE(arc.clockwise);
+  EXPECT_EQ(Written(arc), stored(0, 3));
 }
 
 TEST(StoredForms, PolygonsHaveSixteenBitCounts) {

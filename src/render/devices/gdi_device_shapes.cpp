@@ -142,7 +142,9 @@ void CGdiDevice::DrawFlattened(const CShapeRecord& record) {
   if (!PayForFlattening({&record, 1})) return;
   flattened_.clear();
   record.AppendFlattened(flattened_);
-  DrawClipped(flattened_, record.closed);
+  // A pie has both edges to the centre, as GDI draws it, even where its record is open.
+  const bool pie = record.kind == ShapeKind::Arc && record.pie;
+  DrawClipped(flattened_, record.closed || pie);
 }
 
 void CGdiDevice::DrawBeziers(CShapeRecord record) {

@@ -141,7 +141,6 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
       {PolygonOf(star, false), [&](HDC dc) { Polyline(dc, AsGdiPoints(star), 5); }},
       {curve, [&](HDC dc) { PolyBezier(dc, AsGdiPoints(star), 4); }},
   };
-  Become(DeviceTechnology::RasterPrinter);
   const ScopedValue beziers(GetEngineSettings().enable_poly_bezier, true);
   device_.state().fill_mode = FillMode::Winding;
   Canvas expected(100, 100);
@@ -149,13 +148,20 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
   const UniquePen pen(::CreatePen(PS_SOLID, 0, kBlue));
   const ScopedSelect with_brush(expected.dc(), brush.get()), with_pen(expected.dc(), pen.get());
   ::SetPolyFillMode(expected.dc(), WINDING);
-  for (const auto& each : cases) {
-    canvas_.Clear();
-    expected.Clear();
-    Draw(each.first);
-    each.second(expected.dc());
-    EXPECT_GT(expected.InkCount(), 40);
-    EXPECT_EQ(canvas_.Differences(expected), 0) << &each - cases;
+  // A display is given pies flattened, which puts their curve a pixel off here and there.
+  for (const DeviceTechnology technology :
+       {DeviceTechnology::RasterPrinter, DeviceTechnology::Display}) {
+    Become(technology);
+    const int slack = technology == DeviceTechnology::Display ? 1 : 0;
+    for (const auto& each : cases) {
+      canvas_.Clear();
+      expected.Clear();
+      Draw(each.first);
+      each.second(expected.dc());
+      EXPECT_GT(expected.InkCount(), 40);
+      EXPECT_EQ(canvas_.Differences(expected, slack), 0)
+          << static_cast<int>(technology) << ", " << &each - cases;
+    }
   }
 }
 

@@ -108,11 +108,8 @@ TEST(Allowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
     const OpenDrawing drawing(heavy.symbols());
     ASSERT_TRUE(drawing.get());
     Canvas whole(800, 600);
-    const DWORD start = ::GetTickCount();
     EXPECT_TRUE(DrawView(drawing.get(), whole, heavy.view));
-    std::printf("%s: %lu ms\n", heavy.name, ::GetTickCount() - start);
     EXPECT_GT(whole.InkCount(), 800 * 600 / 20);
-    whole.SavePng(std::string("/tmp/heavy-") + heavy.name + ".png");
     EXPECT_EQ(whole.Differences(DrawnWithoutAllowance(drawing.get(), {800, 600}, heavy.view)), 0);
 
     Canvas patched(800, 600);

@@ -2,6 +2,7 @@
 
 #include "api/host.h"
 #include "support/metafile_bytes.h"
+#include "support/scene/artwork.h"
 #include "support/threads.h"
 
 namespace tvn::test {
@@ -329,8 +330,23 @@ TEST(Draw, ADamagedFileOfWarpedTextIsMeasuredAndDrawnPromptlyWholeAndInAPatch) {
     FreeDrawing(drawing);
     return std::chrono::steady_clock::now() - began;
   };
+  // Each measurement has an allowance of its own: a sound warped text measures alike before the
+  // damaged file and after it.
+  const TempFile label(RiffFile(OnePage({Label("Warped words", {0, 0}, Font{.height = Mm(8)})
+                                             .Warped(Wave({0, 0, Mm(60), Mm(10)}, Mm(4)))})));
+  const auto label_rect = [&] {
+    TvnDrawing* drawing = LoadDrawing(label.path());
+    RECT box{};
+    const auto first = [](TvnSymbol*, void*) -> int { return true; };
+    EXPECT_TRUE(
+        GetSymbolRect(drawing, EnumSymbols(drawing, first, nullptr, TVN_WALK_CURRENT_PAGE), &box));
+    FreeDrawing(drawing);
+    return AsRect(box);
+  };
+  const CRect before = label_rect();
   EXPECT_LT(measured_and_drawn(std::nullopt), kMost);
   EXPECT_LT(measured_and_drawn(RECT{350, 250, 450, 350}), kMost);
+  EXPECT_EQ(label_rect(), before);
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 namespace tvn {
 namespace {
 
-// What the warps of a real shape, such as a character, fit in. A shape's warps do that much for
-// nothing: a line of warped text would otherwise spend the whole allowance of a small surface.
-constexpr uint64_t kOwnWarpSteps = uint64_t{1} << 20;
-
 // Pixels a unit along one axis, such that the device measures a whole number of units.
 std::optional<double> AxisScale(int32_t pixels, int32_t pixels_per_inch, int32_t units,
                                 bool per_centimetre) {
@@ -159,16 +155,12 @@ void CRenderContext::DeviceToObjectVectors(std::span<CPoint> vectors) const {
 void CRenderContext::TransformShape(CShapeRecord& shape, CAffineMatrix* pending, bool force) {
   const bool stepwise = force || IsWarping();
   if (stepwise) {
-    WorkMeter allowance = work_meter_;
-    allowance.SetRemaining(kOwnWarpSteps + work_meter_.remaining());
-    WorkMeter* const meter = in_metered_shape_ ? &allowance : nullptr;
+    WorkMeter* const meter = in_metered_shape_ ? &work_meter_ : nullptr;
     bool unwarped = true;
     for (size_t i = transforms_.size(); i-- > 0;) {
       shape.ApplyTransform(transforms_[i], unwarped, meter);
       unwarped = unwarped && !transforms_[i].Warps();
     }
-    const uint64_t spent = allowance.spent() - work_meter_.spent();
-    if (spent > kOwnWarpSteps) work_meter_.Spend(spent - kOwnWarpSteps);
   }
   const CAffineMatrix& rest = stepwise ? page_to_device_ : object_to_device();
   if (pending) {

@@ -121,8 +121,9 @@ class CRenderContext : Pinned {
 
   // Maps shapes to device pixels. With `pending`, the last matrix is stored there and not applied.
   // `force` applies the stacked transforms one by one, as under a warp, and so stops at the page.
-  // Within a shape of the drawing, warps that do more work than real shapes need pay for it from
-  // the work meter; a shape whose warps it cannot pay for is left without points.
+  // Within a shape of the drawing, the warps pay for all their work from the work meter, however
+  // small each shape is, since a text asks for them once for every character; a shape whose warps
+  // it cannot pay for is left without points.
   void TransformShape(CShapeRecord& shape, CAffineMatrix* pending = nullptr, bool force = false);
   void TransformShapes(CShapeList& shapes, CAffineMatrix* pending = nullptr, bool force = false);
 

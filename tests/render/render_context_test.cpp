@@ -81,11 +81,11 @@ TEST(RenderContext, PointsAndShapesFollowAWarp) {
   EXPECT_EQ(device.calls.at(0).shapes.Bounds(), (CRect{10, 20, 1010, 520}));
 }
 
-// A bicubic warp bends edges by cutting each into as many as 33 points. Real shapes get that for
-// nothing, even many of them on a small surface, as the characters of warped text are; but the four
-// million points of a star of 60,000 tips are more than a small allowance pays for, and it is left
-// out.
-TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooDense) {
+// A bicubic warp bends edges by cutting each into as many as 33 points. Every shape pays for that,
+// however small, as each character of a warped text does: the allowance affords many of them on
+// the smallest surface, and those that it cannot pay for are left out, as are the four million
+// points of a star of 60,000 tips from a small allowance.
+TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutWhatItCannotPayFor) {
   CEnvelopeWarp bend{.across = 1, .down = 1, .bicubic = true, .width = 24000, .height = 24000};
   for (int32_t row = 0; row < 4; ++row) {
     for (int32_t column = 0; column < 4; ++column) {
@@ -115,6 +115,10 @@ TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutOnesTooD
   EXPECT_EQ(stars.size(), 300u);
   EXPECT_GT(stars[0].size(), 24u * 32);
   EXPECT_EQ(stars, drawn(12, 300, WorkMeter()));
+  const std::vector<PointArray> afforded = drawn(12, 300, WorkMeter(kSmallAllowance));
+  EXPECT_GT(afforded.size(), 100u);
+  EXPECT_LT(afforded.size(), 300u);
+  EXPECT_TRUE(std::equal(afforded.begin(), afforded.end(), stars.begin()));
   EXPECT_EQ(drawn(60'000, 1, std::nullopt).size(), 1u);
   EXPECT_TRUE(drawn(60'000, 1, WorkMeter(kSmallAllowance)).empty());
 }

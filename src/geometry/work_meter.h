@@ -47,6 +47,9 @@ class WorkMeter {
   static constexpr uint64_t kStepsPerDeviceCall = 16;
   // Halving a curve until it is flat, for each point that it makes.
   static constexpr uint64_t kStepsPerCurvePoint = 16;
+  // GDI draws some 1.3 * 10^7 small characters a second; a larger one costs about a step more for
+  // each of its rows.
+  static constexpr uint64_t kStepsPerCharacter = 8;
   static constexpr uint64_t kPixelsPerStep = 128;
 
   // Earned by each shape of the drawing itself, besides its points.

@@ -1,4 +1,5 @@
 // The render context's text: in the device's own fonts where that looks the same, else as curves.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -33,6 +34,14 @@ bool IsTooLargeForDisplay(const DeviceCaps& caps, CSize pixels) {
 // A face's natural width is at most about its height.
 CSize LargestCharacter(const CFontSpec& format) {
   return {format.width != 0 ? format.width : format.height, format.height};
+}
+
+// GDI's work on a character grows with the rows that it covers, which are at most those of the
+// surface.
+uint64_t CountGlyphRows(const CRenderContext& context) {
+  const CSize cell = LargestCharacter(context.base_format());
+  const int64_t side = std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy}));
+  return std::min(side, std::max<int64_t>(context.caps().size_pixels.cy, 0));
 }
 
 bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
@@ -113,7 +122,6 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   if (!device_ || !flags_.Has(DrawFlag::Output | DrawFlag::CollectBounds) || text.empty()) {
     return true;
   }
-  if (in_metered_shape_) work_meter_.Spend(text.size() * WorkMeter::kStepsPerShape);
   const SpacedText lines(text, advances, IsComplexScriptCharset(char_format_.charset));
   int angle = 0;
   const RotationClass mapping = object_to_device().ClassifyRotation(angle);
@@ -180,6 +188,8 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
   const GlyphRequest request{.tag = tag, .vertical = char_format_.IsVertical()};
   CShapeList shapes;
   return ForEachGlyph(*this, position, line, request, baseline, [&](CPoint pen, Glyph glyph) {
+    // Tracing a glyph is paid for by the character; its shapes pay for themselves.
+    if (!work_meter_.Spend(WorkMeter::kStepsPerCharacter) && IsOutputOn()) return false;
     shapes.Clear();
     AppendContours(shapes, glyph.contours);
     if (!shapes.empty()) {
@@ -208,6 +218,10 @@ bool CRenderContext::DrawGlyph(CShapeList& contours) {
 bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                                     const CFillAttr* background) {
   if (line.empty()) return true;
+  // A line that the allowance cannot pay for is left out, and so is every line after it.
+  const uint64_t steps =
+      line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
+  if (!work_meter_.Spend(steps) && IsOutputOn()) return false;
   PrepareDevice(GetFill(), GetPen());
   if (!IsObjectSpace()) return EmitTextRun(position, line, background);
   const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));

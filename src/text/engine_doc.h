@@ -110,6 +110,8 @@ class CTextEngineDoc final : public TeHost, Pinned {
                    TeDrawArgument argument, const TeRect& line_bounds, bool& first_run,
                    TeTextBlock* block) override;
   bool HostStopDrawing() override { return !draw_continue; }
+  // From the work meter of the render context that the text is drawn or measured on.
+  bool HostPayForCharacters(int32_t count) override;
   CRect HostFrameRect(TeHostData host_data) override;
 
   uint32_t HostWriteFormatHolder(TeStyle style) override;

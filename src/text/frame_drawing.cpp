@@ -92,7 +92,10 @@ bool DrawFrameText(const CTextFrameBinding& binding, CTextFrame* frame, CRect* c
   if (collect && state.keep_caret <= 0) state.block_host->drawn_bounds = kEmptyRect;
   const ScopedDrawFlags collecting(context, collect ? DrawFlag::CollectBounds : DrawFlags{},
                                    DrawFlag::CollectBounds);
-  if (!state.IsOnPath()) return DrawBlockLines(*frame, clip);
+  // A block's lines and runs are parts of one shape of the drawing, however many a file gives it.
+  if (!state.IsOnPath()) {
+    return context.DrawAsOneShape([&] { return DrawBlockLines(*frame, clip); });
+  }
   const bool drawn = DrawPathText(*frame);
   if (state.keep_caret > 0) --state.keep_caret;
   return drawn;

@@ -26,7 +26,16 @@ void FlowReportedLines(CTextEngineDoc& doc, std::span<const TeBlockUpdate> updat
     }
     if (doc.window && update.caret_data && !frame->state.IsOnPath()) {
       doc.draw_continue = true;
-      TeDrawBlockLines(doc.context, update.block, *update.caret_data, &record.frame_rect);
+      const auto draw = [&] {
+        TeDrawBlockLines(doc.context, update.block, *update.caret_data, &record.frame_rect);
+        return doc.draw_continue;
+      };
+      // The lines are parts of one shape of the drawing, as when the whole frame is drawn.
+      if (doc.render_context) {
+        doc.render_context->DrawAsOneShape(draw);
+      } else {
+        draw();
+      }
     }
   }
 }

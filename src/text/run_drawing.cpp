@@ -144,6 +144,17 @@ class RunPainter {
 
 }  // namespace
 
+// A leader is paid for before it is laid out, as what its runs cost the engine, and its characters
+// again as GDI draws them. One that the meter cannot pay for in full is left blank and costs
+// nothing, so that the rest of the text is drawn. Nothing is drawn without a device, nor after
+// a run has failed.
+bool CTextEngineDoc::HostPayForCharacters(int32_t count) {
+  if (!draw_continue || !render_context || !render_context->device()) return false;
+  WorkMeter& meter = render_context->work_meter();
+  const uint64_t steps = static_cast<uint64_t>(std::max(count, 0)) * WorkMeter::kStepsPerCharacter;
+  return steps <= meter.remaining() && (meter.Spend(steps), true);
+}
+
 void CTextEngineDoc::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, int32_t y,
                                  const TeRunDesc& run, TeDrawArgument argument, const TeRect&,
                                  bool& first_run, TeTextBlock* block) {

@@ -36,7 +36,6 @@ TeStatus Ask(const TextEngineContext& context, const TeTextBlock* block, T& answ
 
 void BeginDrawing(TextEngineContext& context, const TeTextBlock& block) {
   context.host.HostSetLayoutMode(block.flow_codes);
-  context.leader_chars_left = TextEngineContext::kLeaderCharsPerPass;
 }
 
 TeStatus DrawLinesIn(TextEngineContext& context, TeTextBlock* block, const TeRect* clip,

@@ -63,12 +63,6 @@ struct TextEngineContext : Pinned {
 
   std::vector<TeBlockUpdate> updates;
 
-  // Drawing. Leaders beyond this many characters in one pass over a block are left blank. GDI
-  // draws some 10^7 characters a second, and the runs that carry them cost as much again, so no
-  // sound block comes near.
-  static constexpr int32_t kLeaderCharsPerPass = 1 << 25;
-  int32_t leader_chars_left = kLeaderCharsPerPass;
-
   // Storing and loading.
   uint16_t last_save_id = 0;
   std::unique_ptr<TeLoader> loader;

@@ -142,6 +142,10 @@ class TeHost {
                            bool& first_run, TeTextBlock* block) = 0;
   // Asked before each line of a block is drawn.
   virtual bool HostStopDrawing() { return false; }
+  // Asked before a leader of so many characters is laid out: whether they may be drawn. A stored
+  // tab stop may ask for billions, so the host pays for them from what it may spend on drawing.
+  // A leader that it refuses is left blank.
+  virtual bool HostPayForCharacters(int32_t count) = 0;
   virtual uint32_t TeHostRunExtra(TeStyle) { return 0; }
   // The frame of a block; highlights are relative to its top left corner.
   virtual CRect HostFrameRect(TeHostData host_data) = 0;

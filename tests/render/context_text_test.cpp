@@ -198,6 +198,41 @@ TEST(ContextText, AStringOfCurvesIsPaidForFromOneAllowance) {
   EXPECT_GT(sheet.canvas.InkCount(), 500);
 }
 
+// Device text is paid for by the character, and a line that the allowance cannot pay for is left
+// out, with every line after it. A string that used up its own allowance has not failed; one that
+// a shape draws, such as a run of a text block, has, so that the shape stops.
+TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
+  const std::string endless(1 << 20, '.');
+  const struct {
+    std::string text;
+    bool in_a_shape;
+    int runs;
+  } cases[] = {{"Ab", false, 1},
+               {endless, false, 0},
+               {"Ab\r\n" + endless + "\r\nAb", false, 1},
+               {"Ab", true, 1},
+               {"Ab\r\n" + endless + "\r\nAb", true, 1}};
+  for (const auto& [text, in_a_shape, runs] : cases) {
+    SCOPED_TRACE(text.size());
+    Sheet sheet;
+    WorkMeter& meter = sheet.context.work_meter();
+    meter.SetRemaining(0);
+    bool drawn = false;
+    const std::string_view shown = text;
+    const auto draw = [&] { return drawn = sheet.context.DrawString({0, 0}, shown); };
+    EXPECT_TRUE(in_a_shape ? sheet.context.DrawAsOneShape(draw) : draw());
+    EXPECT_EQ(drawn, !in_a_shape || text.size() <= 2);
+    EXPECT_EQ(sheet.device->runs, runs);
+    EXPECT_EQ(meter.remaining() == 0, text.size() > 2);
+  }
+  // Measuring goes on, for bounds that do not depend on the allowance.
+  Sheet measured;
+  measured.context.work_meter().SetRemaining(0);
+  const ScopedMeasuring measuring(measured.context);
+  measured.context.DrawString({0, 0}, "Ab\r\n" + endless + "\r\nAb");
+  EXPECT_GT(measured.context.GetAccumulatedBounds().Width(), 1000000);
+}
+
 // Writes in a font of its own, as a tile may.
 struct LetteredFill : CFillAttr {
   LetteredFill() : CFillAttr(FillType::Tile, FillMode::Alternate) {}

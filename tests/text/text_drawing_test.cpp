@@ -173,32 +173,97 @@ TEST(TextDrawing, AllSizesStandOnTheBaseline) {
   EXPECT_EQ(CallsFor(*label).at(0).rect, plain);
 }
 
-// A leader is drawn whole however long it is; only leaders of more characters than GDI could draw
-// in seconds are left blank.
-TEST(TextDrawing, LeadersAreDrawnWholeAndEndlessOnesAreBounded) {
-  const auto characters = [](int lines) {
-    const auto leaders = Typeset(
-        {{.text = Repeated("\t\n", lines), .paragraph = {.tab_stops = {{10000000, 0, '.'}}}}});
-    std::vector<size_t> counts;
-    for (const DeviceCall& call : CallsFor(*leaders)) counts.push_back(call.text.size());
-    return counts;
-  };
-  size_t one_line = 0;
-  for (const size_t count : characters(1)) one_line += count;
-  EXPECT_GT(one_line, 32767u);
-  size_t hundred_lines = 0;
-  for (const size_t count : characters(100)) hundred_lines += count;
-  EXPECT_EQ(hundred_lines, 100 * one_line);
+// Counts the characters of device text and keeps none, for drawings of millions of them.
+class CharacterCounter : public RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void TextOut(CPoint, std::string_view text, std::span<const int32_t>, const CFillAttr*) override {
+    characters += text.size();
+  }
+  uint64_t characters = 0;
+};
 
-  size_t endless = 0;
-  for (const size_t count : characters(2000)) endless += count;
-  constexpr size_t kMostPerPass = size_t{1} << 25;
-  EXPECT_GT(endless, kMostPerPass - one_line);
-  EXPECT_LT(endless, kMostPerPass + 2000 * 3);
+// Frames of dot leaders to a tab stop, each line a tab; on 1000 pixels square, at 10 pixels a line.
+struct LeaderSheet {
+  LeaderSheet() {
+    auto counter = MakeRef<CharacterCounter>(Caps());
+    device = counter.GetPtr();
+    context.AttachDevice(std::move(counter));
+    context.SetDeviceMatrix({0.01, 0, 0, 0.01, 0, 0});
+  }
+  static DeviceCaps Caps() {
+    DeviceCaps caps = RecordingDevice::Caps();
+    caps.flags |= DeviceCap::TrueTypeText;
+    return caps;
+  }
+  static CRefPtr<CTextFrame> Leaders(int lines, int32_t stop) {
+    return Typeset(
+        {{.text = Repeated("\t\n", lines), .paragraph = {.tab_stops = {{stop, 0, '.'}}}}});
+  }
+  uint64_t Draw(const std::vector<CRefPtr<CTextFrame>>& frames) {
+    device->characters = 0;
+    for (const auto& frame : frames) EXPECT_TRUE(frame->Draw(context, {}, true));
+    return device->characters;
+  }
+  uint64_t Draw(int lines, int32_t stop) { return Draw({Leaders(lines, stop)}); }
+  // What one shape of the drawing earns.
+  uint64_t Income() {
+    WorkMeter meter = context.work_meter();
+    meter.SetRemaining(0);
+    meter.Earn(0);
+    return meter.remaining();
+  }
+
+  CRenderContext context;
+  CharacterCounter* device = nullptr;
+};
+
+// Each character of a leader is paid for twice: as the engine lays it out, and as GDI draws it.
+constexpr uint64_t kLeaderSteps = 2 * WorkMeter::kStepsPerCharacter;
+constexpr int32_t kEndlessStop = kInt32Max - 1000;
+
+// A leader is drawn whole however long it is, and so is a frame of many; only leaders of more
+// characters than GDI could draw in seconds run out of the allowance, and are left out.
+TEST(TextDrawing, LeadersAreDrawnWholeAndEndlessOnesAreBounded) {
+  const uint64_t one_line = LeaderSheet().Draw(1, 10000000);
+  EXPECT_GT(one_line, 32767u);
+  EXPECT_EQ(LeaderSheet().Draw(100, 10000000), 100 * one_line);
+  const uint64_t across_a_page = LeaderSheet().Draw(1, 100000);
+  EXPECT_GT(across_a_page, 300u);
+  EXPECT_EQ(LeaderSheet().Draw(2000, 100000), 2000 * across_a_page);
+
+  LeaderSheet sheet;
+  constexpr uint64_t kAllowance = uint64_t{1} << 27;
+  sheet.context.work_meter().SetRemaining(kAllowance);
+  const uint64_t endless = sheet.Draw(2000, kEndlessStop);
+  EXPECT_GT(endless, one_line);
+  EXPECT_LE(endless * kLeaderSteps, kAllowance + sheet.Income());
+  EXPECT_EQ(sheet.context.work_meter().remaining(), 0u);
 
   const auto giant = Typeset({{"I", TestFont(30000)}});
   EXPECT_TRUE(CallsFor(*giant).empty());
   EXPECT_FALSE(CallsFor(*giant, DeviceOp::FillPolygons).empty());
+}
+
+// A page of many text blocks whose tab stops make long and endless leaders draws no more than the
+// allowance of its blocks pays for, whose runs earn nothing of their own, and leaves the rest blank
+// without laying it out; their sound leaders are drawn whole.
+TEST(TextDrawing, ManyBlocksOfEndlessLeadersDrawOnlyWhatTheirAllowancePaysFor) {
+  constexpr int kBlocks = 50;
+  const auto leaders = [](int lines, int32_t stop) {
+    return Piece{.text = Repeated("\t\n", lines), .paragraph = {.tab_stops = {{stop, 0, '.'}}}};
+  };
+  std::vector<CRefPtr<CTextFrame>> blocks;
+  for (int i = 0; i < kBlocks; ++i) {
+    blocks.push_back(
+        Typeset({leaders(1, 100000), leaders(20, 20000000), leaders(20, kEndlessStop - i)}));
+  }
+  const uint64_t across_a_page = LeaderSheet().Draw(1, 100000);
+  LeaderSheet sheet;
+  sheet.context.work_meter().SetRemaining(0);
+  const uint64_t drawn = sheet.Draw(blocks);
+  EXPECT_GE(drawn, kBlocks * across_a_page);
+  EXPECT_LE(drawn * kLeaderSteps, kBlocks * sheet.Income());
 }
 
 // Characters drawn one by one, in small capitals or along a path, are parts of their run or path,

@@ -67,6 +67,12 @@ void FakeHost::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, int32_
   drawn.push_back({{glyphs.begin(), glyphs.end()}, {x, y}, run, block});
 }
 
+bool FakeHost::HostPayForCharacters(int32_t count) {
+  if (count > payable_characters) return false;
+  payable_characters -= count;
+  return true;
+}
+
 uint32_t FakeHost::HostWriteFormatHolder(TeStyle style) {
   uint32_t key = 1;
   while (&styles[key - 1] != &Of(style)) ++key;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -67,12 +68,15 @@ class FakeHost : public TeHost {
   void HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, int32_t y, const TeRunDesc& run,
                    TeDrawArgument argument, const TeRect& line_bounds, bool& first_run,
                    TeTextBlock* block) override;
+  bool HostPayForCharacters(int32_t count) override;
   CRect HostFrameRect(TeHostData) override { return {}; }
   uint32_t HostWriteFormatHolder(TeStyle style) override;
   TeStyle HostFindFormatHolder(uint32_t key) override;
 
   std::deque<FakeStyle> styles;
   std::vector<DrawnRun> drawn;
+  // Of leaders, in all: as a drawing's work meter, this bounds what wild tab stops ask for.
+  int64_t payable_characters = 1 << 22;
   TeFlowCodes flow_codes;
   int destroyed_paragraphs = 0;
 };

@@ -83,6 +83,21 @@ TEST_F(LineOutput, LeadersFillTabsAndFillSpaces) {
   }
 }
 
+// A leader is paid for whole; one that the host refuses is the tab's blank advance, and costs it
+// nothing.
+TEST_F(LineOutput, ALeaderThatTheHostRefusesIsLeftBlank) {
+  const TeStyle tabbed = Style([](FakeStyle& s) { s.tabs = {{1000, TeTabKind::Left, '.'}}; });
+  const std::tuple<int64_t, std::string, int64_t> cases[] = {{8, "a b", 8}, {9, "a .........b", 0}};
+  for (const auto& [payable, text, left] : cases) {
+    host.payable_characters = payable;
+    const DrawnRun& run = Draw(NewBlock(2000, kTall, "a\tb", tabbed))[0];
+    EXPECT_EQ(run.Text(), text);
+    const Ints advances = AdvancesOf(run);
+    EXPECT_EQ(std::accumulate(advances.begin(), advances.end(), 0), 1100);
+    EXPECT_EQ(host.payable_characters, left);
+  }
+}
+
 TEST_F(LineOutput, AnAnnotationStandsOverItsBaseCharacter) {
   host.cjk = true;
   host.annotation_style = host.AddStyle();

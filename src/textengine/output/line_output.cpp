@@ -130,10 +130,10 @@ class LinePainter {
     const TeTabStop stop = is_tab ? TeStyleTabStop(context_.host, run_.style, Saturate(x_))
                                   : TeStyleFillLeader(context_.host, run_.style);
     const int32_t width = stop.fill_char > kTeSpace ? TeCharAdvance(context_, stop.fill_char) : 0;
-    if (width < 1 || cell.advance < 0 || cell.advance / width > context_.leader_chars_left) {
+    if (width < 1 || cell.advance < 0 ||
+        !context_.host.HostPayForCharacters(cell.advance / width)) {
       return Add(cell.code, cell.advance);
     }
-    context_.leader_chars_left -= cell.advance / width;
     const int64_t end = x_ + cell.advance;
     const LeaderKind kind = is_tab ? LeaderKind::OnGrid : static_cast<LeaderKind>(stop.kind);
     const Leader leader = TeLayoutTabLeader(kind, x_, cell.advance, line_.line_index, width);

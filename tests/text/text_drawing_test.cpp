@@ -210,7 +210,7 @@ struct LeaderSheet {
   uint64_t Income() {
     WorkMeter meter = context.work_meter();
     meter.SetRemaining(0);
-    meter.Earn(0);
+    meter.EarnForShape(0);
     return meter.remaining();
   }
 
@@ -260,10 +260,11 @@ TEST(TextDrawing, ManyBlocksOfEndlessLeadersDrawOnlyWhatTheirAllowancePaysFor) {
   }
   const uint64_t across_a_page = LeaderSheet().Draw(1, 100000);
   LeaderSheet sheet;
-  sheet.context.work_meter().SetRemaining(0);
+  constexpr uint64_t kAllowance = uint64_t{1} << 24;
+  sheet.context.work_meter().SetRemaining(kAllowance);
   const uint64_t drawn = sheet.Draw(blocks);
   EXPECT_GE(drawn, kBlocks * across_a_page);
-  EXPECT_LE(drawn * kLeaderSteps, kBlocks * sheet.Income());
+  EXPECT_LE(drawn * kLeaderSteps, kAllowance + kBlocks * sheet.Income());
 }
 
 // Characters drawn one by one, in small capitals or along a path, are parts of their run or path,

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "base/handles.h"
+#include "model/measuring_context.h"
 #include "render/render_context.h"
 
 namespace tvn {
 
 // A render context, in drawing units, on a device context of the host's, which is put back as it
-// was when the surface ends.
+// was when the surface ends. What is measured meanwhile is paid from the drawing's allowance.
 class [[nodiscard]] HostSurface : Pinned {
  public:
   explicit HostSurface(HDC dc) : saved_(dc) {
@@ -27,6 +28,7 @@ class [[nodiscard]] HostSurface : Pinned {
 
   ScopedSaveDc saved_;
   CRenderContext context_;
+  ScopedCallAllowance measuring_{context_.work_meter()};
 };
 
 }  // namespace tvn

@@ -1,10 +1,13 @@
 #include "model/measuring_context.h"
 
+#include <utility>
+
 namespace tvn {
 namespace {
 
 // Under the object lock.
 ScopedMeasuringContext* innermost = nullptr;
+thread_local WorkMeter* call_allowance = nullptr;
 
 }  // namespace
 
@@ -19,14 +22,18 @@ ScopedMeasuringContext::ScopedMeasuringContext()
   }
   WorkMeter& meter = context_->work_meter();
   meter = WorkMeter::ForMeasuring();
-  if (const ScopedMeasuringContext* outer = outer_.saved()) {
-    meter.SetRemaining(outer->context_->work_meter().remaining());
-    pays_outer_ = true;
-  }
+  const ScopedMeasuringContext* const outer = outer_.saved();
+  payer_ = outer ? &outer->context_->work_meter() : call_allowance;
+  if (payer_) meter.SetRemaining(payer_->remaining());
 }
 
 ScopedMeasuringContext::~ScopedMeasuringContext() {
-  if (pays_outer_) outer_.saved()->context_->work_meter().Spend(context_->work_meter().spent());
+  if (payer_) payer_->Spend(context_->work_meter().spent());
 }
+
+ScopedCallAllowance::ScopedCallAllowance(WorkMeter& meter)
+    : saved_(std::exchange(call_allowance, &meter)) {}
+
+ScopedCallAllowance::~ScopedCallAllowance() { call_allowance = saved_; }
 
 }  // namespace tvn

@@ -14,7 +14,8 @@ namespace tvn {
 //
 // Each outermost measurement gets a fresh measuring allowance of work, so that bounds do not depend
 // on what was measured before; a measurement within it, on whichever context, draws on that same
-// allowance, so that nesting cannot multiply it.
+// allowance, so that nesting cannot multiply it. Within a ScopedCallAllowance, what they spend is
+// also paid from the call's allowance, so that a file of many symbols cannot multiply it either.
 class [[nodiscard]] ScopedMeasuringContext : Pinned {
  public:
   ScopedMeasuringContext();
@@ -28,7 +29,18 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
   ScopedValue<ScopedMeasuringContext*> outer_;
   std::optional<CWindowRenderContext> temporary_;
   CRenderContext* context_;
-  bool pays_outer_ = false;  // What this context spends is spent from the outer one's allowance.
+  WorkMeter* payer_ = nullptr;  // Spends what this context's meter spends.
+};
+
+// For the length of one call of the host's, on this thread: every measurement is paid from `meter`
+// as well, such as a drawing's own.
+class [[nodiscard]] ScopedCallAllowance : Pinned {
+ public:
+  explicit ScopedCallAllowance(WorkMeter& meter);
+  ~ScopedCallAllowance();
+
+ private:
+  WorkMeter* saved_;
 };
 
 }  // namespace tvn

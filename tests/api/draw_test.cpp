@@ -337,9 +337,11 @@ TEST(Draw, ADamagedFileOfWarpedTextIsMeasuredAndDrawnPromptlyWholeAndInAPatch) {
   const auto label_rect = [&] {
     TvnDrawing* drawing = LoadDrawing(label.path());
     RECT box{};
-    const auto first = [](TvnSymbol*, void*) -> int { return true; };
-    EXPECT_TRUE(
-        GetSymbolRect(drawing, EnumSymbols(drawing, first, nullptr, TVN_WALK_CURRENT_PAGE), &box));
+    struct First {
+      static int CALLBACK Take(TvnSymbol*, void*) { return true; }
+    };
+    EXPECT_TRUE(GetSymbolRect(
+        drawing, EnumSymbols(drawing, First::Take, nullptr, TVN_WALK_CURRENT_PAGE), &box));
     FreeDrawing(drawing);
     return AsRect(box);
   };

@@ -125,5 +125,29 @@ TEST(Allowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
   }
 }
 
+// Tab stops far beyond the page ask for billions of leader characters, in block after block: each
+// draws blank what the allowance cannot pay for, and the page draws in its time.
+TEST(Allowance, BoundsTheLeadersOfManyDamagedBlocksInAWindowAndInAPatch) {
+  constexpr int kBlocks = 200;
+  Paragraphs endless;
+  for (int line = 0; line < 20; ++line) {
+    endless.push_back({.runs = {{.text = "\t" + std::to_string(line)}},
+                       .tabs = {{.position = 2'000'000'000 - line, .leader = '.'}}});
+  }
+  Symbols blocks;
+  for (int block = 0; block < kBlocks; ++block) {
+    const CPoint corner{Mm(8) * (block % 20), Mm(12) * (block / 20)};
+    blocks.push_back(RichText(endless, AtAnchor(corner)));
+  }
+  const OpenDrawing drawing(blocks);
+  ASSERT_TRUE(drawing.get());
+  const Canvas canvas(800, 600);
+  for (const std::optional<RECT>& patch : {std::optional<RECT>{}, {{350, 250, 450, 350}}}) {
+    const DWORD start = ::GetTickCount();
+    DrawView(drawing.get(), canvas, {}, patch);
+    EXPECT_LT(::GetTickCount() - start, kMostDrawingMilliseconds) << patch.has_value();
+  }
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -48,13 +48,6 @@ TEST(FuzzTargets, SurviveTheKeptInputs) {
 // Drawn as a host draws them, with the whole allowance of work that a host's drawing gets, each
 // finishes within some 20 seconds of GDI's work, in a window and in a patch of it.
 TEST(FuzzTargets, DrawTheKeptInputsWithinTheirAllowanceAsHostsDo) {
-  // The 32-bit build runs under an emulator, and the sanitizers slow everything several times.
-#ifdef _WIN32
-  constexpr DWORD kSlowdown = sizeof(void*) == 4 ? 4 : 1;
-#else
-  constexpr DWORD kSlowdown = 8;
-#endif
-  constexpr DWORD kMostMilliseconds = 20'000 * kSlowdown;
   constexpr RECT kPatch{350, 250, 450, 350};
   for (const FuzzTarget& target : kFuzzTargets) {
     for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {
@@ -69,7 +62,7 @@ TEST(FuzzTargets, DrawTheKeptInputsWithinTheirAllowanceAsHostsDo) {
         std::printf("%s%s: %u ms\n", path.c_str(), patched ? " in a patch" : "",
                     static_cast<unsigned>(took));
         std::fflush(stdout);
-        EXPECT_LT(took, kMostMilliseconds) << path << patched;
+        EXPECT_LT(took, kMostDrawingMilliseconds) << path << patched;
       }
       FreeDrawing(drawing);
     }

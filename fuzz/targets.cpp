@@ -20,8 +20,9 @@ template <class Read>
 bool LoadAndExercise(Read read) {
   DrawingMap& drawings = Library().drawings;
   // A host's drawing is allowed some 15 seconds of GDI's work, which a damaged file may spend; here
-  // each is allowed some hundredth of that, so that an input takes well under the fuzzer's limit.
-  constexpr uint64_t kAllowance = uint64_t{1} << 24;
+  // each call is allowed a few thousandths of that, so that an input takes well under the fuzzer's
+  // limit in its slow build.
+  constexpr uint64_t kAllowance = uint64_t{1} << 22;
   const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
   // Like the bitmap, the metafile is small.
   constexpr int32_t kMetafilePixelsPerInch = 3;

@@ -102,6 +102,17 @@ Canvas DrawnWithoutAllowance(TvnDrawing* drawing, CSize size, const View& view) 
   return canvas;
 }
 
+// The update box of a small repaint.
+constexpr RECT kSmallPatch{350, 250, 450, 350};
+
+int DifferencesWithin(const Canvas& a, const Canvas& b, const RECT& box) {
+  int differences = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) differences += a.At(x, y) != b.At(x, y);
+  }
+  return differences;
+}
+
 TEST(Allowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
   for (const HeavyDrawing& heavy : kHeavyDrawings) {
     SCOPED_TRACE(heavy.name);
@@ -115,6 +126,9 @@ TEST(Allowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
     Canvas patched(800, 600);
     EXPECT_TRUE(DrawViewInPatches(drawing.get(), patched, heavy.view, 4, 4));
     EXPECT_EQ(patched.Differences(whole), 0);
+    Canvas small(800, 600);
+    EXPECT_TRUE(DrawView(drawing.get(), small, heavy.view, kSmallPatch));
+    EXPECT_EQ(DifferencesWithin(small, whole, kSmallPatch), 0);
 
     for (const CSize size : {CSize{400, 300}, CSize{200, 150}}) {
       Canvas smaller(size.cx, size.cy);

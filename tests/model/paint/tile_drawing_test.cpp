@@ -253,6 +253,27 @@ TEST(TilePixels, ElaborateTilesOverAWholeViewAreDrawnAsWithoutAnAllowance) {
   }
 }
 
+// A tile is drawn at its size while what remains of the allowance pays for all of its cells in
+// view, nearly all of it: nothing is held back for what comes after.
+TEST(TilePixels, ATileIsDrawnAtItsSizeWhileTheAllowancePaysForItsCellsInView) {
+  CSymbolList squares;
+  for (int i = 0; i < 50; ++i) {
+    squares.AddTail(FilledPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, CSolidFill(EngineColorRed)));
+  }
+  CTileFill fill = WedgeFill({.layout = Rows, .gap_x = 100, .gap_y = 100});
+  fill.SetTileSymbol(MakeRef<CGroupSymbol>(squares).GetPtr());
+  // Its 101 x 76 cells, of 50 squares each, at about three shapes' work a square.
+  constexpr uint64_t kEstimate = 101 * 76 * 50 * 3 * WorkMeter::kStepsPerShape;
+  Canvas metered(800, 600), unlimited(800, 600);
+  for (Canvas* canvas : {&metered, &unlimited}) {
+    const auto context = CRenderContext::CreateForDC(canvas->dc());
+    context->work_meter() = canvas == &unlimited ? WorkMeter() : WorkMeter(kEstimate * 11 / 10);
+    EXPECT_TRUE(Fill(*context, fill, {0, 0, 800, 600}));
+  }
+  EXPECT_GT(metered.InkCount(), 800 * 600 / 5);
+  EXPECT_EQ(metered.Differences(unlimited), 0);
+}
+
 TEST(TilePixels, ElaborateTilesOfAFewPixelsAreDrawnAsWithoutAnAllowance) {
   CSymbolList wedges;
   for (int i = 0; i < 10; ++i) wedges.AddTail(WedgeMotif({0, 0, 4, 4})->children().front());

@@ -18,16 +18,13 @@ namespace tvn {
 // The failure of exports that give a count, a length, or a page or layer number.
 inline constexpr int kNoNumber = -1;
 
-// What the measurements of one export call may spend, besides the allowance of each: as much as a
-// drawing.
-WorkMeter CallAllowance();
-
 // Runs an export's body.
 template <class Body, class Result = std::invoke_result_t<Body>>
 Result Export(Body body, std::type_identity_t<Result> failure = {}) noexcept {
   try {
     if (!CDrawingLibApp::Start()) return failure;
-    WorkMeter allowance = CallAllowance();
+    // What its measurements spend, besides the allowance of each: as much as a drawing.
+    WorkMeter allowance = DrawingAllowance();
     const ScopedCallAllowance measuring(allowance);
     return body();
   } catch (...) {

@@ -14,13 +14,12 @@ namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
-// The allowance of a drawing on the device. A device without edges counts with its nominal size,
-// and a metafile has no edges either; what a clip leaves of the surface does not count.
+// A device without edges counts with its nominal size, and a metafile has no edges either; what a
+// clip leaves of the surface does not count.
 WorkMeter MeterFor(COutputDevice& device) {
-  if (const uint64_t steps = GetEngineSettings().work_allowance) return WorkMeter(steps);
   const CSize size = device.caps().size_pixels;
   const auto pixels = static_cast<uint64_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
-  return WorkMeter::ForSurface(device.caps().IsMetafile() ? 0 : pixels);
+  return DrawingAllowance(device.caps().IsMetafile() ? 0 : pixels);
 }
 
 template <class Attr>
@@ -36,6 +35,11 @@ HeldAttribute<Attr> ExchangeAttribute(HeldAttribute<Attr>& current, const Attr* 
 }
 
 }  // namespace
+
+WorkMeter DrawingAllowance(uint64_t device_pixels) {
+  if (const uint64_t steps = GetEngineSettings().work_allowance) return WorkMeter(steps);
+  return WorkMeter::ForSurface(device_pixels);
+}
 
 CRenderContext::CRenderContext()
     : char_format_(EngineSystemFontSpec()),

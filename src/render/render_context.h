@@ -46,6 +46,10 @@ using DrawFlags = Flags<DrawFlag>;
 // How text in the realised format is drawn.
 enum class FontRealization : uint32_t { NotYet, DeviceText, Outlines, Nothing };
 
+// The allowance of work of a drawing on a device of so many pixels, or the engine's setting where
+// that is given.
+WorkMeter DrawingAllowance(uint64_t device_pixels = 0);
+
 // The drawing surface of one drawing call, used by one thread at a time. Coordinates pass from
 // object space through the transform stack to the page, and through the view and device matrices
 // to device pixels. Without a device everything succeeds and nothing is drawn.

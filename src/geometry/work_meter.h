@@ -78,10 +78,15 @@ class WorkMeter {
   uint64_t capacity() const { return capacity_; }
   uint64_t remaining() const { return remaining_; }
   uint64_t spent() const { return spent_; }
+  uint64_t earned() const { return earned_; }
 
   // For one more shape of the drawing itself, of so many points.
-  void EarnForShape(uint64_t points) {
-    SetRemaining(remaining_ + kIncomePerShape + points * kIncomePerPoint);
+  void EarnForShape(uint64_t points) { Earn(kIncomePerShape + points * kIncomePerPoint); }
+  // Adds to what remains, up to the capacity.
+  void Earn(uint64_t steps) {
+    const uint64_t before = remaining_;
+    SetRemaining(remaining_ + steps);
+    earned_ += remaining_ - before;
   }
   void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
 
@@ -93,12 +98,41 @@ class WorkMeter {
     return remaining_ > 0;
   }
 
+  // Pays for a piece of work before it is done, which it may be only when this answers true. When
+  // what remains cannot pay for all of it, nothing is paid and the meter has run short.
+  [[nodiscard]] bool Pay(uint64_t steps) {
+    if (steps > remaining_) {
+      ran_short_ = true;
+      return false;
+    }
+    remaining_ -= steps;
+    spent_ += steps;
+    return true;
+  }
+  // For work that is done already: pays what remains, and counts the rest as overspent.
+  void Charge(uint64_t steps) {
+    const uint64_t paid = std::min(steps, remaining_);
+    remaining_ -= paid;
+    spent_ += paid;
+    overspent_ += steps - paid;
+    if (steps > paid) ran_short_ = true;
+  }
+
+  // Whether some work was refused or done beyond what remained: what was made meanwhile may be
+  // incomplete, and is not to be kept.
+  bool ran_short() const { return ran_short_; }
+  // The work that was done beyond what remained.
+  uint64_t overspent() const { return overspent_; }
+
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
 
   uint64_t capacity_ = kUnlimited;
   uint64_t remaining_ = kUnlimited;
   uint64_t spent_ = 0;
+  uint64_t earned_ = 0;
+  uint64_t overspent_ = 0;
+  bool ran_short_ = false;
 };
 
 // Flattening makes its points from a few of the curve's, up to tens of thousands from one segment

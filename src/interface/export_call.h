@@ -11,6 +11,7 @@
 #include "interface/library.h"
 #include "model/measuring_context.h"
 #include "model/pages/page_list.h"
+#include "render/call_work.h"
 #include "tvnkelp.h"
 
 namespace tvn {
@@ -26,6 +27,7 @@ Result Export(Body body, std::type_identity_t<Result> failure = {}) noexcept {
     // What its measurements spend, besides the allowance of each: as much as a drawing.
     WorkMeter allowance = DrawingAllowance();
     const ScopedCallAllowance measuring(allowance);
+    const ScopedCallWork finish(allowance);
     return body();
   } catch (...) {
     // Memory ran out. The guards have restored all state.

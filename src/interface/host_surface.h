@@ -2,6 +2,7 @@
 
 #include "base/handles.h"
 #include "model/measuring_context.h"
+#include "render/call_work.h"
 #include "render/render_context.h"
 
 namespace tvn {
@@ -29,6 +30,7 @@ class [[nodiscard]] HostSurface : Pinned {
   ScopedSaveDc saved_;
   CRenderContext context_;
   ScopedCallAllowance measuring_{context_.work_meter()};
+  ScopedCallWork finish_{context_.work_meter()};
 };
 
 }  // namespace tvn

@@ -38,6 +38,10 @@ struct EngineSettings {
   // Steps of work that each drawing call is allowed; 0 leaves it to the surface. No registry value
   // sets it: tests and the fuzzers make it smaller, so that damaged files draw quickly.
   uint64_t work_allowance = 0;
+  // A drawing or export call whose work passes its allowance by more than a small margin aborts
+  // the process, with what it overspent on the error output. No registry value sets it: tests and
+  // the fuzzers turn it on, so that work that a file multiplies past its allowance is found.
+  bool fail_on_overspend = false;
   // Stands in for faces that are not installed; empty means Arial.
   std::string default_font;
 

@@ -71,6 +71,16 @@ bool CutHugeStretch(int32_t& first, int32_t& last, int32_t& source_first, int32_
 // the pixels of each row as the whole stretch does, and its buffers stay in the cache.
 constexpr int64_t kStretchBandPixels = 65536;
 
+// Whether a stretch clipped to bands of rows leaves the pixels of one whole stretch. It does where
+// each row of the destination is found from its own source rows: not in halftone, which weighs
+// its neighbours and follows the clip, and not in an enhanced metafile, which calls itself a
+// display and would record the whole image once for every band.
+bool BandsMatchOneStretch(HDC dc, const DeviceCaps& caps) {
+  if (!caps.IsDisplay() || ::GetObjectType(dc) == OBJ_ENHMETADC) return false;
+  const int mode = ::GetStretchBltMode(dc);
+  return mode == COLORONCOLOR || mode == BLACKONWHITE || mode == WHITEONBLACK;
+}
+
 // Calls `stretch` once for each band of the visible rows of `destination`, with the clip narrowed
 // to the band, or once when they make one band. False when a call fails.
 template <class Stretch>
@@ -88,6 +98,9 @@ bool StretchInBands(HDC dc, const CRect& destination, Stretch stretch) {
   bool drawn = true;
   for (int64_t band = top; band < bottom; band += rows) {
     const ScopedSaveDc saved(dc);
+    // A narrowed clip could not be put back. Before the first band the image goes out whole;
+    // after it, drawing the whole would cover the bands drawn already once more.
+    if (!saved) return band == top && stretch();
     const int kind = ::IntersectClipRect(dc, box.left, static_cast<int>(band), box.right,
                                          static_cast<int>(std::min(band + rows, bottom)));
     if (kind == NULLREGION) continue;
@@ -117,8 +130,6 @@ bool StretchPixels(HDC dc, const CDibImage& image, const DibInfo& info, CRect de
   return banded && to != from ? StretchInBands(dc, destination, stretch) : stretch();
 }
 
-// `banded` suits a device whose pixels are all that is seen: a metafile or a printer would keep
-// every band.
 bool StretchImage(HDC dc, const CDibImage& image, const CRect& destination, const CRect& source,
                   uint32_t rop, bool banded) {
   if (image.pixels().empty()) return false;
@@ -203,7 +214,8 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
   }
   if (const CDibImage* dib = image.GetDib()) {
-    return StretchImage(dc_, *dib, destination, source_rect, rop, caps().IsDisplay());
+    return StretchImage(dc_, *dib, destination, source_rect, rop,
+                        BandsMatchOneStretch(dc_, caps()));
   }
   return image.GetFrame() && DrawFrame(*image.GetFrame(), destination, source_rect, rop);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <numeric>
 
@@ -462,44 +464,107 @@ CDibImage DistinctImage(int32_t width, int32_t height) {
   return image;
 }
 
-// Large stretches go out in pieces; each must leave the pixels that one StretchDIBits leaves.
+// The stretch records of an enhanced metafile: x, y, width and height of each one's destination,
+// then of its source.
+using StretchPlaces = std::vector<std::array<int32_t, 8>>;
+
+StretchPlaces StretchRecordsOf(HENHMETAFILE metafile) {
+  std::vector<uint8_t> bits(::GetEnhMetaFileBits(metafile, 0, nullptr));
+  ::GetEnhMetaFileBits(metafile, static_cast<UINT>(bits.size()), bits.data());
+  StretchPlaces places;
+  for (size_t at = 0; at + sizeof(EMRSTRETCHDIBITS) <= bits.size();) {
+    EMRSTRETCHDIBITS record;
+    std::memcpy(&record, &bits[at], sizeof record);
+    if (record.emr.nSize < sizeof(EMR)) break;
+    if (record.emr.iType == EMR_STRETCHDIBITS) {
+      places.push_back({record.xDest, record.yDest, record.cxDest, record.cyDest, record.xSrc,
+                        record.ySrc, record.cxSrc, record.cySrc});
+    }
+    at += record.emr.nSize;
+  }
+  return places;
+}
+
+// Large stretches may go out in pieces where that cannot change what one StretchDIBits leaves.
 TEST(GdiDeviceStretch, APiecewiseStretchHasThePixelsOfOneCall) {
   const CDibImage image = DistinctImage(520, 380);
   const DibInfo info = image.MakeBitmapInfo();
   CPath diamond;
   diamond.AddShapes(CSingleShapeList(PolygonOf({{300, -10}, {610, 200}, {300, 410}, {-10, 200}})),
                     nullptr);
+  const CPath tall = PathOf({{0, 0, 700, 1300}});
   struct Case {
     const char* name;
     CRect destination;
     CRect source;
     DWORD rop = SRCCOPY;
     const CPath* clip = nullptr;
+    int stretch_mode = 0;   // The device context's own when 0.
+    bool recorded = false;  // In an enhanced metafile rather than on a bitmap.
   };
   const Case cases[] = {
       {"one pixel more each way", {0, 0, 520, 380}, {0, 0, 519, 379}},
       {"smaller", {10, 5, 399, 300}, {0, 0, 519, 379}},
+      {"smaller, white on black",
+       {10, 5, 399, 300},
+       {0, 0, 519, 379},
+       SRCCOPY,
+       nullptr,
+       WHITEONBLACK},
       {"a part enlarged beyond the surface", {-40, -25, 639, 424}, {100, 50, 299, 149}},
       {"a destination that its bands must not cover twice",
        {-40, -25, 639, 424},
        {100, 50, 299, 149},
        SRCINVERT},
       {"inside a clip of a diamond", {0, 0, 520, 380}, {0, 0, 519, 379}, SRCCOPY, &diamond},
+      {"halftoned, which follows the clip",
+       {-40, -25, 639, 424},
+       {100, 50, 299, 149},
+       SRCCOPY,
+       nullptr,
+       HALFTONE},
+      {"recorded in a clip, below the reference device's edge too",
+       {0, 0, 520, 1200},
+       {0, 0, 519, 379},
+       SRCCOPY,
+       &tall,
+       COLORONCOLOR,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas drawn(600, 400), expected(600, 400);
-    CGdiDevice device(drawn.dc()), reference(expected.dc());
-    if (c.clip) {
-      ASSERT_TRUE(device.SetClipPath(*c.clip));
-      ASSERT_TRUE(reference.SetClipPath(*c.clip));
-      reference.GetClipBox();  // Selects the region into the device context.
+    const auto paint = [&](HDC dc, bool by_device) {
+      if (c.stretch_mode) ::SetStretchBltMode(dc, c.stretch_mode);
+      CGdiDevice device(dc);
+      if (c.clip) {
+        ASSERT_TRUE(device.SetClipPath(*c.clip));
+        device.GetClipBox();  // Selects the region into the device context.
+      }
+      if (by_device) {
+        EXPECT_TRUE(device.StretchDib(c.destination, c.rop, CImageHolder(image), c.source));
+        return;
+      }
+      const CSize to = InclusiveSize(c.destination), from = InclusiveSize(c.source);
+      ::StretchDIBits(dc, c.destination.left, c.destination.top, to.cx, to.cy, c.source.left,
+                      image.GetHeight() - 1 - c.source.bottom, from.cx, from.cy,
+                      image.pixels().data(), info.get(), DIB_RGB_COLORS, c.rop);
+    };
+    if (c.recorded) {
+      StretchPlaces drawn, expected;
+      for (const bool by_device : {true, false}) {
+        const HDC recorder = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        paint(recorder, by_device);
+        const HENHMETAFILE metafile = ::CloseEnhMetaFile(recorder);
+        (by_device ? drawn : expected) = StretchRecordsOf(metafile);
+        ::DeleteEnhMetaFile(metafile);
+      }
+      EXPECT_EQ(expected.size(), 1u);
+      EXPECT_EQ(drawn, expected);
+      continue;
     }
-    EXPECT_TRUE(device.StretchDib(c.destination, c.rop, CImageHolder(image), c.source));
-    const CSize to = InclusiveSize(c.destination), from = InclusiveSize(c.source);
-    ::StretchDIBits(expected.dc(), c.destination.left, c.destination.top, to.cx, to.cy,
-                    c.source.left, image.GetHeight() - 1 - c.source.bottom, from.cx, from.cy,
-                    image.pixels().data(), info.get(), DIB_RGB_COLORS, c.rop);
+    Canvas drawn(600, 400), expected(600, 400);
+    paint(drawn.dc(), true);
+    paint(expected.dc(), false);
     EXPECT_GT(expected.InkCount(), 600 * 400 / 4);
     EXPECT_EQ(drawn.Differences(expected), 0);
   }

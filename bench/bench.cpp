@@ -383,14 +383,11 @@ int Run(bool quick) {
   rows.push_back(
       {"composing 10 times the text in one frame", text_tenfold / text_once, 13, " x the time"});
 
-  // A true-colour image drawn at one device pixel a pixel, against one StretchDIBits.
+  // A true-colour image drawn at its actual size, against one StretchDIBits of it at 1:1.
   {
     constexpr int kImageSide = 2000;
     const Image image = Landscape(kImageSide, kImageSide);
     const Bytes rows24 = DibRows(image, 24);
-    // The display's pixels.
-    const int32_t side = MulDiv(kImageSide, kDrawingUnitsPerInch, kPixelsPerInch);
-    const TempFile picture(RiffFile(OnePage({Bitmap(image, {0, 0, side, side})})));
     Canvas big_canvas(kImageSide, kImageSide);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), kImageSide, kImageSide, 1, 24, BI_RGB};
@@ -399,15 +396,26 @@ int Run(bool quick) {
                     rows24.data(), &info, DIB_RGB_COLORS, SRCCOPY);
       GdiFlush();
     });
-    const Drawn loaded(picture.path());
-    const RECT all = big_canvas.all();
-    const double library = Best(runs, [&] {
-      DrawPage(loaded.get(), big_canvas.dc(), &all, &all, 0, TVN_DRAW_ATTRIBUTES,
-               TVN_MAP_ACTUAL_SIZE, 100);
-      GdiFlush();
-    });
-    rows.push_back(
-        {"a 2000 x 2000 24-bit image at 1:1", library / stretch, 3, " x one `StretchDIBits`"});
+    const std::vector<uint32_t> plain = big_canvas.Pixels();
+    // The destination's right and bottom edges are its last pixels.
+    const auto seconds_across = [&](int pixels) {
+      const int32_t side = MulDiv(pixels - 1, kDrawingUnitsPerInch, kPixelsPerInch);
+      const TempFile picture(RiffFile(OnePage({Bitmap(image, {0, 0, side, side})})));
+      const Drawn loaded(picture.path());
+      const RECT all = big_canvas.all();
+      return Best(runs, [&] {
+        DrawPage(loaded.get(), big_canvas.dc(), &all, &all, 0, TVN_DRAW_ATTRIBUTES,
+                 TVN_MAP_ACTUAL_SIZE, 100);
+        GdiFlush();
+      });
+    };
+    const double enlarged = seconds_across(kImageSide + 1);
+    const double actual = seconds_across(kImageSide);
+    const bool same = big_canvas.Pixels() == plain;
+    rows.push_back({"a 2000 x 2000 24-bit image stretched to 2001 x 2001", enlarged / stretch, 3,
+                    " x one `StretchDIBits` at 1:1"});
+    rows.push_back({same ? "the same image at 1:1" : "the same image at 1:1, but other pixels",
+                    actual / stretch, 1.5, " x"});
   }
 
   for (const ZoomCase& zoom : ZoomCases()) {

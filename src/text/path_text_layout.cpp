@@ -138,7 +138,7 @@ bool CPathTextLayout::HasStartDistance() const {
 void CPathTextLayout::LayoutForward(std::span<CAffineMatrix> placements,
                                     std::span<const int32_t> advances) const {
   Place place{path_.points[anchor_segment_], anchor_segment_};
-  if (HasStartDistance() && start_distance_ != 0) {
+  if (HasStartDistance() && start_distance_ > 0) {
     place = PointForward(place, start_distance_, LastSegment());
   }
   if (anchor_kind_ == PathAnchorKind::Middle) place = PointBackward(place, mid_remainder_);
@@ -152,10 +152,12 @@ void CPathTextLayout::LayoutForward(std::span<CAffineMatrix> placements,
 void CPathTextLayout::LayoutBackward(std::span<CAffineMatrix> placements,
                                      std::span<const int32_t> advances) const {
   Place place{path_.points[anchor_segment_ + 1], anchor_segment_};
-  // The anchor may be the segment's end, as where the middle of a path is a corner; a move of 0 is
-  // none, where a character's step of 0 would stand for the default one.
+  // The anchor may be the segment's end, as where the middle of a path is a corner, which rounding
+  // may leave a little beyond it, or the end may lie nearer to a reference point than the segment's
+  // length. A move that is not positive is none, where a character's step would stand for the
+  // default one.
   const double rest_of_segment = segment_lengths_[anchor_segment_] - start_distance_;
-  if (HasStartDistance() && rest_of_segment != 0) place = PointBackward(place, rest_of_segment);
+  if (HasStartDistance() && rest_of_segment > 0) place = PointBackward(place, rest_of_segment);
   if (anchor_kind_ == PathAnchorKind::Middle) place = PointBackward(place, mid_remainder_);
   for (size_t i = placements.size(); i-- > 0;) {
     const Place origin = PointBackward(place, advances[i]);

@@ -88,7 +88,7 @@ BandRegion::BandRegion(int32_t band_height) { data_.band_height = std::max(band_
 
 std::optional<BandRegion> BandRegion::FromData(BandRegionData data) {
   if (data.band_height < 1 || data.capacity > kMaxSpans ||
-      std::cmp_greater(data.spans.size(), data.capacity)) {
+      std::cmp_greater(data.spans.size() + data.unused_slots.size(), data.capacity)) {
     return std::nullopt;
   }
   // Spans out of order would mislead every search by band; a sound file has them in order, and
@@ -221,6 +221,7 @@ void BandRegion::SpansChanged() {
   const int32_t slots =
       std::min(BandGridRound(SpanCount(), BandRegionData::kCapacityStep, 1), kMaxSpans);
   data_.capacity = std::max(data_.capacity, slots);
+  data_.unused_slots.clear();
   data_.span_box = {};
   if (IsEmpty()) return;
   const int64_t left = std::ranges::min(data_.spans, {}, &BandSpan::left).left;

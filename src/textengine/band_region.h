@@ -49,6 +49,10 @@ struct BandRegionData {
   int32_t band_height = kTextBandHeight;
   int32_t capacity = kCapacityStep;  // span slots in the stored form
   std::vector<BandSpan> spans;       // by y, then by left
+  // What the stored slots after the spans held, which may be spans of an earlier area. They mean
+  // nothing, and are kept only while the spans stay as they were read, so that the region is
+  // written back as it was read.
+  std::vector<BandSpan> unused_slots;
 };
 
 // To the multiple of `step` below (direction < 0) or above the value.

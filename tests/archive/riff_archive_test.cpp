@@ -19,6 +19,11 @@ Bytes ReadToEnd(CDocArchive& in) {
   return data;
 }
 
+// What a look-ahead or a read of a block gave; nothing when it failed.
+Bytes BytesOf(std::optional<std::span<const uint8_t>> bytes) {
+  return bytes ? Bytes(*bytes) : Bytes();
+}
+
 // The textbook encoder, with a table of strings.
 Bytes LzwEncoded(const Bytes& data, int width) {
   const uint32_t end_code = (1u << width) - 1;
@@ -74,13 +79,13 @@ TEST(RiffArchive, EveryWayOfReadingSeesOneStreamAcrossBlocksOfAllMethods) {
     const auto expected = Bytes(std::span(data).subspan(at, count));
     Bytes got;
     ASSERT_TRUE(in.CanHold(data.size() - at));
-    ASSERT_EQ(Bytes(in.GetBuffer(count).value()), expected) << at;
+    ASSERT_EQ(BytesOf(in.GetBuffer(count)), expected) << at;
     switch (random() % 3) {
       case 0:
         ASSERT_TRUE(in.ReadArray(got, count) && got == expected) << at;
         break;
       case 1:
-        ASSERT_EQ(Bytes(in.ReadBlock(count).value()), expected) << at;
+        ASSERT_EQ(BytesOf(in.ReadBlock(count)), expected) << at;
         break;
       default:
         ASSERT_TRUE(in.SkipBytes(count));
@@ -101,9 +106,9 @@ TEST(RiffArchive, ALookAheadGathersSmallBlocks) {
   RiffReader in(FormOfBlocks(blocks));
   uint8_t first;
   ASSERT_TRUE(in.Read(first));
-  EXPECT_EQ(Bytes(in.GetBuffer(4).value()), (Bytes{2, 3, 4, 5}));
+  EXPECT_EQ(BytesOf(in.GetBuffer(4)), (Bytes{2, 3, 4, 5}));
   EXPECT_FALSE(in.GetBuffer(4 + 8192 + 1));
-  EXPECT_EQ(in.GetBuffer(4 + 8192)->size(), 4u + 8192);
+  EXPECT_EQ(BytesOf(in.GetBuffer(4 + 8192)), (Bytes{2, 3, 4, 5, 6, 7}.Add(large).First(4 + 8192)));
   EXPECT_EQ(ReadToEnd(in), (Bytes{2, 3, 4, 5, 6, 7}.Add(large)));
   EXPECT_FALSE(in.HasError());
 
@@ -112,7 +117,7 @@ TEST(RiffArchive, ALookAheadGathersSmallBlocks) {
                                     .Add(Block(BlockMethod::Stored, {2}))
                                     .Add(Block(BlockMethod::Stored, largest))));
   EXPECT_FALSE(fresh.GetBuffer(16384 + 1));
-  EXPECT_EQ(Bytes(fresh.GetBuffer(16384).value()), (Bytes{1, 2}.Add(largest).First(16384)));
+  EXPECT_EQ(BytesOf(fresh.GetBuffer(16384)), (Bytes{1, 2}.Add(largest).First(16384)));
   EXPECT_EQ(ReadToEnd(fresh), (Bytes{1, 2}.Add(largest)));
   EXPECT_FALSE(fresh.HasError());
 }

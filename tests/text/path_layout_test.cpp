@@ -39,13 +39,16 @@ TEST(PathTextLayout, PlacementsOnAStraightLine) {
 }
 
 // Text held at a point of the path starts there, or ends there when it runs backward, also when the
-// point is a corner of the path.
+// point is a corner of the path; held beyond the path's end, it ends at the end.
 TEST(PathTextLayout, TextHeldAtAPointOfThePathIsPlacedFromThere) {
   const struct {
     CPoint reference;
     uint32_t placement;
     CPoint origin;
-  } cases[] = {{{1000, 250}, 0, {1000, 250}}, {{0, 0}, 0, {0, 0}}, {{1000, 0}, 1, {900, 0}}};
+  } cases[] = {{{1000, 250}, 0, {1000, 250}},
+               {{0, 0}, 0, {0, 0}},
+               {{1000, 0}, 1, {900, 0}},
+               {{1000, 1100}, 1, {1000, 900}}};
   for (const auto& [reference, placement, origin] : cases) {
     CPathTextLayout anchored = PreparedPath(PointArray{{0, 0}, {1000, 0}, {1000, 1000}}, placement);
     anchored.FindNearestSegment(reference);
@@ -54,8 +57,10 @@ TEST(PathTextLayout, TextHeldAtAPointOfThePathIsPlacedFromThere) {
 }
 
 // The middle of the first V lies 500 along its longer arm, not at that arm's middle. That of the
-// mirror-symmetric V, and of the arc of four equal chords, is a corner, where the half before the
-// middle starts without a step. The text is centred there whichever way the path is followed.
+// mirror-symmetric V, of the arc of four equal chords, of the arc of eight chords of irrational
+// lengths and of the flattened half-ellipse is a corner, where the half before the middle starts
+// without a step, also where rounding puts the middle a little beyond the corner. The text is
+// centred there whichever way the path is followed.
 TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
   const auto reversed = [](const PointArray& path) {
     return PointArray(path.rbegin(), path.rend());
@@ -63,6 +68,15 @@ TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
   const PointArray v{{0, 0}, {600, 800}, {1800, -800}};
   const PointArray symmetric{{0, 0}, {600, 800}, {1200, 0}};
   const PointArray arc{{0, 0}, {800, 600}, {1400, 1400}, {2000, 600}, {2800, 0}};
+  // Points of the half-ellipse centred on (7637, -4525), of half-axes 7637 and 3307, an eighth of a
+  // half turn apart.
+  const PointArray chords{{0, -4525},     {581, -3259},   {2237, -2187},
+                          {4714, -1470},  {7637, -1218},  {10560, -1470},
+                          {13037, -2187}, {14693, -3259}, {15274, -4525}};
+  CShapeRecord half_ellipse;
+  half_ellipse.SetArc({0, 0, 4000, 2000}, {0, 1000}, {4000, 1000}, 0, false, 0);
+  half_ellipse.ToPolygon();
+  const PointArray flattened = half_ellipse.points;
   const struct {
     PointArray path;
     CPoint origins[3];
@@ -71,7 +85,11 @@ TEST(PathTextLayout, CentredTextIsCentredOnThePathsMiddle) {
                {symmetric, {{480, 640}, {540, 720}, {722, 638}}},
                {reversed(symmetric), {{720, 640}, {660, 720}, {478, 638}}},
                {arc, {{1280, 1240}, {1340, 1320}, {1522, 1238}}},
-               {reversed(arc), {{1520, 1240}, {1460, 1320}, {1278, 1238}}}};
+               {reversed(arc), {{1520, 1240}, {1460, 1320}, {1278, 1238}}},
+               {chords, {{7438, -1235}, {7537, -1227}, {7737, -1227}}},
+               {reversed(chords), {{7836, -1235}, {7737, -1227}, {7537, -1227}}},
+               {flattened, {{1801, 1995}, {1900, 1999}, {2100, 1999}}},
+               {reversed(flattened), {{2199, 1995}, {2100, 1999}, {1900, 1999}}}};
   for (size_t c = 0; c < std::size(cases); ++c) {
     const auto placed = Place(PreparedPath(cases[c].path, kRotated | 2), {100, 200, 100});
     ASSERT_EQ(placed.size(), 3u);

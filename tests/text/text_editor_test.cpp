@@ -266,13 +266,15 @@ TEST_F(TextEditorTest, TextTypedDuringAKeyboardSelectionIsPlacedOnlyWhenItEnds) 
 }
 
 // Text that changes while the shift key is down (Delete, or a character with the code of an arrow
-// key) is placed and drawn when the shift comes up, as the lines that typing changes are otherwise.
+// key) is placed and drawn when the shift comes up, or when the editor closes first, as the lines
+// that typing changes are otherwise; the block's text bounds, which files keep, then hold it.
 TEST_F(TextEditorTest, TextChangedDuringAKeyboardSelectionIsDrawnWhenItEnds) {
   const struct {
     UINT start;
     UINT arrow;
     std::function<void(CTextEditor&)> change;
     std::string_view text;
+    bool closes = false;
   } cases[] = {
       {VK_HOME, VK_RIGHT, [](CTextEditor& e) { e.OnKey(WM_KEYDOWN, VK_DELETE, 1, true); }, "bcdef"},
       {VK_END, VK_LEFT, [](CTextEditor& e) { e.OnKey(WM_CHAR, '#', 1, true); }, "abcde#"},
@@ -283,8 +285,14 @@ TEST_F(TextEditorTest, TextChangedDuringAKeyboardSelectionIsDrawnWhenItEnds) {
          e.OnKey(WM_CHAR, '(', 3, true);
        },
        "(((ef"},
+      {VK_HOME, VK_RIGHT,
+       [](CTextEditor& e) {
+         e.OnKey(WM_KEYDOWN, VK_RIGHT, 2, true);
+         e.OnKey(WM_KEYDOWN, VK_DELETE, 1, true);
+       },
+       "def", true},
   };
-  for (const auto& [start, arrow, change, text] : cases) {
+  for (const auto& [start, arrow, change, text, closes] : cases) {
     editor.reset();
     sheet.Clear();
     EditInBox("abcdef");
@@ -294,11 +302,20 @@ TEST_F(TextEditorTest, TextChangedDuringAKeyboardSelectionIsDrawnWhenItEnds) {
     EXPECT_EQ(Text(), text);
     // Until then the window shows the highlight alone.
     const int waiting = sheet.InkCount();
-    editor->OnKey(WM_KEYUP, VK_SHIFT, 1, false);
-    editor->HideCaret();
+    if (closes) {
+      editor.reset();
+    } else {
+      editor->OnKey(WM_KEYUP, VK_SHIFT, 1, false);
+      editor->HideCaret();
+    }
     const Sheet drawn(*frame);
     EXPECT_LT(waiting, drawn.InkCount() / 4) << text;
     EXPECT_EQ(sheet.Differences(drawn), 0) << text;
+    const CRect& bounds = frame->state.block_host->record.text_rect;
+    const CRect ink = drawn.InkBounds();
+    EXPECT_TRUE(bounds.Contains({ink.left * kUnitsPerPixel, ink.top * kUnitsPerPixel}) &&
+                bounds.Contains({ink.right * kUnitsPerPixel, ink.bottom * kUnitsPerPixel}))
+        << text;
   }
 }
 

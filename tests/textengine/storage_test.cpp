@@ -172,6 +172,34 @@ TEST_F(Storage, ARegionOfEmptySpansIsWrittenBackAsRead) {
                        .Add(End()));
 }
 
+// The slots after a region's spans may hold spans of an earlier area, which are written back as
+// they were read until the spans change.
+TEST_F(Storage, TheSlotsAfterARegionsSpansAreWrittenBackAsRead) {
+  const auto region = [](uint16_t count, std::initializer_list<std::array<int32_t, 3>> slots) {
+    Bytes bytes;
+    bytes.BigU32(0x7fffffff).BigU32(0).BigU32(0).BigU32(1500).BigU32(1053);  // bounds
+    bytes.BigU32(0).BigU32(0).BigU32(1500).BigU32(1053 * count);             // span box
+    bytes.BigU32(0).BigU32(0).BigU32(1053).BigU16(count).BigU16(64).BigU32(0);
+    for (const auto& [left, right, y] : slots) bytes.BigU32(left).BigU32(right).BigU32(y);
+    return bytes.Repeat((64 - slots.size()) * 12);
+  };
+  const Bytes read = region(1, {{0, 1500, 0}, {0, 1500, 1053}, {200, 900, 2106}});
+  const size_t block_size = Block().size();
+  const Bytes stream = Block({.mode = 4, .spans = 1}).Add(read).Add(Paragraph()).Add(End());
+  TeTextBlock* block = nullptr;
+  ASSERT_EQ(TeLoadSingleBlock(context, block, ReaderOf(stream)), TE_OK);
+  EXPECT_EQ(block->region->SpanCount(), 1);
+  const auto saved_region = [&] {
+    Bytes saved;
+    EXPECT_EQ(TeSaveObject(context, block, WriterTo(saved)), TE_OK);
+    return Bytes().Add(std::span(saved).subspan(block_size, read.size()));
+  };
+  EXPECT_EQ(saved_region(), read);
+
+  block->region->AddSpan(0, 1500, 1053);
+  EXPECT_EQ(saved_region(), region(2, {{0, 1500, 0}, {0, 1500, 1053}}));
+}
+
 TEST_F(Storage, ALoadedParagraphWritesBackTheCapacitiesItRead) {
   const struct {
     int32_t runs, cells;              // as stored

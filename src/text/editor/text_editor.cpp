@@ -164,6 +164,8 @@ CTextEditor::~CTextEditor() {
 void CTextEditor::Finish() {
   CompleteComposition();
   FlushTypeAhead();
+  // A keyboard selection that still runs has kept the lines that it changed.
+  PlaceUnplacedLines();
   HideHighlight();
   doc().selection = nullptr;
   if (placement_waits_)

@@ -75,7 +75,7 @@ std::optional<BandRegion> BandRegionRead(FieldReader& in) {
   if (count < 0 || count > data.capacity) return std::nullopt;
   for (int32_t i = 0; in.ok() && i < data.capacity; ++i) {
     const BandSpan span{in.I32(), in.I32(), in.I32()};
-    if (i < count) data.spans.push_back(span);
+    (i < count ? data.spans : data.unused_slots).push_back(span);
   }
   return in.ok() ? BandRegion::FromData(std::move(data)) : std::nullopt;
 }

@@ -53,8 +53,13 @@ void BandRegionWrite(FieldWriter& out, const BandRegion& region) {
   out.U32(BandRegion::kStoredMarker).Rect(data.bounds).Rect(data.span_box);
   out.I32(data.origin.x).I32(data.origin.y).I32(data.band_height);
   out.U16(region.SpanCount()).U16(capacity).U32(0);
+  const auto slot = [&](size_t i) {
+    if (i < data.spans.size()) return data.spans[i];
+    i -= data.spans.size();
+    return i < data.unused_slots.size() ? data.unused_slots[i] : BandSpan{};
+  };
   for (int32_t i = 0; i < capacity; ++i) {
-    const BandSpan span = i < region.SpanCount() ? data.spans[i] : BandSpan{};
+    const BandSpan span = slot(static_cast<size_t>(i));
     out.I32(span.left).I32(span.right).I32(span.y);
   }
 }

@@ -150,12 +150,14 @@ TEST_F(GdiDevice, ShapesAreThoseOfPlainGdi) {
   const UniquePen pen(::CreatePen(PS_SOLID, 0, kBlue));
   const ScopedSelect with_brush(expected.dc(), brush.get()), with_pen(expected.dc(), pen.get());
   ::SetPolyFillMode(expected.dc(), WINDING);
-  // A display is given pies flattened, which puts their curve a pixel off here and there.
   for (const DeviceTechnology technology :
        {DeviceTechnology::RasterPrinter, DeviceTechnology::Display}) {
     Become(technology);
-    const int slack = technology == DeviceTechnology::Display ? 1 : 0;
     for (const auto& each : cases) {
+      // A display is given pies flattened, which puts their curve a pixel off here and there.
+      const bool flattened = technology == DeviceTechnology::Display &&
+                             each.first.kind == ShapeKind::Arc && each.first.pie;
+      const int slack = flattened ? 1 : 0;
       canvas_.Clear();
       expected.Clear();
       Draw(each.first);

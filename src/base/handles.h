@@ -61,6 +61,7 @@ class [[nodiscard]] ScopedSaveDc : Pinned {
   ~ScopedSaveDc() {
     if (saved_) ::RestoreDC(dc_, -1);
   }
+  explicit operator bool() const { return saved_; }
 
  private:
   HDC dc_;

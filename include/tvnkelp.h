@@ -198,13 +198,15 @@ BOOL WINAPI ReplaceSymbol(TvnDrawing* drawing, int page, int layer, TvnSymbol* s
                           TvnSymbol* replacement, BOOL fit);
 
 /* ---- Drawing. The device context stays the caller's, and is left as it was. Rectangles are in
- * its device pixels, whatever its mapping mode. Its clip region bounds what GDI paints, except
- * where the library clips by itself (to DrawPage's `clip`, or to a clipped symbol), which replaces
- * it meanwhile; it changes nothing of what is drawn within it, nor what work a drawing is allowed.
- * So a host that repaints a part of a window passes the same box as `clip`, and the part shows what
- * a whole draw shows there. That of a Windows metafile keeps its mapping, and counts as 300 pixels
- * an inch unless the settings say otherwise. A destination under 2 pixels wide or high gives 100
- * percent and no offset. A drawing that is stopped gives FALSE. ---- */
+ * its device pixels, whatever its mapping mode. Its clip region, as it is when the call begins,
+ * bounds all that is painted, also where the library clips by itself (to DrawPage's `clip`, or to
+ * a clipped symbol): those clips lie within it. It changes nothing of what is drawn within it, nor
+ * what work a drawing is allowed. A host that repaints a part of a window passes the same box as
+ * `clip` too, so that what lies outside is passed over, and the part shows what a whole draw shows
+ * there. A Windows metafile cannot be asked for its clip region: there the library clips in
+ * software, and what clip the host recorded stays in force. It keeps its mapping, and counts as
+ * 300 pixels an inch unless the settings say otherwise. A destination under 2 pixels wide or high
+ * gives 100 percent and no offset. A drawing that is stopped gives FALSE. ---- */
 
 /* Draw flags. */
 #define TVN_DRAW_ATTRIBUTES 0x1  /* Fills, pens and the page's background; else black outlines. */

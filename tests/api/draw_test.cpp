@@ -115,11 +115,14 @@ TEST(Draw, ClipsAndLeavesTheDeviceContextAsItWas) {
   EXPECT_EQ(GetMapMode(canvas.dc()), MM_LOENGLISH);
   EXPECT_EQ(SaveDC(canvas.dc()), 1);
 
-  // The host's own clip region is set aside meanwhile.
-  Canvas clipped(60, 40);
+  // The host's own clip region bounds the clip too, and is in force again afterwards.
+  Canvas clipped(60, 40), expected(60, 40);
   IntersectClipRect(clipped.dc(), 25, 0, 60, 40);
   ASSERT_TRUE(DrawPage(d, clipped.dc(), &whole, &clip, 0, 1, TVN_MAP_ACTUAL_SIZE, 0));
-  EXPECT_EQ(clipped.Differences(canvas), 0);
+  const RECT both{25, 0, 30, 25};
+  ASSERT_TRUE(DrawPage(d, expected.dc(), &whole, &both, 0, 1, TVN_MAP_ACTUAL_SIZE, 0));
+  EXPECT_GT(expected.InkCount(), 20);
+  EXPECT_EQ(clipped.Differences(expected), 0);
   EXPECT_FALSE(PtVisible(clipped.dc(), 24, 5));
 }
 

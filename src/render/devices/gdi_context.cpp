@@ -23,6 +23,13 @@ std::vector<TableEntry>::iterator FindEntry(HDC dc) {
   return std::ranges::find(table, dc, [](const TableEntry& entry) { return entry.context->dc(); });
 }
 
+// Null when the device context has none.
+UniqueRegion ReadClipRegion(HDC dc) {
+  UniqueRegion region(::CreateRectRgn(0, 0, 0, 0));
+  if (region && ::GetClipRgn(dc, region.get()) == 1) return region;
+  return {};
+}
+
 }  // namespace
 
 CGdiContext::CGdiContext(HDC dc) : dc_(dc) {
@@ -38,11 +45,12 @@ CGdiContext::CGdiContext(HDC dc) : dc_(dc) {
     previous_palette_ = ::SelectPalette(dc, palette_, FALSE);
     ::RealizePalette(dc);
   }
+  if (!caps_.IsMetafile()) host_clip_ = ReadClipRegion(dc);
   ResetState();
 }
 
 CGdiContext::~CGdiContext() {
-  SelectClipRgn(nullptr);
+  SelectClipRgn(host_clip());
   if (previous_palette_) ::SelectPalette(dc_, previous_palette_, FALSE);
   ReleaseObjects();
 }

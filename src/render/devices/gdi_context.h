@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/handles.h"
 #include "base/scope_guard.h"
 #include "base/win32.h"
 #include "render/color_record.h"
@@ -25,15 +26,19 @@ struct MirroredDcState {
 // it. Like the device context itself, it serves one thread at a time.
 class CGdiContext : Pinned {
  public:
-  // On a display, selects the engine's palette. The engine's screen must have been probed.
+  // On a display, selects the engine's palette. The engine's screen must have been probed. Takes a
+  // copy of the clip region that the device context has now, as its host set it.
   explicit CGdiContext(HDC dc);
-  // Leaves no clip region and none of its objects selected.
+  // Leaves the host's clip region, or none, and none of its objects selected.
   ~CGdiContext();
 
   HDC dc() const { return dc_; }
   const DeviceCaps& caps() const { return caps_; }
   // The colour-cube palette, if the device context draws through it.
   HPALETTE palette() const { return palette_; }
+  // The clip region that the host had selected, in device coordinates; null for none, and on a
+  // metafile, which cannot be asked. Every region selected for drawing lies within it.
+  HRGN host_clip() const { return host_clip_.get(); }
 
   // For when the device context has been changed behind the mirror's back, as by a new page.
   void ResetState();
@@ -75,6 +80,7 @@ class CGdiContext : Pinned {
   DeviceCaps caps_;
   HPALETTE palette_ = nullptr;
   HPALETTE previous_palette_ = nullptr;
+  UniqueRegion host_clip_;
 
   MirroredDcState mirror_;
   std::optional<HRGN> clip_region_;  // None while it is not known.

@@ -85,15 +85,21 @@ bool CGdiDevice::BindDC(HDC dc) {
   gdi_ = AcquireGdiContext(dc);
   dc_ = dc;
   SetCaps(gdi_->caps());
-  surface_ = GetClipBox();
+  // What GDI will paint, which the host's clip region bounds.
+  surface_ = ClipBoxUnder(nullptr);
   if (surface_ == kOpenRect) surface_ = kEmptyRect;
+  // Asked now, since selecting a region later could undo a printer's own clip.
+  if (gdi_->host_clip() && ::GetObjectType(dc) != OBJ_ENHMETADC) {
+    unclipped_box_ = ClipBoxUnder(EngineFullRegion());
+  }
   return true;
 }
 
 void CGdiDevice::UnbindDC() {
   if (!gdi_) return;
-  if (!clip_regions_.empty()) gdi_->ForgetClip();
-  clip_regions_.clear();
+  if (!clips_.empty()) gdi_->ForgetClip();
+  clips_.clear();
+  unclipped_box_.reset();
   EndImageBands(image_state_);
   gdi_.reset();
   dc_ = nullptr;
@@ -103,10 +109,10 @@ CRefPtr<CRefObject> CGdiDevice::Clone() const {
   auto clone = MakeRef<CGdiDevice>(dc_);
   clone->SetCaps(caps());
   clone->driver_ = driver_;
-  if (clip_region()) {
+  if (own_clip_region()) {
     UniqueRegion copy(::CreateRectRgn(0, 0, 0, 0));
-    ::CombineRgn(copy.get(), clip_region(), nullptr, RGN_COPY);
-    clone->clip_regions_.push_back(std::move(copy));
+    ::CombineRgn(copy.get(), own_clip_region(), nullptr, RGN_COPY);
+    clone->PushClip(std::move(copy));
   }
   return clone;
 }
@@ -270,6 +276,8 @@ void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
                               const std::optional<CRect>& source) {
   gdi_->SelectClipRgn(clip_region());
   const ScopedSaveDc saved(dc_);
+  // The picture's own clip regions stay within the clip in force, until the restore.
+  if (saved && !caps().IsMetafile()) ::SetMetaRgn(dc_);
   MapPicture(dc_, destination, source.value_or(destination));
   ResetForPicture(dc_);
   if (state().work_meter && surface_.IsValid()) {

@@ -130,7 +130,17 @@ class CGdiDevice : public COutputDevice {
   void SendPath(const CPath& path, PathRendering rendering);
   bool ClipByEscape(const CPath& path);
   bool ClipByRegion(const CPath& path);
-  HRGN clip_region() const { return clip_regions_.empty() ? nullptr : clip_regions_.back().get(); }
+  // What is selected for drawing: the device's own clip within the host's region; null for none.
+  HRGN clip_region() const {
+    if (!clips_.empty()) return clips_.back().selected();
+    return gdi_ ? gdi_->host_clip() : nullptr;
+  }
+  // The device's own clip alone; null for none.
+  HRGN own_clip_region() const { return clips_.empty() ? nullptr : clips_.back().own.get(); }
+  // False when the region cannot be put within the host's.
+  bool PushClip(UniqueRegion own);
+  // The box that `region` leaves of the surface; with null, that of what the device context has.
+  CRect ClipBoxUnder(HRGN region);
 
   // gdi_device_images.cpp. The rectangles include all four edges.
   bool DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination, const CRect& source,
@@ -145,9 +155,15 @@ class CGdiDevice : public COutputDevice {
   GdiContextUse gdi_;
   HDC dc_ = nullptr;
   CRect surface_ = kEmptyRect;  // The pixels that take time to paint; a metafile has none.
+  // The clip box of the surface without the host's region, while the host has one.
+  std::optional<CRect> unclipped_box_;
   const DeviceDriver* driver_ = &SystemDriver();
-  // Each lies within the one before; the last is in force.
-  std::vector<UniqueRegion> clip_regions_;
+  struct ClipLevel {
+    UniqueRegion own;       // Within the level before.
+    UniqueRegion in_force;  // The same within the host's region; null when the host has none.
+    HRGN selected() const { return in_force ? in_force.get() : own.get(); }
+  };
+  std::vector<ClipLevel> clips_;  // The last is in force.
   ImageBandState image_state_;
 
   // Reused from call to call.

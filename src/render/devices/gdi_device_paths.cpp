@@ -115,10 +115,20 @@ bool CGdiDevice::ClipByRegion(const CPath& path) {
   UniqueRegion region(
       ::CreatePolygonRgn(AsGdiPoints(gdi_points_), Saturate(gdi_points_.size()), PolyFillMode()));
   if (!region) return false;
-  if (clip_region() && ::CombineRgn(region.get(), region.get(), clip_region(), RGN_AND) == ERROR) {
+  if (own_clip_region() &&
+      ::CombineRgn(region.get(), region.get(), own_clip_region(), RGN_AND) == ERROR) {
     return false;
   }
-  clip_regions_.push_back(std::move(region));
+  return PushClip(std::move(region));
+}
+
+bool CGdiDevice::PushClip(UniqueRegion own) {
+  UniqueRegion in_force;
+  if (const HRGN host = gdi_->host_clip()) {
+    in_force.reset(::CreateRectRgn(0, 0, 0, 0));
+    if (!in_force || ::CombineRgn(in_force.get(), own.get(), host, RGN_AND) == ERROR) return false;
+  }
+  clips_.push_back({std::move(own), std::move(in_force)});
   return true;
 }
 
@@ -127,25 +137,32 @@ bool CGdiDevice::ResetClip() {
     driver_->EscapeWithNumber(dc_, DriverEscape::ClipToPath, kClipRestore);
     return true;
   }
-  if (!clip_regions_.empty()) {
+  if (!clips_.empty()) {
     gdi_->ForgetClip();
-    clip_regions_.pop_back();
+    clips_.pop_back();
   }
   gdi_->SelectClipRgn(clip_region());
   return true;
 }
 
+// The host's region bounds only what GDI paints: what the library works out from the clip box is
+// that of a draw without it, so that within the region the picture is the same.
 CRect CGdiDevice::GetClipBox() {
+  const HRGN own = own_clip_region();
+  return !own && unclipped_box_ ? *unclipped_box_ : ClipBoxUnder(own);
+}
+
+CRect CGdiDevice::ClipBoxUnder(HRGN region) {
   if (caps().IsMetafile()) return kOpenRect;
   RECT box;
   int kind = ERROR;
   if (::GetObjectType(dc_) != OBJ_ENHMETADC) {
     // A region may be far larger than the surface, whose edges only the device context knows.
-    if (clip_region()) gdi_->SelectClipRgn(clip_region());
+    if (region) gdi_->SelectClipRgn(region);
     kind = ::GetClipBox(dc_, &box);
-  } else if (clip_region()) {
+  } else if (region) {
     // An enhanced metafile reports its reference device's edges, but records beyond them too.
-    kind = ::GetRgnBox(clip_region(), &box);
+    kind = ::GetRgnBox(region, &box);
   }
   return kind == ERROR ? kOpenRect : CRect{box.left, box.top, box.right, box.bottom};
 }

@@ -366,6 +366,31 @@ TEST_F(GdiDevice, RegionsNestAndACloneOwnsItsOwn) {
   EXPECT_EQ(CountGdiObjects(), objects);
 }
 
+// The box that the library works out from is that of a draw without the host's region.
+TEST_F(GdiDevice, OwnClipsLieWithinTheHostsRegionWhichIsInForceAgainAfterwards) {
+  device_.UnbindDC();
+  const UniqueRegion host(::CreateRectRgn(30, 0, 100, 100));
+  ::SelectClipRgn(canvas_.dc(), host.get());
+  const int objects = CountGdiObjects();
+  ASSERT_TRUE(device_.BindDC(canvas_.dc()));
+  EXPECT_EQ(PaintEverything(device_), (CRect{30, 0, 99, 99}));
+  EXPECT_EQ(device_.GetClipBox(), (CRect{0, 0, 100, 100}));
+  ASSERT_TRUE(device_.SetClipPath(PathOf({{10, 10, 60, 60}})));
+  EXPECT_EQ(device_.GetClipBox(), (CRect{10, 10, 60, 60}));
+  EXPECT_EQ(PaintEverything(device_), (CRect{30, 10, 59, 59}));
+  auto clone = CloneOf(device_);
+  device_.ResetClip();
+  EXPECT_EQ(PaintEverything(device_), (CRect{30, 0, 99, 99}));
+  EXPECT_EQ(PaintEverything(*clone), (CRect{30, 10, 59, 59}));
+  clone.Release();
+  device_.UnbindDC();
+  EXPECT_EQ(CountGdiObjects(), objects);
+  // Though nothing saved the device context.
+  const UniqueRegion after(::CreateRectRgn(0, 0, 0, 0));
+  ASSERT_EQ(::GetClipRgn(canvas_.dc(), after.get()), 1);
+  EXPECT_TRUE(::EqualRgn(after.get(), host.get()));
+}
+
 TEST_F(GdiDevice, PrintersGetPathsClipsAndBeziersByEscape) {
   using enum DriverEscape;
   using Calls = std::vector<FakeDriver::Call>;

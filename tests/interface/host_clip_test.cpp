@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/scope_guard.h"
+#include "interface/fitted_view.h"
 #include "render/engine_settings.h"
 #include "support/canvas.h"
 #include "support/metafile_bytes.h"
@@ -17,13 +18,6 @@ namespace tvn::test {
 namespace {
 
 using namespace scene;
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 180;
-// Not a colour that the drawing paints, so that any pixel it touches shows.
-constexpr COLORREF kUntouched = RGB(90, 60, 30);
-
-constexpr CRect kArea{0, 0, Mm(80), Mm(60)};  // Fitted into the canvas, 3 pixels a millimetre.
 
 // A picture that takes away any clip region, and then paints beyond its window on every side.
 Bytes UnclippingPicture() {
@@ -113,11 +107,10 @@ std::pair<int, int> Deviations(const Canvas& drawn, const Canvas& expected, HRGN
 }
 
 TEST(HostClip, BoundsWhatIsPaintedAndChangesNothingWithinIt) {
-  const CRect group_clip{Mm(10), Mm(12), Mm(70), Mm(50)};
   const OwnClip own_clips[] = {
       {"none", Paper(Contents()), std::nullopt},
       {"a clip box", Paper(Contents()), RECT{30, 20, 180, 160}},
-      {"a clipped group", Paper({Group(Contents()).Clipped(group_clip)}), std::nullopt},
+      {"a clipped group", Paper({Group(Contents()).Clipped(kGroupClip)}), std::nullopt},
   };
   for (const bool in_software : {false, true}) {
     const ScopedValue setting(GetEngineSettings().force_xis_clipping, in_software);

@@ -20,6 +20,9 @@ enum class Tag : uint32_t {
 constexpr double kPictureScale =
     double{CLegacyFileParser::kDefaultUnitsPerInch} / kPictureUnitsPerInch;
 
+// The drawing units that a unit of the extents becomes.
+constexpr double kConvertedUnitsPerExtent = double{kDrawingUnitsPerInch} / kPictureUnitsPerInch;
+
 }  // namespace
 
 void RegisterMetafileServices() {
@@ -34,6 +37,8 @@ CRect CMetafilePicture::GetBounds(CRenderContext& context, BoundsMode, PaintFlag
 bool CMetafilePicture::Draw(CRenderContext& context, PaintFlags flags) const {
   if (bits_.empty()) return true;
   if (context.caps().Has(DeviceCap::MetafilePlayback)) {
+    // The software clip cannot cut what GDI plays.
+    if (context.clip_device()) return DrawWherePlayed(context, flags);
     if (!playable_) playable_ = MakePlayableMetafile(*ParseMetafile(bits_));
     return !playable_ || !bounds_.IsValid() ||
            context.PlayMetafile(playable_.get(), bounds_, /*resolution=*/0);
@@ -43,11 +48,32 @@ bool CMetafilePicture::Draw(CRenderContext& context, PaintFlags flags) const {
     const ScopedMeasuring measuring(context);
     context.DrawRectangle(bounds_);
   }
-  if (context.HasFlag(DrawFlag::Output)) {
-    if (!converted_) converted_ = ConvertToGroup();
-    if (*converted_) (*converted_)->Draw(context, flags);
-  }
+  if (context.HasFlag(DrawFlag::Output) && Converted()) Converted()->Draw(context, flags);
   return true;
+}
+
+bool CMetafilePicture::DrawWherePlayed(CRenderContext& context, PaintFlags flags) const {
+  if (!bounds_.IsValid()) return true;
+  if (context.HasFlag(DrawFlag::CollectBounds)) context.AccumulateBounds(bounds_);
+  if (!context.HasFlag(DrawFlag::Output) || !Converted()) return true;
+  const ScopedDrawFlags bounds_collected(context, {}, DrawFlag::CollectBounds);
+  const ScopedTransform into_bounds(context, IntoBounds());
+  Converted()->Draw(context, flags);
+  return true;
+}
+
+CAffineMatrix CMetafilePicture::IntoBounds() const {
+  const auto scale = [](int32_t size, int16_t extent) {
+    return extent == 0 ? 1.0 : size / (kConvertedUnitsPerExtent * std::abs(extent));
+  };
+  const double sx = scale(bounds_.Width(), x_extent_);
+  const double sy = scale(bounds_.Height(), y_extent_);
+  return CAffineMatrix(sx, 0, 0, sy, bounds_.left, bounds_.top);
+}
+
+CGroupSymbol* CMetafilePicture::Converted() const {
+  if (!converted_) converted_ = ConvertToGroup();
+  return converted_->GetPtr();
 }
 
 CRefPtr<CGroupSymbol> CMetafilePicture::ConvertToGroup() const {

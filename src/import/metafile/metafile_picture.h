@@ -10,7 +10,8 @@
 namespace tvn {
 
 // A Windows metafile as the body of an embedded symbol. A device that can play metafiles plays it
-// into its bounds; on any other it is drawn as the symbols that it converts to.
+// into its bounds; on any other it is drawn as the symbols that it converts to. A software clip
+// cannot cut what GDI plays, so under one those symbols take the place of the played picture.
 class CMetafilePicture final : public CDataBlock {
  public:
   static constexpr uint32_t kComponent = 1;
@@ -32,6 +33,13 @@ class CMetafilePicture final : public CDataBlock {
   bool ReadStream(CDocArchive& in) override;
 
  private:
+  // Draws the converted symbols where GDI would play the picture, and collects the bounds that
+  // playing collects.
+  bool DrawWherePlayed(CRenderContext& context, PaintFlags flags) const;
+  // Maps the converted symbols, whose extents begin at the origin, onto the bounds.
+  CAffineMatrix IntoBounds() const;
+  // Converted at the first call; null when nothing comes of it.
+  CGroupSymbol* Converted() const;
   bool ReadPlacementField(CDocArchive& in);
   bool ReadBits(CDocArchive& in, uint32_t size);
   void DropMetafile();

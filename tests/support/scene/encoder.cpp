@@ -53,7 +53,9 @@ void Encoder::PutTileSizes(const TileFill& fill) {
 }
 
 void Encoder::PutPictureHeader(const PictureBody& picture) {
-  out_.I16(MM_ANISOTROPIC).I16(picture.bounds.Width() / 10).I16(picture.bounds.Height() / 10);
+  const CSize extents =
+      picture.extents.value_or(CSize{picture.bounds.Width() / 10, picture.bounds.Height() / 10});
+  out_.I16(MM_ANISOTROPIC).I16(extents.cx).I16(extents.cy);
 }
 
 const TileFill* StrokeTile(const Pen& pen) {

@@ -173,6 +173,8 @@ struct PictureBody {
   Bytes metafile;
   CRect bounds;
   int share = 0;
+  // In hundredths of a millimetre; without them, the size of the bounds.
+  std::optional<CSize> extents;
 };
 
 // Another component's data. Only a tagged block holds the record's symbols.

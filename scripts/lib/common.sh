@@ -11,6 +11,11 @@ wineserver=$(dpkg -L wine64 | grep 'wineserver64$')
 export WINEPREFIX=$root/build/wine WINELOADER=$wine64 WINESERVER=$wineserver LC_ALL=C.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d' # A crash exits.
+# Wine maps the page that it shares with every process at a fixed address. In an address space laid
+# out at random, something has taken that address once in some two thousand starts, and the program
+# exits with status 1 before it runs, saying why only on Wine's error channel. Every Wine process
+# is therefore started without that randomisation, which its children inherit.
+fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
 
 # One script at a time uses a checkout's build folders and its Wine.
 mkdir -p "$root/build"
@@ -37,8 +42,8 @@ stop_wine() {
 
 make_prefix() {
   rm -rf "$WINEPREFIX"
-  "$wine64" wineboot -i
-  "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  "${fixed_layout[@]}" "$wine64" wineboot -i
+  "${fixed_layout[@]}" "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
   stop_wine
   local i386_dlls
   i386_dlls=$(dpkg -L libwine:i386 | grep 'i386-windows$')
@@ -53,9 +58,10 @@ start_wine() {
   {
     [[ -f $WINEPREFIX/ready ]] || make_prefix
     "$wineserver" -p
-    "$wine64" cmd /c exit
-    "$wine64" notepad &
-    "$wine64" rundll32 || true # Makes a window, and so returns only when the desktop is up.
+    "${fixed_layout[@]}" "$wine64" cmd /c exit
+    "${fixed_layout[@]}" "$wine64" notepad &
+    # Makes a window, and so returns only when the desktop is up.
+    "${fixed_layout[@]}" "$wine64" rundll32 || true
   } </dev/null >"$root/build/wine.log" 2>&1 9>&-
 }
 
@@ -66,7 +72,7 @@ program_path() {
 
 # run_program PRESET SECONDS PROGRAM [ARGUMENT...]: stops the program when its time is up.
 run_program() {
-  local preset=$1 limit=(timeout -k 5 "$2")
+  local preset=$1 limit=(timeout -k 5 "$2" "${fixed_layout[@]}")
   shift 2
   case $preset in
     win64) "${limit[@]}" "$wine64" "$@" ;;

@@ -23,6 +23,7 @@ class ContextStroker final : public CWideLineStroker {
   ContextStroker(CRenderContext& context, const StrokeStyle& style)
       : CWideLineStroker(style, context.HasFlag(DrawFlag::Output)), context_(context) {
     SetVisibleBox(GetVisibleBox(context));
+    SetMeasuresReach(context.HasFlag(DrawFlag::CollectBounds));
   }
 
   bool StrokeRecord(const CShapeRecord& shape) {
@@ -39,7 +40,11 @@ class ContextStroker final : public CWideLineStroker {
       points.push_back(points.front());
     }
     const bool stroked = Stroke(points, scratch_.closed, curve);
-    if (context_.HasFlag(DrawFlag::CollectBounds)) context_.UniteAccumulatedBounds(bounds());
+    if (context_.HasFlag(DrawFlag::CollectBounds)) {
+      // A device may draw the dashes where the page has gaps, and they must not be passed over.
+      context_.UniteAccumulatedBounds(bounds());
+      context_.UniteAccumulatedBounds(reach());
+    }
     return stroked;
   }
 

@@ -50,6 +50,7 @@ bool CDashCutter::Cut(PointSpan points) {
   run_ = 0;
   left_ = runs_.front();
   dash_ = {points.front()};
+  dash_before_ = dash_after_ = points.front();
   first_dash_ = true;
   for (size_t i = 1; i < points.size(); ++i) {
     if (!CutSegment(points[i - 1], points[i])) return false;
@@ -68,7 +69,7 @@ bool CDashCutter::CutSegment(CPoint from, CPoint to) {
     if (InGap()) {
       dash_ = {cut};
     } else {
-      ExtendDash(cut);
+      ExtendDash(cut, from, to);
       if (!EndDash(/*ends_line=*/false)) return false;
       if (walked > period_) {
         walked += WholePeriods(walked, walked > inside.end ? length : inside.begin);
@@ -78,7 +79,7 @@ bool CDashCutter::CutSegment(CPoint from, CPoint to) {
     left_ = runs_[run_];
   }
   left_ -= length - walked;
-  if (!InGap()) ExtendDash(to);
+  if (!InGap()) ExtendDash(to, from, to);
   return true;
 }
 
@@ -88,12 +89,19 @@ int64_t CDashCutter::WholePeriods(int64_t from, int64_t to) const {
   return ((to - from) / period_ - 1) * period_;
 }
 
-void CDashCutter::ExtendDash(CPoint point) {
-  if (point != dash_.back()) dash_.push_back(point);
+void CDashCutter::ExtendDash(CPoint point, CPoint from, CPoint to) {
+  if (point == dash_.back()) return;
+  dash_.push_back(point);
+  if (dash_.size() == 2) dash_before_ = from;
+  dash_after_ = to;
 }
 
 bool CDashCutter::EndDash(bool ends_line) {
-  return sink_(dash_, std::exchange(first_dash_, false), ends_line);
+  return sink_({.points = dash_,
+                .before = dash_before_,
+                .after = dash_after_,
+                .starts_line = std::exchange(first_dash_, false),
+                .ends_line = ends_line});
 }
 
 }  // namespace tvn

@@ -13,9 +13,18 @@ namespace tvn {
 
 class CDashCutter {
  public:
-  // Receives a dash, without equal neighbours among its points, and whether it is at the start and
-  // at the end of the line. Returns whether to go on.
-  using DashSink = std::function<bool(PointSpan dash, bool starts_line, bool ends_line)>;
+  struct Dash {
+    PointSpan points;  // without equal neighbours
+    // The vertices of the line where the segment under the dash's first piece begins and where the
+    // one under its last piece ends, which give the line's directions at the dash's ends. A cut
+    // point is rounded, and so gives them poorly when it lies close to a vertex.
+    CPoint before;
+    CPoint after;
+    bool starts_line = false;
+    bool ends_line = false;
+  };
+  // Returns whether to go on.
+  using DashSink = std::function<bool(const Dash& dash)>;
 
   // `runs` are the lengths of dashes and gaps in turn, starting with a dash and ending with a gap;
   // their sum is positive. Long series of dashes outside `wanted` are left out, though never the
@@ -30,7 +39,8 @@ class CDashCutter {
  private:
   bool CutSegment(CPoint from, CPoint to);
   int64_t WholePeriods(int64_t from, int64_t to) const;
-  void ExtendDash(CPoint point);
+  // By a point of the segment `from` to `to`.
+  void ExtendDash(CPoint point, CPoint from, CPoint to);
   bool EndDash(bool ends_line);
 
   std::vector<int64_t> runs_;
@@ -41,6 +51,8 @@ class CDashCutter {
   size_t run_ = 0;
   int64_t left_ = 0;  // of that run
   PointArray dash_;
+  CPoint dash_before_;
+  CPoint dash_after_;
   bool first_dash_ = true;
 };
 

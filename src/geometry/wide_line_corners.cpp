@@ -103,11 +103,14 @@ bool CWideLineStroker::AddMiter(const Corner& corner) {
 }
 
 void CWideLineStroker::AddCap(CPoint end, CPoint neighbour, CapKind kind, bool at_start) {
+  if (end != neighbour) return AddCapAlong(end, VectorInNibFrame(end, neighbour), kind, at_start);
   // A dot is taken to run along the nib's x axis.
-  const bool is_dot = end == neighbour;
-  const CPoint inward = is_dot ? CPoint{at_start ? 1 : -1, 0} : VectorInNibFrame(end, neighbour);
-  if (is_dot && !at_start && kind == CapKind::Flat) end = end + CPoint{scale_, 0};
+  if (!at_start && kind == CapKind::Flat) end = end + CPoint{scale_, 0};
+  AddCapAlong(end, {at_start ? 1 : -1, 0}, kind, at_start);
+}
 
+// `inward` points from the end into the line, in the nib's frame.
+void CWideLineStroker::AddCapAlong(CPoint end, CPoint inward, CapKind kind, bool at_start) {
   const int left = NibAngleToward(LeftOf(inward));
   const int right = NibAngleToward(RightOf(inward));
   if (kind == CapKind::Round) return AddArc(OutlineSide::Front, end, left, right);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/scope_guard.h"
 #include "geometry/angles.h"
 #include "geometry/curves/bezier_degree.h"
 #include "geometry/curves/cubic.h"
-#include "geometry/dash_cutter.h"
 #include "geometry/dash_patterns.h"
 #include "geometry/rects.h"
 
@@ -113,6 +113,7 @@ bool CWideLineStroker::IsWanted(PointSpan piece) const {
 
 bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
   bounds_ = kEmptyRect;
+  reach_ = kEmptyRect;
   stopped_ = false;
   Clear();
   if (points.empty()) return true;
@@ -137,6 +138,7 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
 
   if (dashed) {
     StrokeDashed(line, closed);
+    if (measures_reach_) reach_ = MeasureReach(line, closed);
   } else if (closed) {
     StrokeClosed(line);
   } else {
@@ -202,18 +204,53 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
            !(bounds_.Contains(box.TopLeft()) && bounds_.Contains(box.BottomRight()));
   };
 
-  CDashCutter cutter(DashRuns(), {left, top, right, bottom},
-                     [&](PointSpan dash, bool starts_line, bool ends_line) {
-                       if (!matters(dash)) return true;
-                       StrokeOpen(dash, starts_line ? line_cap : dash_cap,
-                                  ends_line ? line_cap : dash_cap);
-                       return !stopped_;
-                     });
+  CDashCutter cutter(DashRuns(), {left, top, right, bottom}, [&](const CDashCutter::Dash& dash) {
+    if (!matters(dash.points)) return true;
+    StrokeDash(dash, dash.starts_line ? line_cap : dash_cap, dash.ends_line ? line_cap : dash_cap);
+    return !stopped_;
+  });
   if (cutter.Cut(points) && cutter.InGap() && line_cap == CapKind::Square) {
     AddCap(points.back(), SecondLast(points), CapKind::Flat, /*at_start=*/false);
     AddCap(points.back(), SecondLast(points), CapKind::Square, /*at_start=*/false);
     EndOutline(/*closing=*/false);
   }
+}
+
+// A dash runs along the line and turns its corners as the line does, and round dashes end in a
+// half nib anywhere along it; a cut point may lie a unit off the line.
+CRect CWideLineStroker::MeasureReach(PointSpan points, bool closed) {
+  const ScopedValue kept_bounds(bounds_, kEmptyRect);
+  const ScopedValue measuring(output_, false);
+  if (closed) {
+    StrokeClosed(points);
+  } else {
+    StrokeOpen(points, cap_, cap_);
+  }
+  CRect reach = bounds_;
+  if (cap_ == CapKind::Round) {
+    const CRect line = Unscaled(BoundsOfPoints(points), scale_);
+    UnionRects(reach, reach, InflatedRect(line, HalfLength(), HalfLength()));
+  }
+  return InflatedRect(reach, 1, 1);
+}
+
+// A dash ends square to the line and turns its corners as the line does, wherever a cut falls.
+void CWideLineStroker::StrokeDash(const CDashCutter::Dash& dash, CapKind start_cap,
+                                  CapKind end_cap) {
+  const PointSpan points = dash.points;
+  if (points.size() < 2) return StrokeOpen(points, start_cap, end_cap);
+  const size_t last = points.size() - 1;
+  const CPoint first_end = last > 1 ? points[1] : dash.after;
+  const CPoint last_start = last > 1 ? points[last - 1] : dash.before;
+  AddCapAlong(points.front(), VectorInNibFrame(dash.before, first_end), start_cap,
+              /*at_start=*/true);
+  for (size_t i = 1; i < last && !stopped_; ++i) {
+    AddJoin(i == 1 ? dash.before : points[i - 1], points[i],
+            i + 1 == last ? dash.after : points[i + 1]);
+  }
+  AddCapAlong(points.back(), VectorInNibFrame(dash.after, last_start), end_cap,
+              /*at_start=*/false);
+  EndOutline(/*closing=*/false);
 }
 
 std::vector<int64_t> CWideLineStroker::DashRuns() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/rect.h"
+#include "geometry/dash_cutter.h"
 #include "geometry/outline_buffer.h"
 
 namespace tvn {
@@ -43,6 +44,13 @@ class CWideLineStroker : public COutlineBuffer {
   // short by a unit.
   const CRect& bounds() const { return bounds_; }
 
+  // With `measures`, each dashed stroke also measures its reach.
+  void SetMeasuresReach(bool measures) { measures_reach_ = measures; }
+  // Holds the dashes of the last stroke at every phase of their pattern: a device rounds the nib
+  // to its own units, and so lays the dashes out a little longer or shorter than the page does.
+  // kEmptyRect for a solid stroke, or when not measured.
+  const CRect& reach() const { return reach_; }
+
  private:
   struct Corner;
 
@@ -52,6 +60,8 @@ class CWideLineStroker : public COutlineBuffer {
   void StrokeOpen(std::span<const CPoint> points, CapKind start_cap, CapKind end_cap);
   void StrokeClosed(std::span<const CPoint> points);
   void StrokeDashed(std::span<const CPoint> points, bool closed);
+  void StrokeDash(const CDashCutter::Dash& dash, CapKind start_cap, CapKind end_cap);
+  CRect MeasureReach(std::span<const CPoint> points, bool closed);
   void StrokeRibbons(std::span<const std::vector<CPoint>> ribbons, bool closed);
   std::vector<int64_t> DashRuns() const;
   void AddRibbon(std::span<const CPoint> points);
@@ -64,6 +74,7 @@ class CWideLineStroker : public COutlineBuffer {
   bool AddMiter(const Corner& corner);
   void AddBend(CPoint previous, CPoint vertex, CPoint next);
   void AddCap(CPoint end, CPoint neighbour, CapKind kind, bool at_start);
+  void AddCapAlong(CPoint end, CPoint inward, CapKind kind, bool at_start);
   void AddArc(OutlineSide side, CPoint center, int32_t from_angle, int32_t to_angle);
 
   // The nib's frame, in which its axes are level and upright.
@@ -83,6 +94,8 @@ class CWideLineStroker : public COutlineBuffer {
   bool output_;
   CRect visible_;
   CRect bounds_ = kEmptyRect;
+  bool measures_reach_ = false;
+  CRect reach_ = kEmptyRect;
   // Lines, vertices and offsets are in units of 1 / scale_.
   int32_t scale_ = 1;
   bool stopped_ = false;

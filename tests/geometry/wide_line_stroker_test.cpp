@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 
 #include "geometry/dash_patterns.h"
 #include "geometry/rects.h"
@@ -287,6 +288,33 @@ TEST(WideLineStroker, ALineThatGoesBackAndForthKeepsItsVisibleDashesAndItsBounds
     EXPECT_EQ(part.pieces, whole.pieces);
     EXPECT_EQ(part.bounds(), whole.bounds());
     EXPECT_EQ(measured.bounds(), whole.bounds());
+  }
+}
+
+// Where the dashes fall depends on the nib's size in the units of the device, so a line measured in
+// one space and drawn in another must hold its dashes at every phase of the pattern.
+TEST(WideLineStroker, TheReachOfADashedLineHoldsItsDashesWhereverTheyFall) {
+  // Each corner turns a little more than a miter allows, and for some nib a cut lands a unit or
+  // two before it: a corner taken from there would have a long miter.
+  const PointArray line{{476, 378}, {204, 329}, {560, 329}, {471, 89}};
+  for (const CapKind cap : {CapKind::Round, CapKind::Flat, CapKind::Square}) {
+    for (int32_t nib = 6; nib <= 14; ++nib) {
+      SCOPED_TRACE(testing::Message() << "cap " << int(cap) << ", nib " << nib);
+      std::optional<CRect> reach;
+      for (uint32_t style = 1; style <= kDashStyleCount; ++style) {
+        Stroker stroker(
+            {.nib = {nib, nib}, .join = JoinKind::Miter, .cap = cap, .dash_style = style});
+        stroker.SetMeasuresReach(true);
+        ASSERT_TRUE(stroker.Stroke(line, false, false));
+        EXPECT_EQ(stroker.reach(), reach.value_or(stroker.reach())) << style;
+        reach = stroker.reach();
+        for (const PointArray& piece : stroker.pieces) {
+          const CRect box = BoundsOfPoints(piece);
+          EXPECT_TRUE(reach->Contains(box.TopLeft()) && reach->Contains(box.BottomRight()))
+              << style;
+        }
+      }
+    }
   }
 }
 

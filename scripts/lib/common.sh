@@ -15,7 +15,9 @@ export WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d' # 
 # out at random, something has taken that address once in some two thousand starts, and the program
 # exits with status 1 before it runs, saying why only on Wine's error channel. Every Wine process
 # is therefore started without that randomisation, which its children inherit.
+# Where the kernel or a sandbox refuses that, they start as before.
 fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
+"${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()
 
 # One script at a time uses a checkout's build folders and its Wine.
 mkdir -p "$root/build"

@@ -24,6 +24,8 @@ bool LoadAndExercise(Read read) {
   // limit in its slow build.
   constexpr uint64_t kAllowance = uint64_t{1} << 22;
   const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
+  // Work that a file multiplies past the allowance is a finding, with its stack.
+  const ScopedValue loud(GetEngineSettings().fail_on_overspend, true);
   // Like the bitmap, the metafile is small.
   constexpr int32_t kMetafilePixelsPerInch = 3;
   const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);

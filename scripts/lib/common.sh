@@ -87,7 +87,7 @@ run_program() {
       ;;
     *)
       "${limit[@]}" env ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
-        ASAN_OPTIONS="detect_leaks=0:handle_segv=0:use_sigaltstack=0:${ASAN_OPTIONS:-}" \
+        ASAN_OPTIONS="detect_leaks=0:handle_segv=0:handle_abort=1:use_sigaltstack=0:${ASAN_OPTIONS:-}" \
         UBSAN_OPTIONS=print_stacktrace=1 \
         LD_PRELOAD="$(clang -print-runtime-dir)/libclang_rt.asan-x86_64.so" "$wine64" "$@"
       ;;

@@ -19,10 +19,10 @@ constexpr uint32_t kBackEntry = 1;
 
 constexpr int32_t kDefaultResolution = 96;
 
-// About as many as can be drawn, leaving as much again for other attributes.
+// About as many as what remains can pay for.
 int64_t CountAffordableTiles(const WorkMeter& meter) {
   constexpr uint64_t kStepsPerTile = 3 * WorkMeter::kStepsPerShape;
-  return 1 + static_cast<int64_t>(meter.remaining() / 2 / kStepsPerTile);
+  return 1 + static_cast<int64_t>(meter.remaining() / kStepsPerTile);
 }
 
 // A frame's tile reaches from the middle of its first pixel to the middle of its last, which it

@@ -136,7 +136,7 @@ void CEnvelopeWarp::ApplyToShape(CShapeRecord& record, const CAffineMatrix& matr
     record.MakeEditable();
   }
   const uint64_t points = dense ? CountDensePoints(record.points) : record.points.size();
-  if (!Spend(meter, points * (bicubic ? kBicubicPointSteps : kBilinearPointSteps))) {
+  if (!Pay(meter, points * (bicubic ? kBicubicPointSteps : kBilinearPointSteps))) {
     record.SetPolyline({}, record.closed);
     return;
   }

@@ -27,6 +27,37 @@ inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
   return crossings;
 }
 
+// How many pixels a line through the points steps along inside `box`: GDI cuts each of its
+// segments to the clip before it steps along it.
+inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box) {
+  if (points.size() < 2 || !box.IsValid()) return 0;
+  const double left = box.left, right = box.right + 1.0, top = box.top, bottom = box.bottom + 1.0;
+  double pixels = 0;
+  const auto add = [&](CPoint from, CPoint to) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    // The part of the segment between the parameters `enter` and `leave` lies inside the box.
+    double enter = 0, leave = 1;
+    const auto cut = [&](double denominator, double numerator) {
+      if (denominator == 0) return numerator >= 0;
+      const double t = numerator / denominator;
+      if (denominator < 0) {
+        enter = std::max(enter, t);
+      } else {
+        leave = std::min(leave, t);
+      }
+      return enter <= leave;
+    };
+    if (cut(-dx, from.x - left) && cut(dx, right - from.x) && cut(-dy, from.y - top) &&
+        cut(dy, bottom - from.y)) {
+      pixels += (leave - enter) * std::max(std::abs(dx), std::abs(dy));
+    }
+  };
+  for (size_t i = 1; i < points.size(); ++i) add(points[i - 1], points[i]);
+  if (closed) add(points.back(), points.front());
+  return static_cast<uint64_t>(pixels);
+}
+
 // Bounds the effort of drawing. A few stored bytes can ask for a dashed, hatched, shadowed outline
 // of every tile of a tile fill, and the costs of such attributes multiply. So a drawing call gets
 // an allowance, each shape of the drawing earns a little more for its own points, and when all is
@@ -51,6 +82,8 @@ class WorkMeter {
   // each of its rows.
   static constexpr uint64_t kStepsPerCharacter = 8;
   static constexpr uint64_t kPixelsPerStep = 128;
+  // Of a hairline, which GDI steps along pixel by pixel.
+  static constexpr uint64_t kLinePixelsPerStep = 1;
 
   // Earned by each shape of the drawing itself, besides its points.
   static constexpr uint64_t kIncomePerShape = 1 << 11;
@@ -90,7 +123,8 @@ class WorkMeter {
   }
   void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
 
-  // False when that leaves nothing; the work is then best left undone.
+  // Pays what remains of the steps, and is false when that leaves nothing. This is the rule of
+  // the measuring walks, which take what they need from an allowance that they share.
   bool Spend(uint64_t steps) {
     steps = std::min(steps, remaining_);
     remaining_ -= steps;
@@ -103,6 +137,7 @@ class WorkMeter {
   [[nodiscard]] bool Pay(uint64_t steps) {
     if (steps > remaining_) {
       ran_short_ = true;
+      ++refusals_;
       return false;
     }
     remaining_ -= steps;
@@ -123,6 +158,8 @@ class WorkMeter {
   bool ran_short() const { return ran_short_; }
   // The work that was done beyond what remained.
   uint64_t overspent() const { return overspent_; }
+  // How often `Pay` refused: work that asked for it more often than before has been cut short.
+  uint64_t refusals() const { return refusals_; }
 
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
@@ -132,6 +169,7 @@ class WorkMeter {
   uint64_t spent_ = 0;
   uint64_t earned_ = 0;
   uint64_t overspent_ = 0;
+  uint64_t refusals_ = 0;
   bool ran_short_ = false;
 };
 
@@ -145,7 +183,7 @@ inline uint64_t StepsOfFlattening(std::span<const CShapeRecord> shapes) {
   return points * WorkMeter::kStepsPerCurvePoint;
 }
 
-// For those whose meter is optional.
-inline bool Spend(WorkMeter* meter, uint64_t steps) { return !meter || meter->Spend(steps); }
+// For those whose meter is optional: whether the work may be done.
+inline bool Pay(WorkMeter* meter, uint64_t steps) { return !meter || meter->Pay(steps); }
 
 }  // namespace tvn

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/measuring_context.h"
+#include "render/call_work.h"
 #include "render/metafile_context.h"
 
 namespace tvn {
@@ -36,6 +38,9 @@ CSize SetupMetafileMapping(CRenderContext& context, const CRect& bounds) {
 UniqueGlobal RecordMetafilePicture(const CRect& bounds,
                                    const std::function<bool(CRenderContext&)>& draw) {
   CMetafileRenderContext context;
+  // What is measured meanwhile is paid from the drawing's allowance, whose figures are kept.
+  const ScopedCallAllowance measuring(context.work_meter());
+  const ScopedCallWork finish(context.work_meter());
   if (!context.SetUnitsPerInch(kDrawingUnitsPerInch)) return nullptr;
   const CSize window = SetupMetafileMapping(context, bounds);
   const double pixels_per_unit = context.page_to_device().a;

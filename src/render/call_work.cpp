@@ -5,6 +5,17 @@
 
 #include "render/engine_settings.h"
 
+// Wine takes the abort signal for itself, so the sanitizers' own report of it has no stack.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define TVN_PRINT_STACK() __sanitizer_print_stack_trace()
+#endif
+#endif
+#ifndef TVN_PRINT_STACK
+#define TVN_PRINT_STACK()
+#endif
+
 namespace tvn {
 namespace {
 
@@ -21,6 +32,7 @@ void FinishCallWork(const WorkMeter& meter) {
                static_cast<unsigned long long>(meter.overspent()),
                static_cast<unsigned long long>(meter.capacity()),
                static_cast<unsigned long long>(meter.earned()));
+  TVN_PRINT_STACK();
   std::fflush(stderr);
   std::abort();
 }

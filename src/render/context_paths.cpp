@@ -155,9 +155,12 @@ bool CRenderContext::SetClipPath(CPath& path) {
 bool CRenderContext::SetSoftwareClip(const CPath& path) {
   PolygonList polygons;
   for (const CShapeRecord& shape : FlattenOnDevice(path)) {
-    work_meter_.Spend(shape.points.size() * WorkMeter::kStepsPerPoint);
     AddPolygonCopy(polygons, shape.points);
   }
+  uint64_t points = 0;
+  for (const PointArray& polygon : polygons) points += polygon.size();
+  // A clip that cannot be paid for hides everything.
+  if (!work_meter_.Pay(points * WorkMeter::kStepsPerPoint)) polygons.clear();
 
   // A first clip device is kept only once it holds its clip.
   std::unique_ptr<CClipDevice> first;

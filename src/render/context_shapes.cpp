@@ -190,19 +190,20 @@ bool CRenderContext::DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& 
   if (!IsOutputOn()) return true;
   PrepareDevice(fill, pen);
   if (clip_device_) return DrawJobClipped(shapes, fill, pen);
+  const uint64_t refusals = work_meter_.refusals();
   device_->FillPolygons(shapes);
-  return work_meter_.remaining() > 0;
+  return work_meter_.refusals() == refusals && work_meter_.remaining() > 0;
 }
 
 bool CRenderContext::DrawJobClipped(const CShapeList& shapes, const CFillAttr& fill,
                                     const CPenAttr& pen) {
   if (shapes.empty()) return true;
-  if (!work_meter_.Spend(StepsOfFlattening({shapes.begin(), shapes.end()}))) return false;
+  if (!work_meter_.Pay(StepsOfFlattening({shapes.begin(), shapes.end()}))) return false;
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
-  for (const PointArray& polygon : polygons) {
-    work_meter_.Spend(polygon.size() * WorkMeter::kStepsPerPoint);
-  }
+  uint64_t points = 0;
+  for (const PointArray& polygon : polygons) points += polygon.size();
+  if (!work_meter_.Pay(points * WorkMeter::kStepsPerPoint)) return false;
   if (shapes.IsClosed()) {
     return clip_device_->DrawPolygons(polygons, pen, fill, caps().Has(DeviceCap::SpanOutlines));
   }

@@ -134,9 +134,12 @@ bool CRenderContext::DrawString(CPoint position, std::string_view text,
   if (realization == FontRealization::Nothing) return true;
 
   const bool outlined = as_curves || realization == FontRealization::Outlines;
-  // The string is one shape of the drawing; its glyphs are parts of it.
+  // The string is one shape of the drawing; its glyphs are parts of it. After a line that the
+  // allowance could not pay for, the lines below it are left out too.
+  const uint64_t refusals = work_meter_.refusals();
   return DrawAsOneShape([&] {
     return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
+      if (work_meter_.refusals() != refusals) return false;
       return outlined ? DrawTextAsOutlines(start, line, tag)
                       : DrawDeviceText(start, line, angle, background);
     });
@@ -189,7 +192,7 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
   CShapeList shapes;
   return ForEachGlyph(*this, position, line, request, baseline, [&](CPoint pen, Glyph glyph) {
     // Tracing a glyph is paid for by the character; its shapes pay for themselves.
-    if (!work_meter_.Spend(WorkMeter::kStepsPerCharacter) && IsOutputOn()) return false;
+    if (!PayForWork(WorkMeter::kStepsPerCharacter)) return false;
     shapes.Clear();
     AppendContours(shapes, glyph.contours);
     if (!shapes.empty()) {
@@ -221,7 +224,7 @@ bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int
   // A line that the allowance cannot pay for is left out, and so is every line after it.
   const uint64_t steps =
       line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
-  if (!work_meter_.Spend(steps) && IsOutputOn()) return false;
+  if (!PayForWork(steps)) return false;
   PrepareDevice(GetFill(), GetPen());
   if (!IsObjectSpace()) return EmitTextRun(position, line, background);
   const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));

@@ -56,7 +56,11 @@ void InitRenderEngine() {
   EngineState& state = State();
   const ScopedWindowDc screen(nullptr);
 
-  GetEngineSettings() = ReadEngineSettings();
+  // What no registry value sets stays as the tests or the fuzzers set it.
+  EngineSettings settings = ReadEngineSettings();
+  settings.work_allowance = GetEngineSettings().work_allowance;
+  settings.fail_on_overspend = GetEngineSettings().fail_on_overspend;
+  GetEngineSettings() = std::move(settings);
   SetDefaultFace(GetEngineSettings().default_font);
   state.system_font = MakeStockFontSpec(SYSTEM_FONT);
   LoadAtm();  // The font list sorts out the type manager's faces.

@@ -310,6 +310,14 @@ class CRenderContext : Pinned {
   };
 
   bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
+  // Pays for work of the context's own before it is done. While output is on, work that what
+  // remains cannot pay for is left undone; a walk that only measures needs all of it, and so does
+  // it and is charged.
+  bool PayForWork(uint64_t steps) {
+    if (IsOutputOn()) return work_meter_.Pay(steps);
+    work_meter_.Charge(steps);
+    return true;
+  }
 
   // context_matrices.cpp
   void UpdateMatrix() const;
@@ -323,18 +331,20 @@ class CRenderContext : Pinned {
   // context_shapes.cpp
   bool DrawUnmetered(CShapeList& shapes);
   // Runs `draw() -> bool` for something of so many points. A shape of the drawing itself earns an
-  // allowance, and has not failed by using it up; what its attributes draw is paid for from that.
-  // Whichever path draws it, GDI or the software clip, what leaves the allowance spent reports
-  // failure, so that the attribute which asked for it stops at once.
+  // allowance, and has not failed by using it up or by asking for more than it had; what its
+  // attributes draw is paid for from that. Whichever path draws it, GDI or the software clip, work
+  // that what remains cannot pay for reports failure, so that the attribute which asked for it
+  // stops at once.
   template <class Draw>
   bool Metered(uint64_t points, Draw draw) {
     if (in_metered_shape_) {
       const uint64_t steps = WorkMeter::kStepsPerShape + points * WorkMeter::kStepsPerPoint;
-      return (work_meter_.Spend(steps) || !IsOutputOn()) && draw();
+      return PayForWork(steps) && draw();
     }
     const ScopedValue inside(in_metered_shape_, true);
     work_meter_.EarnForShape(points);
-    return draw() || work_meter_.remaining() == 0;
+    const uint64_t refusals = work_meter_.refusals();
+    return draw() || work_meter_.remaining() == 0 || work_meter_.refusals() != refusals;
   }
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);

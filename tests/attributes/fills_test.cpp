@@ -285,6 +285,25 @@ TEST(ImageFill, FramesAreLaidOutByTheirResolution) {
   }
 }
 
+// Tiles are made larger only when what remains cannot pay for them all at their size.
+TEST(ImageFill, DrawsItsTilesAtTheirSizeWhileWhatRemainsCanPayForThem) {
+  constexpr uint64_t kStepsPerTile = 3 * WorkMeter::kStepsPerShape;
+  constexpr int kTiles = 100;  // Ten by ten, of 25 pixels.
+  for (const auto& [allowance, step] :
+       {std::pair{kTiles * kStepsPerTile * 3 / 2, 25}, {kTiles * kStepsPerTile / 3, 50}}) {
+    CRenderContext context;
+    RecordingDevice& device = RecordingDevice::AttachTo(context);
+    device.accepts_clips = true;
+    context.work_meter() = WorkMeter(allowance);
+    CImageFill fill(false, 100);
+    fill.SetImage(CImageHolder(CFrameImage(FRMDATATYPE{3}, 25, 25, 0)));
+    Paint(context, fill, Rectangles({{0, 0, 249, 249}}));
+    const auto tiles = device.CallsOf(DeviceOp::StretchDib);
+    ASSERT_FALSE(tiles.empty()) << step;
+    EXPECT_EQ(tiles[0].rect.Width(), step);
+  }
+}
+
 TEST(ImageFill, PlaysBackFromAMetafile) {
   CMetafileRenderContext recorder;
   DeviceCaps caps = recorder.caps();

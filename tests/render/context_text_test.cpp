@@ -223,7 +223,7 @@ TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
     EXPECT_TRUE(in_a_shape ? sheet.context.DrawAsOneShape(draw) : draw());
     EXPECT_EQ(drawn, !in_a_shape || text.size() <= 2);
     EXPECT_EQ(sheet.device->runs, runs);
-    EXPECT_EQ(meter.remaining() == 0, text.size() > 2);
+    EXPECT_EQ(meter.ran_short(), text.size() > 2);
   }
   // Measuring goes on, for bounds that do not depend on the allowance.
   Sheet measured;

@@ -118,7 +118,10 @@ TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutWhatItCa
   const std::vector<PointArray> afforded = drawn(12, 300, WorkMeter(kSmallAllowance));
   EXPECT_GT(afforded.size(), 100u);
   EXPECT_LT(afforded.size(), 300u);
-  EXPECT_TRUE(std::equal(afforded.begin(), afforded.end(), stars.begin()));
+  // What is drawn is drawn as without an allowance; shapes earn what pays for later ones.
+  auto next = stars.begin();
+  for (const PointArray& outline : afforded) next = std::find(next, stars.end(), outline);
+  EXPECT_NE(next, stars.end());
   EXPECT_EQ(drawn(60'000, 1, std::nullopt).size(), 1u);
   EXPECT_TRUE(drawn(60'000, 1, WorkMeter(kSmallAllowance)).empty());
 }
@@ -225,7 +228,7 @@ TEST(RenderContext, ASpentAllowanceStopsTheAttributeOnEveryPath) {
     EXPECT_EQ(context.clip_device() != nullptr, in_software);
     EXPECT_TRUE(context.DrawRectangle({0, 0, 40, 40})) << in_software;
     EXPECT_FALSE(inner) << in_software;
-    EXPECT_EQ(context.work_meter().remaining(), 0u) << in_software;
+    EXPECT_TRUE(context.work_meter().ran_short()) << in_software;
   };
   Canvas canvas(48, 48);
   draw(*CRenderContext::CreateForDC(canvas.dc()), false);

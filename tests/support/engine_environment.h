@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/engine.h"
+#include "render/engine_settings.h"
 #include "render/render_context.h"
 
 namespace tvn::test {
@@ -20,6 +21,8 @@ class EngineEnvironment : public testing::Environment {
       : starts_(std::move(starts)), stop_(stop) {}
 
   void SetUp() override {
+    // Work that escapes the meter fails the program loudly.
+    GetEngineSettings().fail_on_overspend = true;
     StartRenderEngine();
     display_ = CRenderContext::CreateDC("display");
     display_->SetUnitsPerInch(kDrawingUnitsPerInch);

@@ -238,7 +238,7 @@ TEST(TextDrawing, LeadersAreDrawnWholeAndEndlessOnesAreBounded) {
   const uint64_t endless = sheet.Draw(2000, kEndlessStop);
   EXPECT_GT(endless, one_line);
   EXPECT_LE(endless * kLeaderSteps, kAllowance + sheet.Income());
-  EXPECT_EQ(sheet.context.work_meter().remaining(), 0u);
+  EXPECT_TRUE(sheet.context.work_meter().ran_short());
 
   const auto giant = Typeset({{"I", TestFont(30000)}});
   EXPECT_TRUE(CallsFor(*giant).empty());

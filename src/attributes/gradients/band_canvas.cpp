@@ -129,7 +129,7 @@ void BandCanvas::FillRect(const CRect& rect, const ColorRecord& color) {
 
 bool BandCanvas::CountPiece(uint32_t interval) {
   constexpr uint64_t kStepsPerPiece = 4;
-  if (!owner_.work_meter().Spend(kStepsPerPiece)) return false;
+  if (!target_.work_meter().Pay(kStepsPerPiece)) return false;
   if (++pieces_ < interval) return true;
   pieces_ = 0;
   return owner_.CheckContinue();

@@ -38,7 +38,8 @@ struct GradientJob {
 // Fills the pieces of a gradient, each in one colour. Results are false when painting must stop.
 class BandCanvas : Pinned {
  public:
-  // Polygons and ellipses go to `target`, in whose coordinates they are; `owner` is polled.
+  // Polygons and ellipses go to `target`, in whose coordinates they are, and are paid from its
+  // meter; `owner` is polled.
   BandCanvas(CRenderContext& target, CRenderContext& owner);
   explicit BandCanvas(CRenderContext& context) : BandCanvas(context, context) {}
 

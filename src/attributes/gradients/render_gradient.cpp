@@ -91,11 +91,16 @@ bool PaintMaskedOffscreen(const GradientJob& job, const CShapeList& shapes,
   CAffineMatrix shift;
   MatrixTranslate(shift, PointToVector(CPoint{} - area.TopLeft()));
   offscreen.SetViewMatrix(shift);
+  // The copy's work is the drawing's own, paid from what the drawing has left.
+  WorkMeter& meter = context.work_meter();
+  offscreen.work_meter() = WorkMeter(meter.remaining());
   COutputDevice& copy = *offscreen.device();
-  return copy.BitBlt({0, 0, copied.Width(), copied.Height()}, SRCCOPY, context.device(),
-                     area.TopLeft()) &&
-         PaintMasked(job, shapes, offscreen, context) &&
-         context.BlitContext(copied, SRCCOPY, &offscreen, area.TopLeft());
+  const bool painted =
+      copy.BitBlt({0, 0, copied.Width(), copied.Height()}, SRCCOPY, context.device(),
+                  area.TopLeft()) &&
+      offscreen.DrawAsOneShape([&] { return PaintMasked(job, shapes, offscreen, context); });
+  meter.Charge(offscreen.work_meter().spent() + offscreen.work_meter().overspent());
+  return painted && context.BlitContext(copied, SRCCOPY, &offscreen, area.TopLeft());
 }
 
 bool CanMask(const CRenderContext& context) {
@@ -132,7 +137,7 @@ bool RenderGradientFill(const GradientDescriptor& gradient, CRenderContext& cont
   if (!IntersectRects(job.area, job.bounds, GetVisibleBox(context))) return true;
   for (const PointArray& polygon : job.polygons) {
     const uint64_t steps = polygon.size() + CountCrossings(polygon, job.area);
-    if (!context.work_meter().Spend(steps * WorkMeter::kStepsPerPoint)) return false;
+    if (!context.work_meter().Pay(steps * WorkMeter::kStepsPerPoint)) return false;
   }
   job.angle =
       AddAnglesTenths(gradient.angle, GetMappingAngle(gradient, context.object_to_device()));

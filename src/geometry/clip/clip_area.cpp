@@ -119,7 +119,7 @@ LineCoverageView CClipArea::Line(ScanAxis axis, int32_t line, WorkMeter* meter) 
 std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t first_line,
                                                       WorkMeter* meter) const {
   constexpr size_t kPassedEdgesPerStep = 8;
-  if (!Spend(meter, edges_.size() / kPassedEdgesPerStep)) return std::nullopt;
+  if (!Pay(meter, edges_.size() / kPassedEdgesPerStep)) return std::nullopt;
   const int32_t last_line =
       std::min(SaturatingAdd(first_line, kBandLines - 1), InScanAxes(box_, axis).bottom);
   std::vector<Edge> edges;
@@ -135,7 +135,7 @@ std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t fir
   }
   // The crossings of a line are sorted.
   const uint64_t sorting = crossings * std::bit_width(crossings / kBandLines) / 2;
-  if (!Spend(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting))
+  if (!Pay(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting))
     return std::nullopt;
 
   Band band{{}, {0}};

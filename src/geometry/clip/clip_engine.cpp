@@ -175,7 +175,7 @@ bool CClipEngine::ForEachVisibleRun(CClipArea& area, const ClipRun& run,
     segments.clear();
     AppendSegments(segments, visible, run.axis, line, backward ? box.right : box.left,
                    backward ? box.left : box.right);
-    if (!Spend(work_meter(), 1 + 2 * segments.size()) || !VisitAll(segments, visit)) return false;
+    if (!Pay(work_meter(), 1 + 2 * segments.size()) || !VisitAll(segments, visit)) return false;
   }
   return true;
 }
@@ -195,7 +195,7 @@ bool CClipEngine::ForEachVisiblePart(CPoint from, CPoint to, const SegmentVisito
     return true;
   };
   StepLineRuns(from, to, add_run, limit);
-  if (!Spend(work_meter(), 2 * parts.size() + WorkMeter::kStepsPerPoint)) return false;
+  if (!Pay(work_meter(), 2 * parts.size() + WorkMeter::kStepsPerPoint)) return false;
   if (limit.Contains(to) && (parts.empty() || parts.back().to != to)) add_run({to.x, to.x, to.y});
 
   int64_t pixels = 0;

@@ -61,7 +61,7 @@ LineCoverageView CClipRegion::Line(ScanAxis axis, int32_t line) {
                       node.combined);
       node.coverage = node.combined;
     }
-    if (!Spend(meter_, 1 + node.coverage.size() / 2)) return {};
+    if (!Pay(meter_, 1 + node.coverage.size() / 2)) return {};
   }
   return nodes_[*root_].coverage;
 }

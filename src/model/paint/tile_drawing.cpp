@@ -122,7 +122,7 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
     const ScopedTransform transform(context, cell);
     return drawn = tile_->Draw(context, {});
   };
-  grid.ForEachCell(draw, [&] { return context.work_meter().Spend(WorkMeter::kStepsPerShape); });
+  grid.ForEachCell(draw, [&] { return context.work_meter().Pay(WorkMeter::kStepsPerShape); });
   return drawn;
 }
 

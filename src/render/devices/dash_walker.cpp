@@ -55,7 +55,7 @@ void CDashWalker::Walk(const CShapeList& shapes) {
 
 void CDashWalker::Walk(PointSpan polyline) {
   for (size_t i = 1; i < polyline.size(); ++i) {
-    if (!Spend(device_.state().work_meter, WorkMeter::kStepsPerPoint)) return;
+    if (!Pay(device_.state().work_meter, WorkMeter::kStepsPerPoint)) return;
     if (polyline[i - 1] != polyline[i]) WalkEdge(polyline[i - 1], polyline[i]);
   }
 }

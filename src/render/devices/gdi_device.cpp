@@ -143,6 +143,7 @@ void CGdiDevice::PrepareDC(const CFillAttr* fill, const CPenAttr* pen) {
 void CGdiDevice::SelectFill(const CFillAttr* fill) {
   const FillType type = fill ? fill->type() : FillType::Invisible;
   if (type != FillType::Invisible) gdi_->SetPolyFillMode(PolyFillMode());
+  brush_fills_ = true;
   if (type == FillType::Solid) {
     SelectSolidBrush(ForeColorOf(*fill));
   } else if (type == FillType::Hatch) {
@@ -154,6 +155,7 @@ void CGdiDevice::SelectFill(const CFillAttr* fill) {
     SelectImageBrush(*fill->GetImage());
   } else {
     gdi_->SelectBrush({.style = BS_NULL});
+    brush_fills_ = false;
   }
 }
 
@@ -177,7 +179,10 @@ void CGdiDevice::SelectImageBrush(const CImageHolder& image) {
     }
     selected = gdi_->SelectBrush(GdiBrushKey::ForPackedDib(dib->ToPackedDib()));
   }
-  if (!selected) gdi_->SelectBrush({.style = BS_NULL});
+  if (!selected) {
+    gdi_->SelectBrush({.style = BS_NULL});
+    brush_fills_ = false;
+  }
 }
 
 void CGdiDevice::SetMonochromeColors(const CDeviceBitmap& bitmap) {
@@ -188,7 +193,8 @@ void CGdiDevice::SetMonochromeColors(const CDeviceBitmap& bitmap) {
 
 void CGdiDevice::SelectPen(const CPenAttr* pen) {
   GdiPenKey key;
-  if (!pen || !pen->IsVisible()) {
+  pen_draws_ = pen && pen->IsVisible();
+  if (!pen_draws_) {
     key.style = PS_NULL;
   } else if (pen->type() == PenType::Color) {
     // The software clip sends pens of any style, and GDI takes the next one for its null pen.
@@ -205,9 +211,15 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
   if (!meter) return true;
   CRect painted;
   IntersectRects(painted, box, surface_);
-  meter->Spend(WorkMeter::kStepsPerDeviceCall + steps +
-               CountPixels(painted) / WorkMeter::kPixelsPerStep);
-  return steps <= meter->capacity();
+  return meter->Pay(WorkMeter::kStepsPerDeviceCall + steps +
+                    CountPixels(painted) / WorkMeter::kPixelsPerStep);
+}
+
+bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outline) {
+  if (brush_fills_ && PayForCall(box, filling + (pen_draws_ ? outline : 0))) return true;
+  if (!pen_draws_ || !PayForCall(kEmptyRect, outline)) return false;
+  if (brush_fills_) SelectFill(nullptr);
+  return true;
 }
 
 // GDI scans every row of a polygon, seen or not, and sorts its edges by insertion: once as it
@@ -233,8 +245,13 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan polygon) const {
   return steps;
 }
 
+uint64_t CGdiDevice::StepsOfOutline(PointSpan points, bool closed) const {
+  return points.size() * WorkMeter::kStepsPerPoint +
+         CountLinePixels(points, closed, surface_) / WorkMeter::kLinePixelsPerStep;
+}
+
 bool CGdiDevice::PayForFlattening(std::span<const CShapeRecord> shapes) {
-  return Spend(state().work_meter, StepsOfFlattening(shapes));
+  return Pay(state().work_meter, StepsOfFlattening(shapes));
 }
 
 void CGdiDevice::FillRect(const CRect& rect) {
@@ -244,7 +261,7 @@ void CGdiDevice::FillRect(const CRect& rect) {
 bool CGdiDevice::PatBlt(const CRect& rect, uint32_t rop) {
   PrepareDC();
   SelectFill(state().fill);
-  PayForCall(rect);
+  if (!PayForCall(rect)) return false;
   const CSize size = InclusiveSize(rect);
   return ::PatBlt(dc_, rect.left, rect.top, size.cx, size.cy, rop);
 }
@@ -256,7 +273,7 @@ ColorRecord CGdiDevice::GetPixel(CPoint point) {
 
 void CGdiDevice::SetPixel(CPoint point, const ColorRecord& color) {
   PrepareDC();
-  PayForCall(kEmptyRect);
+  if (!PayForCall(kEmptyRect)) return;
   const COLORREF wanted = ColorRecordToColorRef(color);
   if (!gdi_->palette()) {
     SelectSolidBrush(wanted);

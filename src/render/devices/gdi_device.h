@@ -96,13 +96,20 @@ class CGdiDevice : public COutputDevice {
   void SelectImageBrush(const CImageHolder& image);
   void SelectPen(const CPenAttr* pen);
   void SetMonochromeColors(const CDeviceBitmap& bitmap);
-  // Charges the work meter for a call that paints inside `box`. False when the call alone would
-  // cost more than the meter can hold, and so must not be made.
+  // Pays the work meter for a call that paints inside `box`, before it is made. False when what
+  // remains cannot pay for it, and so it must not be made.
   bool PayForCall(const CRect& box, uint64_t steps = 0);
+  // For a figure drawn with the brush and the pen that are selected, of so many steps to fill
+  // inside `box` and so many to outline. When what remains cannot pay for the fill, the figure
+  // keeps its outline, and the brush that paints nothing is selected for it. False when nothing of
+  // it can be paid for, or nothing would be painted.
+  bool PayForFigure(const CRect& box, uint64_t filling, uint64_t outline);
   bool PayForFilling(PointSpan polygon);
   // Of the rows that GDI scans to fill the polygon, before the painted pixels.
   uint64_t StepsOfFilling(PointSpan polygon) const;
-  // False when that leaves nothing, and so the curves must not be flattened.
+  // Of a hairline through the points: GDI steps along every pixel of it that the surface shows.
+  uint64_t StepsOfOutline(PointSpan points, bool closed) const;
+  // False when the curves must not be flattened.
   bool PayForFlattening(std::span<const CShapeRecord> shapes);
 
   // gdi_device_text.cpp. Whether the meter has the steps for the underline and the strikeout of
@@ -124,7 +131,7 @@ class CGdiDevice : public COutputDevice {
   // Clips the polygons into gdi_points_ and polygon_sizes_. `thin` drops the points that lie
   // within half a pixel of a straight line.
   void GatherPolygons(const PolygonList& polygons, bool thin);
-  void SendGatheredPolygons(bool closed);
+  void SendGatheredPolygons();
 
   // gdi_device_paths.cpp
   void SendPath(const CPath& path, PathRendering rendering);
@@ -157,6 +164,9 @@ class CGdiDevice : public COutputDevice {
   CRect surface_ = kEmptyRect;  // The pixels that take time to paint; a metafile has none.
   // The clip box of the surface without the host's region, while the host has one.
   std::optional<CRect> unclipped_box_;
+  // Whether the brush and the pen that are selected paint anything.
+  bool brush_fills_ = false;
+  bool pen_draws_ = false;
   const DeviceDriver* driver_ = &SystemDriver();
   struct ClipLevel {
     UniqueRegion own;       // Within the level before.

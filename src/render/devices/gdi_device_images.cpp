@@ -176,6 +176,7 @@ bool CopyImageInBands(HDC dc, const CDibImage& image, CPoint corner, const CRect
 
 bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
                         std::optional<CPoint> source_point) {
+  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height()))) return false;
   PrepareDC();
   const CPoint from = source_point.value_or(destination.TopLeft());
   return ::BitBlt(dc_, destination.left, destination.top, destination.Width(), destination.Height(),
@@ -184,6 +185,7 @@ bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* s
 
 bool CGdiDevice::StretchBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
                             const CRect& source_rect) {
+  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height()))) return false;
   PrepareDC();
   return ::StretchBlt(dc_, destination.left, destination.top, destination.Width(),
                       destination.Height(), source ? source->dc() : nullptr, source_rect.left,
@@ -196,6 +198,9 @@ bool CGdiDevice::DrawDib(const CRect& destination, uint32_t rop, const CImageHol
   if (size.cx <= 0 || size.cy <= 0) return true;
   const CRect source = RectAt(source_point, size);
   if (!image.GetDib()) return StretchDib(RectAt(destination.TopLeft(), size), rop, image, source);
+  if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy))) {
+    return false;
+  }
   PrepareDC();
   return CopyImageInBands(dc_, *image.GetDib(), destination.TopLeft(), source);
 }
@@ -207,8 +212,10 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
   const uint64_t recorded =
       caps().IsMetafile() ? CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()})) : 0;
   const CSize size = InclusiveSize(destination);
-  PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
-                              recorded / kSourcePixelsPerStep);
+  if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
+                                   recorded / kSourcePixelsPerStep)) {
+    return false;
+  }
   PrepareDC();
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);

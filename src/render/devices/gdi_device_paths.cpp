@@ -63,7 +63,10 @@ void CGdiDevice::SendPath(const CPath& path, PathRendering rendering) {
   PrepareDC(state().fill, state().pen);
   const PathInfo info = DescribePath(dc_, static_cast<uint32_t>(rendering));
   // GDI passes no lines to the driver under the null pen. The path is painted as described above.
-  if (!state().pen || !state().pen->IsVisible()) gdi_->SelectPen({});
+  if (!state().pen || !state().pen->IsVisible()) {
+    gdi_->SelectPen({});
+    pen_draws_ = true;
+  }
 
   const auto begin = [&] { driver_->Escape(dc_, DriverEscape::BeginPath, {}, {}); };
   const auto end = [&] {

@@ -106,7 +106,10 @@ bool CGdiDevice::DrawArc(const CShapeRecord& arc) {
   CPoint start = arc.arc_start;
   CPoint end = arc.arc_end;
   if (arc.clockwise) std::swap(start, end);
-  PayForCall(box, StepsOfCurve(box));
+  const uint64_t curve = StepsOfCurve(box);
+  const bool paid = arc.pie || arc.closed ? PayForFigure(box, curve, curve)
+                                          : pen_draws_ && PayForCall(kEmptyRect, curve);
+  if (!paid) return true;
   // The pie flag gives the edges to the centre even where the record is open; its fill is left
   // out then, as for every open record.
   const auto draw = arc.pie ? ::Pie : arc.closed ? ::Chord : ::Arc;
@@ -120,7 +123,11 @@ bool CGdiDevice::DrawBoxPrimitive(const CShapeRecord& record) {
   // GDI leaves out the right and bottom edges, and draws nothing of a box that is one pixel thin.
   const int right = box.right + (box.left == box.right ? 2 : 1);
   const int bottom = box.bottom + (box.top == box.bottom ? 2 : 1);
-  PayForCall(box, record.kind == ShapeKind::Rectangle ? 0 : StepsOfCurve(box));
+  const bool round = record.kind != ShapeKind::Rectangle;
+  const CPoint corners[] = {
+      box.TopLeft(), {box.right, box.top}, box.BottomRight(), {box.left, box.bottom}};
+  const uint64_t outline = round ? StepsOfCurve(box) : StepsOfOutline(corners, /*closed=*/true);
+  if (!PayForFigure(box, round ? StepsOfCurve(box) : 0, outline)) return true;
   if (record.kind == ShapeKind::Ellipse) return ::Ellipse(dc_, box.left, box.top, right, bottom);
   if (record.kind == ShapeKind::Rectangle) {
     return ::Rectangle(dc_, box.left, box.top, right, bottom);
@@ -154,7 +161,10 @@ void CGdiDevice::DrawBeziers(CShapeRecord record) {
   if (!FitsIn16Bits(BoundsOfPoints(chain))) return DrawFlattened(record);
   CompleteBezierChain(chain);
   if (!record.closed) {
-    PayForCall(kEmptyRect, chain.size() * WorkMeter::kStepsPerDeviceCall);
+    // A curve is no longer than the lines through its control points.
+    const uint64_t steps = chain.size() * WorkMeter::kStepsPerDeviceCall +
+                           CountLinePixels(chain, false, surface_) / WorkMeter::kLinePixelsPerStep;
+    if (!pen_draws_ || !PayForCall(kEmptyRect, steps)) return;
     ::PolyBezier(dc_, AsGdiPoints(chain), Saturate(chain.size()));
     return;
   }
@@ -170,11 +180,12 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
   if (closed && points.size() > MostPointsPerCall(caps())) {
     points = thinned = EveryNthPoint(points, 1 + points.size() / kMostRecordedPoints);
   }
-  if (closed && PayForFilling(points)) {
-    ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
+  if (closed) {
+    if (PayForFigure(BoundsOfPoints(points), StepsOfFilling(points), StepsOfOutline(points, true)))
+      ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
     return;
   }
-  PayForCall(kEmptyRect, points.size() * WorkMeter::kStepsPerPoint);
+  if (!pen_draws_ || !PayForCall(kEmptyRect, StepsOfOutline(points, false))) return;
   while (points.size() > 1) {
     const size_t count = std::min(points.size(), MostPointsPerCall(caps()));
     ::Polyline(dc_, AsGdiPoints(points), Saturate(count));
@@ -185,7 +196,7 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
 void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
   gdi_points_.clear();
   // Of the points that are cut away, nothing more is heard.
-  Spend(state().work_meter, points.size());
+  if (!Pay(state().work_meter, points.size())) return;
   ClipToGdiWindow(gdi_points_, points, closed);
   SendPoints(gdi_points_, closed);
 }
@@ -199,8 +210,14 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
   if (polygon_sizes_.size() <= 1) return SendPoints(gdi_points_, true);
 
   // Polygons that do not fit into one call cannot cut holes into each other.
-  const bool fits = gdi_points_.size() <= MostPointsPerCall(caps());
-  if (!fits || !PayForFilling(gdi_points_)) return SendGatheredPolygons(/*closed=*/!fits);
+  if (gdi_points_.size() > MostPointsPerCall(caps())) return SendGatheredPolygons();
+  uint64_t outline = 0;
+  PointSpan rest = gdi_points_;
+  for (const INT size : polygon_sizes_) {
+    outline += StepsOfOutline(rest.first(size), /*closed=*/true);
+    rest = rest.subspan(size);
+  }
+  if (!PayForFigure(BoundsOfPoints(gdi_points_), StepsOfFilling(gdi_points_), outline)) return;
   const bool as_path = huge && ::BeginPath(dc_);
   ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
                 Saturate(polygon_sizes_.size()));
@@ -223,10 +240,10 @@ void CGdiDevice::GatherPolygons(const PolygonList& polygons, bool thin) {
   }
 }
 
-void CGdiDevice::SendGatheredPolygons(bool closed) {
+void CGdiDevice::SendGatheredPolygons() {
   PointSpan rest = gdi_points_;
   for (const INT size : polygon_sizes_) {
-    SendPoints(rest.first(size), closed);
+    SendPoints(rest.first(size), /*closed=*/true);
     rest = rest.subspan(size);
   }
 }

@@ -82,7 +82,7 @@ bool CGdiDevice::PayForTextLines(CPoint position, std::string_view text,
   const auto band = LineAlongString(position, double(StringLength(text, advances, height)),
                                     double(height), font.lfEscapement);
   const uint64_t steps = lines * StepsOfFilling(band);
-  return steps <= meter->remaining() && PayForCall(BoundsOfPoints(band), steps);
+  return PayForCall(BoundsOfPoints(band), steps);
 }
 
 CSize CGdiDevice::GetTextExtent(std::string_view text) {

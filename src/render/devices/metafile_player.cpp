@@ -64,10 +64,9 @@ class Player {
   }
 
   bool Admit(uint16_t function, Words words) {
+    constexpr double kPriceless = 0x1p63;
     const std::optional<double> steps = Price(function, words);
-    if (!steps || *steps > static_cast<double>(meter_.remaining())) return false;
-    meter_.Spend(static_cast<uint64_t>(*steps));
-    return true;
+    return steps && meter_.Pay(*steps < kPriceless ? static_cast<uint64_t>(*steps) : UINT64_MAX);
   }
 
   // Nothing for a record that cannot show; 0 for one that only changes the state.

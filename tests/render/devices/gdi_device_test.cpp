@@ -197,16 +197,17 @@ TEST_F(GdiDevice, AFarCurveIsPaidForBeforeItIsFlattened) {
   one.Add(curve);
   two.Add(curve);
   two.Add(BoxOf(ShapeKind::Rectangle, {40, 40, 60, 60}));
-  WorkMeter meter(kSmallAllowance);
-  device_.state().work_meter = &meter;
   for (const CShapeList* shapes : {&one, &two}) {
     for (const bool affordable : {true, false}) {
       SCOPED_TRACE(testing::Message() << shapes->size() << affordable);
+      WorkMeter meter(kSmallAllowance);
+      device_.state().work_meter = &meter;
       meter.SetRemaining(affordable ? meter.capacity() : cost);
       canvas_.Clear();
       device_.FillPolygons(*shapes);
       EXPECT_EQ(canvas_.Count(kRed) > 9000, affordable);
-      EXPECT_EQ(meter.remaining() == 0, !affordable);
+      EXPECT_EQ(meter.ran_short(), !affordable);
+      device_.state().work_meter = nullptr;
     }
   }
 }
@@ -681,6 +682,52 @@ TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
     EXPECT_EQ(canvas_.At(95, 50) == kRed, filled) << edges;
     EXPECT_GT(canvas_.Count(kBlue), 0) << edges;
   }
+}
+
+// Figures that share one meter: each fill is done only while what remains can pay for it, else
+// the figure keeps its outline while that can be paid for, and else is left out. All that they
+// ask for stays within the allowance.
+TEST_F(GdiDevice, AFillThatWhatRemainsCannotPayForKeepsItsOutlineWhileThatCanBePaid) {
+  // Edges up and down beside the canvas, and one across it, as one polygon and as two.
+  const auto tangled = [](int32_t left, int32_t top) {
+    PointArray polygon{{left, top}};
+    for (int i = 0; i < 100; ++i) polygon.push_back({200 + 90 * i / 100, i % 2 ? -8000 : 16000});
+    return PolygonOf(polygon);
+  };
+  CShapeList one, two;
+  one.Add(tangled(5, -8000));
+  two.Add(tangled(5, -8000));
+  two.Add(tangled(5, 16000));
+  for (const CShapeList* shapes : {&one, &two}) {
+    const auto price = [&](const CFillAttr& fill) {
+      WorkMeter unlimited;
+      device_.state().work_meter = &unlimited;
+      device_.state().fill = &fill;
+      device_.FillPolygons(*shapes);
+      device_.state().fill = &red_;
+      return unlimited.spent();
+    };
+    const uint64_t filled = price(red_);
+    const uint64_t outlined = price(EngineInvisibleFill());
+    ASSERT_GT(filled, 3 * outlined);
+    for (const int copies : {4, 40}) {
+      SCOPED_TRACE(testing::Message() << shapes->size() << " " << copies);
+      // Just more than the fill, with room for two outlines beside it.
+      WorkMeter meter(filled + 2 * outlined + outlined / 2);
+      device_.state().work_meter = &meter;
+      int fills = 0, outlines = 0;
+      for (int copy = 0; copy < copies; ++copy) {
+        canvas_.Clear();
+        device_.FillPolygons(*shapes);
+        fills += canvas_.At(95, 50) == kRed;
+        outlines += canvas_.At(95, 50) != kRed && canvas_.Count(kBlue) > 0;
+      }
+      EXPECT_EQ(fills, 1);
+      EXPECT_EQ(outlines, 2);
+      EXPECT_LE(meter.spent() + meter.overspent(), meter.capacity());
+    }
+  }
+  device_.state().work_meter = nullptr;
 }
 
 // GDI fills the underline of turned text along the whole string, row by row: a string whose

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 
+#include "base/address_set.h"
 #include "geometry/point_array.h"
 #include "geometry/shape_record.h"
 
@@ -90,7 +90,7 @@ class WorkMeter {
   // For a stored body of so many points, at its first drawing from this allowance. `body` is
   // only compared.
   void EarnForBody(const void* body, uint64_t points) {
-    if (earned_from_.insert(body).second) Earn(kIncomePerShape + points * kIncomePerPoint);
+    if (body && earned_from_.Insert(body)) Earn(kIncomePerShape + points * kIncomePerPoint);
   }
   // Adds to what remains, up to the capacity.
   void Earn(uint64_t steps) {
@@ -143,7 +143,7 @@ class WorkMeter {
   uint64_t earned_ = 0;
   uint64_t overspent_ = 0;
   bool ran_short_ = false;
-  std::unordered_set<const void*> earned_from_;  // The bodies that have earned.
+  AddressSet earned_from_;  // The bodies that have earned.
 };
 
 // Flattening makes its points from a few of the curve's, up to tens of thousands from one segment

@@ -38,6 +38,8 @@ class CAnnotationSymbol : public CStyledSymbol {
   bool WriteAnnotationGroup(CDocArchive& out) const;
 
  private:
+  // Its points and label are its own.
+  StoredBody GetStoredBody() const final { return {this}; }
   void LayOutOn(CRenderContext& context);
   bool DrawContents(CRenderContext& context, PaintFlags flags) final;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) final;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/address_set.h"
 #include "geometry/point_array.h"
 #include "geometry/shape_record.h"
 
@@ -60,9 +61,9 @@ inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box)
 
 // Bounds the effort of drawing. A few stored bytes can ask for a dashed, hatched, shadowed outline
 // of every tile of a tile fill, and the costs of such attributes multiply. So a drawing call gets
-// an allowance, each shape of the drawing earns a little more for its own points, and when all is
-// spent its attributes stop painting. The allowance is some 15 seconds of GDI's work, which no
-// sound drawing needs, so the meter acts only on the work of a damaged file.
+// an allowance, each stored body that the drawing draws earns a little more for its stored points,
+// and when all is spent its attributes stop painting. The allowance is some 15 seconds of GDI's
+// work, which no sound drawing needs, so the meter acts only on the work of a damaged file.
 //
 // What it lets through depends on the drawing and the view, never on the device context's clip or
 // on the size of a surface up to that of a large screen: a drawing that is drawn whole on one
@@ -85,7 +86,13 @@ class WorkMeter {
   // Of a hairline, which GDI steps along pixel by pixel.
   static constexpr uint64_t kLinePixelsPerStep = 1;
 
-  // Earned by each shape of the drawing itself, besides its points.
+  // Earned once a call by each stored body that the drawing draws, however many symbols refer to
+  // it, and by each point that the body stores; points made from a count, such as a star's tips or
+  // those of a flattened curve, earn nothing. A body is a record of its own: with that of its
+  // symbol at least 12 bytes in the RIFF and stream forms, 8 in a metafile and 3 in the older
+  // format; and a stored point takes at least 4. So a drawing earns less than 700 steps for each
+  // byte that its reader takes in, once expanded, and a file is allowed at most the capacity and
+  // that much more.
   static constexpr uint64_t kIncomePerShape = 1 << 11;
   static constexpr uint64_t kIncomePerPoint = 4 * kStepsPerPoint;
   // Of a surface of up to 1920 by 1080 pixels: about 1.5 x 10^9 steps, some 15 seconds of work.
@@ -113,8 +120,11 @@ class WorkMeter {
   uint64_t spent() const { return spent_; }
   uint64_t earned() const { return earned_; }
 
-  // For one more shape of the drawing itself, of so many points.
-  void EarnForShape(uint64_t points) { Earn(kIncomePerShape + points * kIncomePerPoint); }
+  // For a stored body of so many points, at its first drawing from this allowance. `body` is
+  // only compared.
+  void EarnForBody(const void* body, uint64_t points) {
+    if (body && earned_from_.Insert(body)) Earn(kIncomePerShape + points * kIncomePerPoint);
+  }
   // Adds to what remains, up to the capacity.
   void Earn(uint64_t steps) {
     const uint64_t before = remaining_;
@@ -171,6 +181,7 @@ class WorkMeter {
   uint64_t overspent_ = 0;
   uint64_t refusals_ = 0;
   bool ran_short_ = false;
+  AddressSet earned_from_;  // The bodies that have earned.
 };
 
 // Flattening makes its points from a few of the curve's, up to tens of thousands from one segment

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "base/object_lock.h"
 #include "geometry/rects.h"
@@ -16,6 +17,32 @@ namespace {
 
 constexpr int32_t kFlatness = 200;  // Drawing units.
 constexpr int32_t kSlackPixels = 1;
+// A node of an outline becomes as many as three points of its Bezier form.
+constexpr uint64_t kPointsPerNode = 3;
+
+// A hit test makes outlines from what a symbol stores, and a few numbers can ask for a star of
+// 65,535 tips or a curve of millions of pieces. So what it makes is paid for from the allowance on
+// the context's meter before it is made. A shape that the allowance cannot test exactly counts as
+// hit, as the point lies within its bounds; the walk then ends there, and a file of many such
+// shapes cannot multiply the work. No sound drawing comes near the allowance, so its hits are
+// exact.
+bool CanPayFor(WorkMeter& meter, uint64_t steps) {
+  return meter.remaining() > 0 && meter.Pay(steps);
+}
+
+bool CanPayToBuild(CRenderContext& context, const CShapeGeometry& geometry) {
+  const auto nodes = static_cast<uint64_t>(std::max(geometry.GetNodeCount(), 0));
+  return CanPayFor(context.work_meter(),
+                   WorkMeter::kStepsPerShape + nodes * kPointsPerNode * WorkMeter::kStepsPerPoint);
+}
+
+// Their points, and the pieces that flattening their curves makes.
+bool CanPayToFlatten(CRenderContext& context, const CShapeList& shapes) {
+  uint64_t points = 0;
+  for (const CShapeRecord& shape : shapes) points += shape.points.size();
+  return CanPayFor(context.work_meter(), points * WorkMeter::kStepsPerPoint +
+                                             StepsOfFlattening({shapes.begin(), shapes.end()}));
+}
 
 bool IsInBounds(const CRenderContext& context, CSymbol& symbol, CPoint point) {
   const CRect box = symbol.GetBounds(kFillMask);
@@ -38,9 +65,13 @@ bool Encloses(const PointArray& polygon, CPoint point) {
   return inside;
 }
 
-bool IsInArea(const CRenderContext& context, const CShapeGeometry& geometry, CPoint point) {
+// Nothing when the allowance cannot pay for finding out.
+std::optional<bool> IsInArea(CRenderContext& context, const CShapeGeometry& geometry,
+                             CPoint point) {
   CShapeList shapes;
+  if (!CanPayToBuild(context, geometry)) return std::nullopt;
   if (!geometry.BuildShapeRecords(shapes, /*to_bezier=*/false, kFlatness)) return false;
+  if (!CanPayToFlatten(context, shapes)) return std::nullopt;
   PolygonList polygons;
   shapes.ToPolygonList(polygons);
   context.DeviceToObjectPoints({&point, 1});
@@ -63,12 +94,18 @@ int32_t PenReach(const CRenderContext& context) {
 bool IsShapeHit(CRenderContext& context, const CShapeGeometry& geometry, CPoint point) {
   const bool filled = geometry.IsClosed() && context.GetFill().IsVisible();
   if (filled && !context.IsWarping()) {
-    if (IsInArea(context, geometry, point)) return true;
+    if (IsInArea(context, geometry, point).value_or(true)) return true;
     if (!context.GetPen().IsWide()) return false;
   }
   CShapeList shapes;
+  if (!CanPayToBuild(context, geometry)) return true;
   if (!geometry.BuildShapeRecords(shapes, /*to_bezier=*/true, kFlatness)) return false;
-  context.TransformShapes(shapes);
+  // The warps pay for the points that they make.
+  context.DrawAsOneShape([&] {
+    context.TransformShapes(shapes);
+    return true;
+  });
+  if (!CanPayToFlatten(context, shapes)) return true;
   return shapes.HitTest(point, filled ? ShapeHitMode::Area : ShapeHitMode::Outline,
                         context.GetFill().IsWinding(), PenReach(context));
 }

@@ -15,7 +15,9 @@ struct SymbolHit {
 };
 
 // The topmost visible symbol that is hit, in the page's current layer or in all. With `previous`,
-// the next one below that; when there is none, the topmost again.
+// the next one below that; when there is none, the topmost again. Its work is paid for from the
+// context's meter, and a shape that what remains cannot test exactly counts as hit where its bounds
+// are.
 std::optional<SymbolHit> FindSymbolAt(CRenderContext& context, const CPage& page, bool all_layers,
                                       CPoint point, const CSymbol* previous);
 

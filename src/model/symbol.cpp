@@ -38,6 +38,8 @@ CRefPtr<CRefObject> CSymbol::Clone() const {
 bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
   if (!IsShown(flags)) return true;
   const ScopedObjectLock lock;
+  if (const StoredBody body = GetStoredBody(); body.identity)
+    context.EarnForBody(body.identity, body.points);
   if (!context.IsRecordingPath())
     context.SetSymbolTag(properties().GetNumber(kSymbolTagProperty).value_or(0));
   const ScopedTransform transform(context, transform_);

@@ -130,6 +130,15 @@ class CSymbol : public CRefObject, public CStyleOwner {
   explicit CSymbol(SymbolKind kind);
   CSymbol(const CSymbol& other);
 
+  // What the symbol draws from, which earns allowance for the drawing (WorkMeter): the body that it
+  // stores or shares with others, and the points that the body stores. None for a symbol whose
+  // members draw for themselves.
+  struct StoredBody {
+    const void* identity = nullptr;
+    uint64_t points = 0;
+  };
+  virtual StoredBody GetStoredBody() const { return {}; }
+
   // Both run with the symbol's transform and attributes installed, under the object lock.
   virtual bool DrawContents(CRenderContext&, PaintFlags) { return true; }
   virtual CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) = 0;

@@ -174,8 +174,14 @@ class CRenderContext : Pinned {
   void SetPullBackLines(bool on) { pull_back_lines_ = on; }
 
   WorkMeter& work_meter() { return work_meter_; }
+  // For a stored body of so many points that the drawing is about to draw: it earns allowance once
+  // a call, however many symbols refer to it. What a shape's attributes draw, such as the cells of
+  // a tile, is a part of that shape's work, and earns nothing.
+  void EarnForBody(const void* body, uint64_t points) {
+    if (!in_metered_shape_) work_meter_.EarnForBody(body, points);
+  }
   // Runs `draw() -> bool` as one shape of the drawing, however many shapes it draws: they are paid
-  // for from the allowance that it earns. Inside another shape it is a part of that one.
+  // for from the allowance, as one. Inside another shape it is a part of that one.
   template <class Draw>
   bool DrawAsOneShape(Draw draw) {
     return in_metered_shape_ ? draw() : Metered(0, draw);
@@ -330,9 +336,9 @@ class CRenderContext : Pinned {
 
   // context_shapes.cpp
   bool DrawUnmetered(CShapeList& shapes);
-  // Runs `draw() -> bool` for something of so many points. A shape of the drawing itself earns an
-  // allowance, and has not failed by using it up or by asking for more than it had; what its
-  // attributes draw is paid for from that. Whichever path draws it, GDI or the software clip, work
+  // Runs `draw() -> bool` for something of so many points. A shape of the drawing itself has not
+  // failed by using up the allowance or by asking for more than remained; what its attributes draw
+  // is paid for from it. Whichever path draws it, GDI or the software clip, work
   // that what remains cannot pay for reports failure, so that the attribute which asked for it
   // stops at once.
   template <class Draw>
@@ -342,7 +348,6 @@ class CRenderContext : Pinned {
       return PayForWork(steps) && draw();
     }
     const ScopedValue inside(in_metered_shape_, true);
-    work_meter_.EarnForShape(points);
     const uint64_t refusals = work_meter_.refusals();
     return draw() || work_meter_.remaining() == 0 || work_meter_.refusals() != refusals;
   }

@@ -45,6 +45,7 @@ class CTextSymbol : public CSymbol {
   bool ReadStream(CDocArchive& in) override;
 
  protected:
+  StoredBody GetStoredBody() const override { return {frame_.GetPtr()}; }
   bool DrawContents(CRenderContext& context, PaintFlags flags) override;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
   const CTransform& GetStoredTransform(uint16_t version) const override;

@@ -182,12 +182,13 @@ TEST(ContextText, BecomesCurvesWhereTheDeviceCannotShowIt) {
   EXPECT_GT(plotter.canvas.InkCount(), 500);
 }
 
-// However many glyphs a string has, it is one shape of the drawing, which earns one allowance.
+// However many glyphs a string has, it is one shape of the drawing, paid for from what its text
+// earns, once.
 TEST(ContextText, AStringOfCurvesIsPaidForFromOneAllowance) {
   Sheet sheet(/*curves_only=*/true);
   WorkMeter& meter = sheet.context.work_meter();
   const auto spent_on = [&](size_t length) {
-    meter.SetRemaining(0);
+    meter.SetRemaining(WorkMeter::kIncomePerShape);
     const uint64_t before = meter.spent();
     EXPECT_TRUE(sheet.context.DrawString({0, 10000}, std::string(length, 'O')));
     return meter.spent() - before;
@@ -216,7 +217,7 @@ TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
     SCOPED_TRACE(text.size());
     Sheet sheet;
     WorkMeter& meter = sheet.context.work_meter();
-    meter.SetRemaining(0);
+    meter.SetRemaining(WorkMeter::kIncomePerShape);  // What a stored text earns.
     bool drawn = false;
     const std::string_view shown = text;
     const auto draw = [&] { return drawn = sheet.context.DrawString({0, 0}, shown); };

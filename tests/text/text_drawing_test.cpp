@@ -206,11 +206,11 @@ struct LeaderSheet {
     return device->characters;
   }
   uint64_t Draw(int lines, int32_t stop) { return Draw({Leaders(lines, stop)}); }
-  // What one shape of the drawing earns.
+  // What one text block of the drawing earns.
   uint64_t Income() {
     WorkMeter meter = context.work_meter();
     meter.SetRemaining(0);
-    meter.EarnForShape(0);
+    meter.EarnForBody(this, 0);
     return meter.remaining();
   }
 
@@ -283,7 +283,7 @@ TEST(TextDrawing, HugeCharactersArePaidForFromTheAllowanceOfTheirText) {
     DeviceCaps caps = RecordingDevice::Caps();
     caps.size_pixels = {48, 48};
     const RecordingDevice& device = RecordingDevice::AttachTo(context, caps);
-    context.work_meter().SetRemaining(0);
+    context.work_meter().SetRemaining(WorkMeter::kIncomePerShape);  // What its symbol earns.
     EXPECT_TRUE(frame->Draw(context, {}, true));
     const size_t glyphs = device.CallsOf(DeviceOp::FillPolygons).size();
     EXPECT_GT(glyphs, 0u);

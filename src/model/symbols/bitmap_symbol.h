@@ -39,6 +39,7 @@ class CBitmapSymbol final : public CSymbol {
   bool ReadStream(CDocArchive& in) override;
 
  private:
+  StoredBody GetStoredBody() const override { return {image_.GetPtr()}; }
   bool DrawContents(CRenderContext& context, PaintFlags flags) override;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
 

@@ -24,6 +24,7 @@ class CEmbeddedSymbol : public CSymbol {
   bool ReadStream(CDocArchive& in) override;
 
  protected:
+  StoredBody GetStoredBody() const override { return {block_.GetPtr()}; }
   bool DrawContents(CRenderContext& context, PaintFlags flags) override;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
 

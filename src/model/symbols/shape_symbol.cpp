@@ -1,5 +1,7 @@
 #include "model/symbols/shape_symbol.h"
 
+#include <algorithm>
+
 #include "model/symbols/builtin_symbols.h"
 
 namespace tvn {
@@ -26,6 +28,13 @@ Capabilities CShapeSymbol::GetCapabilities() const {
 
 int32_t CShapeSymbol::GetPrimitiveCount() const {
   return SaturatingAdd(1, geometry_ ? geometry_->GetMemberPrimitiveCount() : 0);
+}
+
+// A compound geometry stores no points of its own: its members earn for theirs.
+CSymbol::StoredBody CShapeSymbol::GetStoredBody() const {
+  if (!geometry_) return {};
+  return {geometry_.GetPtr(),
+          static_cast<uint64_t>(std::max(geometry_->GetControlPointCount(), 0))};
 }
 
 bool CShapeSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {

@@ -26,6 +26,7 @@ class CShapeSymbol : public CStyledSymbol {
   bool ReadStream(CDocArchive& in) override { return ReadStreamBody(in, nullptr); }
 
  protected:
+  StoredBody GetStoredBody() const override;
   bool DrawContents(CRenderContext& context, PaintFlags flags) override;
   CRect CalcBounds(CRenderContext& context, BoundsMode mode, PaintFlags flags) override;
   // A closed figure takes no line ends, and an open one no fill.

@@ -1,7 +1,5 @@
-
 #include "api/host.h"
 #include "support/metafile_bytes.h"
-#include "support/scene/artwork.h"
 #include "support/threads.h"
 
 namespace tvn::test {

@@ -112,7 +112,8 @@ struct HeavyDrawing {
   // surface would show. In a window, text could not spend a tenth of a host's allowance.
   uint64_t allowance = 0;
   // Whether it is repainted in patches of a fine grid too, whose edges fall between pixels of the
-  // drawing's own grid. A polygon costs as much in every patch as in a whole draw.
+  // drawing's own grid. A polygon costs as much in every patch as in a whole draw, and text is
+  // composed anew.
   bool fine_patches = true;
 };
 
@@ -123,10 +124,10 @@ const HeavyDrawing kHeavyDrawings[] = {
     {"comb", [] { return Symbols{Comb()}; }, {}, 0, false},
     // In cells of 8 pixels.
     {"tiles", [] { return TiledSquares(kArea, Mm(0.8), 10); }, {}, 0, false},
-    {"hatch", [] { return Symbols{Hatched()}; }, {}, uint64_t{1} << 25},
-    {"dashes", [] { return Symbols{DashedWave()}; }, {}, uint64_t{1} << 23},
+    {"hatch", [] { return Symbols{Hatched()}; }, {}, uint64_t{1} << 24},
+    {"dashes", [] { return Symbols{DashedWave()}; }, {}, uint64_t{1} << 22},
     {"dashed wide line", [] { return Symbols{DashedWideLine()}; }},
-    {"leaders", [] { return Symbols{LinesOfLeaders()}; }, kLifeSize, uint64_t{1} << 26},
+    {"leaders", [] { return Symbols{LinesOfLeaders()}; }, kLifeSize, uint64_t{1} << 27, false},
     {"shared body", SharingOneBody},
 };
 

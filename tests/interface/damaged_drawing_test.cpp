@@ -135,12 +135,17 @@ TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch)
     const Canvas window(800, 600);
     const Canvas screen(1920, 1080);
     const size_t bytes = damaged.bytes.size();
-    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window); }), kTestAllowance, bytes);
+    const CallWork first = WorkOf([&] { DrawView(drawing, window); });
+    ExpectWithinTheBound(first, kTestAllowance, bytes);
     ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, screen); }), kTestAllowance, bytes);
     ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window, {}, kSmallPatch); }),
                          kTestAllowance, bytes);
+    // Nothing that the draws before kept changes what the next one does.
+    const CallWork again = WorkOf([&] { DrawView(drawing, window); });
+    EXPECT_EQ(again.spent, first.spent);
+    EXPECT_EQ(again.earned, first.earned);
+    EXPECT_EQ(again.overspent, first.overspent);
     if (damaged.hit_test) {
-      DrawView(drawing, window);
       const POINT middle{400, 300};
       DWORD layers = TVN_HIT_ALL_LAYERS;
       ExpectWithinTheBound(WorkOf([&] { SymbolFromPoint(drawing, &middle, &layers, nullptr); }),

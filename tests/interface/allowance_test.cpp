@@ -40,11 +40,12 @@ Symbol Comb() {
   return Shape(ClosedPath(points)).Filled(kRed).Stroked(NoPen{});
 }
 
-// Four sets of lines, one and a quarter pixels apart.
+// Wide lines six pixels apart across each other, and rows of them ten pixels apart.
 Symbol Hatched() {
   std::vector<HatchLines> lines;
-  for (const int angle : {0, 450, 900, 1350})
-    lines.push_back({.angle = angle, .spacing = Mm(0.25), .width = Mm(0.3)});
+  for (const int angle : {450, 1350})
+    lines.push_back({.angle = angle, .spacing = Mm(1.2), .width = Mm(0.2)});
+  lines.push_back({.angle = 0, .spacing = Mm(2), .width = Mm(0.2)});
   return Box(kArea).Stroked(NoPen{}).Filled(
       HatchFill{.lines = lines, .color = kBlue, .opaque = false});
 }
@@ -124,7 +125,7 @@ const HeavyDrawing kHeavyDrawings[] = {
     {"comb", [] { return Symbols{Comb()}; }, {}, 0, false},
     // In cells of 8 pixels.
     {"tiles", [] { return TiledSquares(kArea, Mm(0.8), 10); }, {}, 0, false},
-    {"hatch", [] { return Symbols{Hatched()}; }, {}, uint64_t{1} << 24},
+    {"hatch", [] { return Symbols{Hatched()}; }, {}, uint64_t{1} << 22},
     {"dashes", [] { return Symbols{DashedWave()}; }, {}, uint64_t{1} << 22},
     {"dashed wide line", [] { return Symbols{DashedWideLine()}; }},
     {"leaders", [] { return Symbols{LinesOfLeaders()}; }, kLifeSize, uint64_t{1} << 27, false},

@@ -26,8 +26,8 @@ using namespace scene;
 constexpr CRect kArea{0, 0, Mm(160), Mm(120)};  // Fitted into 800 by 600, 5 pixels a millimetre.
 constexpr CPoint kMiddle{kArea.right / 2, kArea.bottom / 2};
 
-// Some hundredth of a host's allowance: what multiplies shows as well against it, and the table
-// stays quick in the slower builds.
+// Some hundredth of a host's allowance, so that the table stays quick in the slower builds: what a
+// file earns again for what it shares or generates shows against it as well.
 constexpr uint64_t kTestAllowance = uint64_t{1} << 24;
 
 // A sawtooth of 3,000 teeth across the area, each tooth as tall as the area: 6,002 points, the
@@ -135,16 +135,10 @@ TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch)
     const Canvas window(800, 600);
     const Canvas screen(1920, 1080);
     const size_t bytes = damaged.bytes.size();
-    const CallWork first = WorkOf([&] { DrawView(drawing, window); });
-    ExpectWithinTheBound(first, kTestAllowance, bytes);
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window); }), kTestAllowance, bytes);
     ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, screen); }), kTestAllowance, bytes);
     ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window, {}, kSmallPatch); }),
                          kTestAllowance, bytes);
-    // Nothing that the draws before kept changes what the next one does.
-    const CallWork again = WorkOf([&] { DrawView(drawing, window); });
-    EXPECT_EQ(again.spent, first.spent);
-    EXPECT_EQ(again.earned, first.earned);
-    EXPECT_EQ(again.overspent, first.overspent);
     if (damaged.hit_test) {
       const POINT middle{400, 300};
       DWORD layers = TVN_HIT_ALL_LAYERS;

@@ -323,6 +323,26 @@ double TiledFileSeconds(TvnDrawing* drawing, bool in_patches) {
   });
 }
 
+// The slowest of the damaged files that the allowance bounds: 500 shapes that share, in the
+// compound form, one star of 65,535 tips, each outlined. Drawn once, fitted into a window or a
+// large screen.
+double DamagedFileSeconds(int width, int height) {
+  constexpr int kShapes = 500;
+  constexpr int kShareKey = 1;
+  const CPoint middle{Mm(80), Mm(60)};
+  const RegularGeometry star{middle, middle - CPoint{0, Mm(60)}, 65'535, 50};
+  Symbols shapes;
+  for (int i = 0; i < kShapes; ++i)
+    shapes.push_back(Shape(star, kShareKey).Filled(NoFill{}).Stroked(RGB(0, 0, 0)));
+  const TempFile file(DrawingFile(OnePage(shapes), FileForm::Compound));
+  const Drawn drawn(file.path());
+  Canvas canvas(width, height);
+  return Seconds([&] {
+    Draw(drawn.get(), canvas);
+    GdiFlush();
+  });
+}
+
 int Run(bool quick) {
   const int runs = quick ? 1 : 7;
   std::vector<Row> rows;
@@ -456,6 +476,13 @@ int Run(bool quick) {
     rows.push_back(
         {"the same page repainted as 4 x 4 patches", patched / whole, 2, " x one whole draw"});
   }
+
+  // A damaged file draws in some 20 seconds of GDI's work at the most.
+  constexpr double kMostDamagedSeconds = 20;
+  rows.push_back({"`DrawPage` of the slowest damaged file, 800 x 600", DamagedFileSeconds(800, 600),
+                  kMostDamagedSeconds, " s"});
+  rows.push_back(
+      {"the same at 1920 x 1080", DamagedFileSeconds(1920, 1080), kMostDamagedSeconds, " s"});
 
   Print(rows);
   return 0;

@@ -1,8 +1,5 @@
-#include <chrono>
-
 #include "api/host.h"
 #include "support/metafile_bytes.h"
-#include "support/scene/artwork.h"
 #include "support/threads.h"
 
 namespace tvn::test {
@@ -305,53 +302,6 @@ TEST(Draw, BothFormsGiveTheSamePictureOnAnyThreadAndLeakNothing) {
   RunOnThreads({job(FileForm::Riff), job(FileForm::Compound)});
   EXPECT_EQ(CountGdiObjects(), objects);
   EXPECT_EQ(GetPaletteEntries(UniquePalette(GetDrawingPalette()).get(), 0, 0, nullptr), 236u);
-}
-
-// Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a
-// bicubic warp, and the bounds of the text are measured before it is drawn.
-TEST(Draw, ADamagedFileOfWarpedTextIsMeasuredAndDrawnPromptlyWholeAndInAPatch) {
-  constexpr auto kMost = std::chrono::seconds(30);  // Generous, for an emulator on a busy machine.
-  const TempFile file(
-      StorageFile(LoadFile("kept/stream/tab-leaders-as-outlines-under-a-bicubic-warp")));
-  const auto measured_and_drawn = [&](const std::optional<RECT>& patch) {
-    const auto began = std::chrono::steady_clock::now();
-    TvnDrawing* drawing = LoadDrawing(file.path());
-    EXPECT_TRUE(drawing);
-    Canvas canvas(800, 600);
-    const RECT whole = Whole(canvas);
-    if (patch) IntersectClipRect(canvas.dc(), patch->left, patch->top, patch->right, patch->bottom);
-    DrawPage(drawing, canvas.dc(), &whole, patch ? &*patch : nullptr, 0, TVN_DRAW_ATTRIBUTES,
-             TVN_MAP_FIT_CENTER, 0);
-    struct Measure {
-      static int CALLBACK Rect(TvnSymbol* symbol, void* drawing) {
-        RECT box;
-        GetSymbolRect(static_cast<TvnDrawing*>(drawing), symbol, &box);
-        return false;
-      }
-    };
-    EnumSymbols(drawing, Measure::Rect, drawing, TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_SYMBOLS);
-    FreeDrawing(drawing);
-    return std::chrono::steady_clock::now() - began;
-  };
-  // Each measurement has an allowance of its own: a sound warped text measures alike before the
-  // damaged file and after it.
-  const TempFile label(RiffFile(OnePage({Label("Warped words", {0, 0}, Font{.height = Mm(8)})
-                                             .Warped(Wave({0, 0, Mm(60), Mm(10)}, Mm(4)))})));
-  const auto label_rect = [&] {
-    TvnDrawing* drawing = LoadDrawing(label.path());
-    RECT box{};
-    struct First {
-      static int CALLBACK Take(TvnSymbol*, void*) { return true; }
-    };
-    EXPECT_TRUE(GetSymbolRect(
-        drawing, EnumSymbols(drawing, First::Take, nullptr, TVN_WALK_CURRENT_PAGE), &box));
-    FreeDrawing(drawing);
-    return AsRect(box);
-  };
-  const CRect before = label_rect();
-  EXPECT_LT(measured_and_drawn(std::nullopt), kMost);
-  EXPECT_LT(measured_and_drawn(RECT{350, 250, 450, 350}), kMost);
-  EXPECT_EQ(label_rect(), before);
 }
 
 }  // namespace

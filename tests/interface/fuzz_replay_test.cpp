@@ -1,7 +1,12 @@
 // Runs the fuzz targets on their seeds, and on the inputs that once crashed or hung the library.
 #include <gtest/gtest.h>
 
+#include "base/scope_guard.h"
 #include "base/win32.h"
+#include "interface/library.h"
+#include "render/engine_settings.h"
+#include "render/render_context.h"
+#include "support/counted_work.h"
 #include "support/host_view.h"
 #include "support/scene/drawing_file.h"
 #include "targets.h"
@@ -29,40 +34,40 @@ TEST(FuzzTargets, LoadTheirFirstAndLastSeeds) {
   }
 }
 
+// As the fuzzers run them: a call that works past its allowance aborts.
 TEST(FuzzTargets, SurviveTheKeptInputs) {
-  constexpr DWORD kMostMilliseconds = 30'000;  // Generous, for an emulator on a busy machine.
+  ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
+  const ScopedValue loud(GetEngineSettings().fail_on_overspend, true);
   int replayed = 0;
   for (const FuzzTarget& target : kFuzzTargets) {
     for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {
       ++replayed;
       std::printf("%s\n", path.c_str());  // A crash ends the log with this.
       std::fflush(stdout);
-      const DWORD start = GetTickCount();
       target.run(scene::LoadFile(path));
-      EXPECT_LT(GetTickCount() - start, kMostMilliseconds) << path;
     }
   }
   EXPECT_GT(replayed, 0);
 }
 
 // Drawn as a host draws them, with the whole allowance of work that a host's drawing gets, each
-// finishes within some 20 seconds of GDI's work, in a window and in a patch of it.
+// stays within it, in a window and in a patch of it.
 TEST(FuzzTargets, DrawTheKeptInputsWithinTheirAllowanceAsHostsDo) {
   constexpr RECT kPatch{350, 250, 450, 350};
+  const uint64_t capacity = DrawingAllowance(800 * 600).capacity();
   for (const FuzzTarget& target : kFuzzTargets) {
     for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {
-      const scene::TempFile file(target.file(scene::LoadFile(path)));
+      const Bytes bytes = target.file(scene::LoadFile(path));
+      const scene::TempFile file(bytes);
       TvnDrawing* const drawing = LoadDrawing(file.path());
       if (!drawing) continue;
       const Canvas canvas(800, 600);
       for (const bool patched : {false, true}) {
-        const DWORD start = GetTickCount();
-        DrawView(drawing, canvas, {}, patched ? std::optional(kPatch) : std::nullopt);
-        const DWORD took = GetTickCount() - start;
-        std::printf("%s%s: %u ms\n", path.c_str(), patched ? " in a patch" : "",
-                    static_cast<unsigned>(took));
-        std::fflush(stdout);
-        EXPECT_LT(took, kMostDrawingMilliseconds) << path << patched;
+        std::printf("%s%s\n", path.c_str(), patched ? " in a patch" : "");
+        const CallWork work = WorkOf(
+            [&] { DrawView(drawing, canvas, {}, patched ? std::optional(kPatch) : std::nullopt); });
+        // A drawing that asks for no work is not counted.
+        if (work.capacity) ExpectWithinTheBound(work, capacity, bytes.size());
       }
       FreeDrawing(drawing);
     }

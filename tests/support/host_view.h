@@ -10,16 +10,6 @@
 
 namespace tvn::test {
 
-// How many times longer a build takes than the 64-bit one: the 32-bit build runs under an
-// emulator, and the sanitizers slow everything several times.
-#ifdef _WIN32
-inline constexpr DWORD kSlowdown = sizeof(void*) == 4 ? 4 : 1;
-#else
-inline constexpr DWORD kSlowdown = 8;
-#endif
-// A damaged file draws in some 20 seconds of GDI's work at the most.
-inline constexpr DWORD kMostDrawingMilliseconds = 20'000 * kSlowdown;
-
 // How the drawing is mapped into the bitmap: the default fits it.
 struct View {
   DWORD map_mode = TVN_MAP_FIT_CENTER;

@@ -106,10 +106,11 @@ TEST(MetafilePlayer, ALineOfAPenWiderThanAnySurfaceIsLeftOut) {
   ::SetWindowExtEx(played.dc(), 1, 1, nullptr);
   ::SetViewportExtEx(played.dc(), 64, 64, nullptr);
   WorkMeter meter = WorkMeter::ForSurface(CountPixels({0, 0, 99, 99}));
-  const DWORD start = ::GetTickCount();
   PlayAffordableRecords(played.dc(), metafile.get(), {0, 0, 99, 99}, meter);
-  EXPECT_LT(::GetTickCount() - start, 2000u);
   EXPECT_EQ(played.InkCount(), 0);
+  // Nothing was done that the meter could not pay for.
+  EXPECT_LE(meter.spent(), meter.capacity());
+  EXPECT_EQ(meter.overspent(), 0u);
 }
 
 }  // namespace

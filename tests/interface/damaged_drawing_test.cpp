@@ -1,0 +1,203 @@
+// Small files that repeat, share or generate one heavy piece of work draw within a bound that their
+// stored bytes set: on a window, on a large screen and in a small repainted patch alike, however
+// many shapes refer to that piece.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "base/scope_guard.h"
+#include "input_files.h"
+#include "interface/library.h"
+#include "render/call_work.h"
+#include "render/engine_settings.h"
+#include "render/render_context.h"
+#include "support/counted_work.h"
+#include "support/host_view.h"
+#include "support/scene/artwork.h"
+#include "support/scene/drawing_file.h"
+#include "support/scene/scene.h"
+
+namespace tvn::test {
+namespace {
+
+using namespace scene;
+
+constexpr CRect kArea{0, 0, Mm(160), Mm(120)};  // Fitted into 800 by 600, 5 pixels a millimetre.
+constexpr CPoint kMiddle{kArea.right / 2, kArea.bottom / 2};
+
+// Some hundredth of a host's allowance, so that the table stays quick in the slower builds: what a
+// file earns again for what it shares or generates shows against it as well.
+constexpr uint64_t kTestAllowance = uint64_t{1} << 24;
+
+// A sawtooth of 3,000 teeth across the area, each tooth as tall as the area: 6,002 points, the
+// last of which closes it.
+PolyGeometry Sawtooth() {
+  constexpr int kTeeth = 3000;
+  std::vector<CPoint> points{{0, kArea.bottom}};
+  for (int tooth = 0; tooth < kTeeth; ++tooth) {
+    const int32_t left = static_cast<int32_t>(int64_t{kArea.right} * tooth / kTeeth);
+    const int32_t right = static_cast<int32_t>(int64_t{kArea.right} * (tooth + 1) / kTeeth);
+    points.push_back({left, kArea.top});
+    points.push_back({right, kArea.bottom - Mm(1)});
+  }
+  return ClosedPath(std::move(points));
+}
+
+// A star of 65,535 tips that fills the height of the area.
+RegularGeometry ManyTippedStar() {
+  constexpr int kTips = 65'535;
+  constexpr int kInnerPercent = 50;
+  return {kMiddle, kMiddle - CPoint{0, kArea.bottom / 2}, kTips, kInnerPercent};
+}
+
+// `copies` shapes on one body, stored once; the first shape stores it.
+Symbols Sharing(const Geometry& body, int copies, const std::function<Symbol(Symbol)>& style) {
+  constexpr int kShareKey = 1;
+  Symbols shapes;
+  for (int copy = 0; copy < copies; ++copy) shapes.push_back(style(Shape(body, kShareKey)));
+  return shapes;
+}
+
+Symbol FilledRed(Symbol shape) { return shape.Filled(kRed).Stroked(NoPen{}); }
+Symbol FilledAndOutlined(Symbol shape) { return shape.Filled(kRed).Stroked(kBlack); }
+Symbol OutlinedOnly(Symbol shape) { return shape.Filled(NoFill{}).Stroked(kBlack); }
+
+// Found by fuzzing: a group whose bounds reach 2^31 units, as the symbol records of one layer.
+constexpr uint8_t kGroupOfHugeBounds[] = {
+    0x50, 0x00, 0x00, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x56, 0x00, 0x00, 0x80, 0x52, 0x00, 0x00, 0x80,
+    0x44, 0x00, 0x00, 0x80, 0x45, 0x00, 0x00, 0x80, 0xdb, 0x00, 0x00, 0x00, 0x33, 0x00, 0x00, 0x00,
+    0x3f, 0x1c, 0x2d, 0x52, 0x42, 0xf6, 0x11, 0xfe, 0x3f, 0xf5, 0x0b, 0x8a, 0x74, 0xa8, 0xe3, 0xe5,
+    0xbf, 0xf8, 0x88, 0x67, 0x57, 0xbe, 0x6a, 0x00, 0x00, 0x10, 0x01, 0xbd, 0xb1, 0x78, 0x8d, 0x95,
+    0xd6, 0x26, 0xe8, 0x0b, 0x2e, 0x11, 0xbe, 0x04, 0xc0, 0xf4, 0x67, 0xe2, 0x6d, 0xb3, 0xf7, 0x0c,
+    0x40, 0x00, 0x00, 0x50, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x53, 0x00, 0x00, 0x80, 0xc0, 0x00, 0x00,
+    0x80, 0xc0, 0x00, 0x00, 0x00, 0x1c, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x23, 0x07, 0x00, 0x00, 0xe8, 0x03, 0x00, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x40, 0xc1, 0x00, 0x00, 0x80, 0x46, 0x00, 0x00, 0x80, 0x50, 0x00, 0x00,
+    0xc0, 0x00, 0x00, 0x00, 0x00, 0x5c, 0x00, 0x00, 0x80, 0x52, 0x00, 0x00, 0x80, 0x44, 0x00, 0x00,
+    0x80, 0x45, 0x00, 0x00, 0x80, 0xdb, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x53, 0x00, 0x00, 0x80, 0xc0, 0x00, 0x00, 0x80, 0xc0, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xc8, 0x46, 0x28, 0x00, 0x00, 0xc2, 0x00, 0x00, 0x00, 0x0b,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf0, 0xd2, 0x82, 0xc4, 0x00,
+    0x00, 0x00, 0x33, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x9c, 0x75, 0x00, 0x88, 0x3c, 0xe4, 0x37,
+    0x7e, 0xd9, 0xbf, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xe3, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x40, 0x9f, 0x40, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x78, 0xaa, 0x02, 0x00,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0xc1, 0x00, 0x00, 0x80, 0x70, 0x00, 0x00,
+    0xc0, 0x00, 0x00, 0x00, 0x00, 0x76, 0x00, 0x00, 0x80, 0x72, 0x00, 0x00, 0x00, 0x16, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0xff, 0xff, 0x02, 0xe4, 0xe0, 0x2e, 0x00, 0x00, 0xb0, 0x36, 0x00, 0x00, 0xe0,
+    0x2e, 0x00, 0x00, 0x88, 0x13, 0x00, 0x00, 0x77, 0x00, 0x00, 0x80, 0x71, 0x00, 0x00, 0xc0, 0x5d,
+    0x00, 0x00, 0x80, 0x51, 0x00, 0x00, 0xc0, 0x47, 0x00, 0x00, 0x80, 0x57, 0x00, 0x00, 0x80, 0x51,
+    0x00, 0x00, 0xc0,
+};
+
+Bytes GroupsOfHugeBounds(int copies) {
+  Bytes records;
+  for (int copy = 0; copy < copies; ++copy) records.Add(kGroupOfHugeBounds);
+  return RiffInputFile(records);
+}
+
+struct DamagedFile {
+  std::string name;
+  Bytes bytes;
+  bool hit_test = false;  // Whether a hit test at the middle of the view is heavy work as well.
+};
+
+std::vector<DamagedFile> DamagedFiles() {
+  std::vector<DamagedFile> files{
+      {"a sawtooth of 3,000 teeth", RiffFile(OnePage(Sharing(Sawtooth(), 1, FilledRed)))},
+      {"a star of 65,535 tips", RiffFile(OnePage(Sharing(ManyTippedStar(), 1, FilledAndOutlined)))},
+  };
+  for (const int copies : {4, 40}) {
+    const std::string shapes = " x" + std::to_string(copies);
+    files.push_back(
+        {"that sawtooth" + shapes, RiffFile(OnePage(Sharing(Sawtooth(), copies, FilledRed)))});
+    files.push_back({"that star" + shapes,
+                     RiffFile(OnePage(Sharing(ManyTippedStar(), copies, FilledAndOutlined)))});
+    files.push_back({"that star outlined, compound form" + shapes,
+                     DrawingFile(OnePage(Sharing(ManyTippedStar(), copies, OutlinedOnly)),
+                                 FileForm::Compound)});
+    files.push_back({"a group of huge bounds" + shapes, GroupsOfHugeBounds(copies), true});
+  }
+  return files;
+}
+
+TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch) {
+  constexpr RECT kSmallPatch{350, 250, 450, 350};
+  ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  for (const DamagedFile& damaged : DamagedFiles()) {
+    SCOPED_TRACE(damaged.name);
+    std::printf("%s, %zu bytes\n", damaged.name.c_str(), damaged.bytes.size());
+    const TempFile file(damaged.bytes);
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    const Canvas window(800, 600);
+    const Canvas screen(1920, 1080);
+    const size_t bytes = damaged.bytes.size();
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window); }), kTestAllowance, bytes);
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, screen); }), kTestAllowance, bytes);
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window, {}, kSmallPatch); }),
+                         kTestAllowance, bytes);
+    if (damaged.hit_test) {
+      const POINT middle{400, 300};
+      DWORD layers = TVN_HIT_ALL_LAYERS;
+      ExpectWithinTheBound(WorkOf([&] { SymbolFromPoint(drawing, &middle, &layers, nullptr); }),
+                           kTestAllowance, bytes);
+    }
+    FreeDrawing(drawing);
+  }
+}
+
+// Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a
+// bicubic warp, and the bounds of the text are measured before it is drawn. Each call stays within
+// its allowance, and a sound warped text measures alike before the damaged file and after it.
+TEST(DamagedDrawing, OfWarpedTextIsMeasuredAndDrawnWithinItsAllowanceWholeAndInAPatch) {
+  const Bytes stream = LoadFile("kept/stream/tab-leaders-as-outlines-under-a-bicubic-warp");
+  ASSERT_FALSE(stream.empty());
+  const TempFile file(StorageFile(stream));
+  const auto measured_and_drawn = [&](const std::optional<RECT>& patch) {
+    TvnDrawing* drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    const Canvas canvas(800, 600);
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, canvas, {}, patch); }),
+                         DrawingAllowance(800 * 600).capacity(), stream.size());
+    struct Measure {
+      TvnDrawing* drawing;
+      size_t stored_bytes;
+      static int CALLBACK Rect(TvnSymbol* symbol, void* context) {
+        const Measure& measure = *static_cast<const Measure*>(context);
+        RECT box;
+        const CallWork work = WorkOf([&] { GetSymbolRect(measure.drawing, symbol, &box); });
+        // A measurement that costs nothing is not counted.
+        if (work.capacity) {
+          ExpectWithinTheBound(work, DrawingAllowance().capacity(), measure.stored_bytes);
+        }
+        return false;
+      }
+    };
+    Measure measure{drawing, stream.size()};
+    EnumSymbols(drawing, Measure::Rect, &measure, TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_SYMBOLS);
+    FreeDrawing(drawing);
+  };
+  const TempFile label(RiffFile(OnePage({Label("Warped words", {0, 0}, Font{.height = Mm(8)})
+                                             .Warped(Wave({0, 0, Mm(60), Mm(10)}, Mm(4)))})));
+  const auto label_rect = [&] {
+    TvnDrawing* drawing = LoadDrawing(label.path());
+    RECT box{};
+    struct First {
+      static int CALLBACK Take(TvnSymbol*, void*) { return true; }
+    };
+    EXPECT_TRUE(GetSymbolRect(
+        drawing, EnumSymbols(drawing, First::Take, nullptr, TVN_WALK_CURRENT_PAGE), &box));
+    FreeDrawing(drawing);
+    return CRect{box.left, box.top, box.right, box.bottom};
+  };
+  const CRect before = label_rect();
+  measured_and_drawn(std::nullopt);
+  measured_and_drawn(RECT{350, 250, 450, 350});
+  EXPECT_EQ(label_rect(), before);
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -9,27 +9,26 @@ namespace {
 ScopedMeasuringContext* innermost = nullptr;
 thread_local WorkMeter* call_allowance = nullptr;
 
+// The process's default context, unless that is missing or in the middle of another measurement.
+CRenderContext* ChooseContext(std::optional<CWindowRenderContext>& temporary) {
+  CRenderContext* context = GetDefaultRenderContext();
+  if (!context || !context->transforms().empty() || context->IsRecordingPath()) {
+    context = &temporary.emplace(nullptr);
+    context->SetUnitsPerInch(kDrawingUnitsPerInch);
+  }
+  return context;
+}
+
 }  // namespace
 
 ScopedMeasuringContext::ScopedMeasuringContext()
-    : outer_(innermost, this), context_(GetDefaultRenderContext()) {
-  if (!context_ || !context_->transforms().empty() || context_->IsRecordingPath()) {
-    context_ = &temporary_.emplace(nullptr);
-    context_->SetUnitsPerInch(kDrawingUnitsPerInch);
-  }
-  for (const ScopedMeasuringContext* outer = outer_.saved(); outer; outer = outer->outer_.saved()) {
-    if (outer->context_ == context_) return;
-  }
-  WorkMeter& meter = context_->work_meter();
-  meter = WorkMeter::ForMeasuring();
-  const ScopedMeasuringContext* const outer = outer_.saved();
-  payer_ = outer ? &outer->context_->work_meter() : call_allowance;
-  if (payer_) meter.SetRemaining(payer_->remaining());
-}
+    : outer_(innermost, this),
+      context_(ChooseContext(temporary_)),
+      part_(context_->work_meter(),
+            outer_.saved() ? &outer_.saved()->context_->work_meter() : call_allowance,
+            WorkMeter::kMeasuringCapacity) {}
 
-ScopedMeasuringContext::~ScopedMeasuringContext() {
-  if (payer_) payer_->Spend(context_->work_meter().spent());
-}
+ScopedMeasuringContext::~ScopedMeasuringContext() = default;
 
 ScopedCallAllowance::ScopedCallAllowance(WorkMeter& meter)
     : saved_(std::exchange(call_allowance, &meter)) {}

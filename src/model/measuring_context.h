@@ -12,10 +12,11 @@ namespace tvn {
 // A context on the display for measuring outside any drawing call, with the object lock held. It is
 // the process's default context, unless that is missing or in the middle of another measurement.
 //
-// Each outermost measurement gets a fresh measuring allowance of work, so that bounds do not depend
-// on what was measured before; a measurement within it, on whichever context, draws on that same
-// allowance, so that nesting cannot multiply it. Within a ScopedCallAllowance, what they spend is
-// also paid from the call's allowance, so that a file of many symbols cannot multiply it either.
+// Its work is a part of what the measurement around it has left or, for an outermost measurement,
+// of what the call of the host's has left, of at most the measuring allowance: so bounds do not
+// depend on what was measured before, and neither nesting nor a file of many symbols can multiply
+// the allowance. What it spends is paid from there when it ends. A measurement that could not be
+// paid in full runs short, and what it found is not to be kept.
 class [[nodiscard]] ScopedMeasuringContext : Pinned {
  public:
   ScopedMeasuringContext();
@@ -23,13 +24,15 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
 
   CRenderContext& operator*() const { return *context_; }
   CRenderContext* operator->() const { return context_; }
+  // Whether some of its work was refused, so far.
+  bool ran_short() const { return part_.ran_short(); }
 
  private:
   ScopedObjectLock lock_;
   ScopedValue<ScopedMeasuringContext*> outer_;
   std::optional<CWindowRenderContext> temporary_;
   CRenderContext* context_;
-  WorkMeter* payer_ = nullptr;  // Spends what this context's meter spends.
+  ScopedWorkPart part_;
 };
 
 // For the length of one call of the host's, on this thread: every measurement is paid from `meter`

@@ -60,8 +60,12 @@ CRect CSymbol::GetOwnBoundsOn(CRenderContext& context, BoundsMode mode, PaintFla
 CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags) {
   const ScopedObjectLock lock;
   CatchUpWithEdits();
-  if (!cache) cache = GetBoundsOn(*ScopedMeasuringContext(), mode, flags);
-  return *cache;
+  if (cache) return *cache;
+  // What a measurement that ran short found is incomplete, and a later one measures again.
+  const ScopedMeasuringContext context;
+  const CRect bounds = GetBoundsOn(*context, mode, flags);
+  if (!context.ran_short()) cache = bounds;
+  return bounds;
 }
 
 void CSymbol::InvalidateBounds() {

@@ -152,7 +152,7 @@ bool CTextEngineDoc::HostPayForCharacters(int32_t count) {
   if (!draw_continue || !render_context || !render_context->device()) return false;
   WorkMeter& meter = render_context->work_meter();
   const uint64_t steps = static_cast<uint64_t>(std::max(count, 0)) * WorkMeter::kStepsPerCharacter;
-  return steps <= meter.remaining() && (meter.Spend(steps), true);
+  return meter.Pay(steps);
 }
 
 void CTextEngineDoc::HostDrawRun(std::span<const TeGlyphPos> glyphs, int32_t x, int32_t y,

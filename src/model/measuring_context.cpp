@@ -8,6 +8,7 @@ namespace {
 // Under the object lock.
 ScopedMeasuringContext* innermost = nullptr;
 thread_local WorkMeter* call_allowance = nullptr;
+thread_local ScopedCallAllowance* innermost_call = nullptr;
 
 // The process's default context, unless that is missing or in the middle of another measurement.
 CRenderContext* ChooseContext(std::optional<CWindowRenderContext>& temporary) {
@@ -31,8 +32,31 @@ ScopedMeasuringContext::ScopedMeasuringContext()
 ScopedMeasuringContext::~ScopedMeasuringContext() = default;
 
 ScopedCallAllowance::ScopedCallAllowance(WorkMeter& meter)
-    : saved_(std::exchange(call_allowance, &meter)) {}
+    : saved_(std::exchange(call_allowance, &meter)), outer_(std::exchange(innermost_call, this)) {}
 
-ScopedCallAllowance::~ScopedCallAllowance() { call_allowance = saved_; }
+ScopedCallAllowance::~ScopedCallAllowance() {
+  call_allowance = saved_;
+  innermost_call = outer_;
+}
+
+std::optional<CRect> ShortBounds::Find(const CSymbol& symbol, BoundsMode mode) {
+  if (!innermost_call) return std::nullopt;
+  const auto found = innermost_call->short_bounds_.find({&symbol, mode});
+  if (found == innermost_call->short_bounds_.end()) return std::nullopt;
+  return found->second;
+}
+
+void ShortBounds::Note(const CSymbol& symbol, BoundsMode mode, const CRect& bounds) {
+  if (innermost_call) innermost_call->short_bounds_.insert_or_assign({&symbol, mode}, bounds);
+}
+
+// A symbol may be changed or freed within any call that is under way on this thread.
+void ShortBounds::Forget(const CSymbol& symbol) {
+  for (ScopedCallAllowance* call = innermost_call; call; call = call->outer_) {
+    for (const BoundsMode mode : {BoundsMode::Geometric, BoundsMode::Visual}) {
+      call->short_bounds_.erase({&symbol, mode});
+    }
+  }
+}
 
 }  // namespace tvn

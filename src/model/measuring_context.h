@@ -1,13 +1,18 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "base/object_lock.h"
 #include "base/scope_guard.h"
+#include "model/measures.h"
 #include "render/engine.h"
 #include "render/window_context.h"
 
 namespace tvn {
+
+class CSymbol;
 
 // A context on the display for measuring outside any drawing call, with the object lock held. It is
 // the process's default context, unless that is missing or in the middle of another measurement.
@@ -35,15 +40,31 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
   ScopedWorkPart part_;
 };
 
-// For the length of one call of the host's, on this thread: every measurement is paid from `meter`
-// as well, such as a drawing's own.
+// For the length of one call of the host's, on this thread: `meter`, such as a drawing's own, is
+// the call's, and every outermost measurement is a part of it.
 class [[nodiscard]] ScopedCallAllowance : Pinned {
  public:
   explicit ScopedCallAllowance(WorkMeter& meter);
   ~ScopedCallAllowance();
 
  private:
+  friend class ShortBounds;
+
   WorkMeter* saved_;
+  ScopedCallAllowance* outer_;
+  // What measurements of the call found that ran short. Measured again later in the call, a symbol
+  // would find no more, so they serve the rest of it; a later call measures afresh.
+  std::map<std::pair<const CSymbol*, BoundsMode>, CRect> short_bounds_;
+};
+
+// The bounds that measurements of the innermost call on this thread found although they ran short.
+// Outside any call there are none.
+class ShortBounds {
+ public:
+  static std::optional<CRect> Find(const CSymbol& symbol, BoundsMode mode);
+  static void Note(const CSymbol& symbol, BoundsMode mode, const CRect& bounds);
+  // After a change to the symbol, or before it goes.
+  static void Forget(const CSymbol& symbol);
 };
 
 }  // namespace tvn

@@ -223,9 +223,10 @@ TEST(ArrowheadBounds, MarkersOfMarkersAreMeasuredAndDrawnInBoundedWork) {
 
 // Each line measures its markers afresh, and what that costs is paid from the call's allowance: a
 // group of many lines that share one marker cannot multiply the marker's measuring allowance, and
-// bounds that the allowance could not pay for are measured again.
+// bounds that the allowance could not pay for are measured again by a later call.
 TEST(ArrowheadBounds, MeasuringMarkersIsPaidFromTheCall) {
-  constexpr uint64_t kAllowance = 1 << 24;
+  // Twice the measuring allowance.
+  constexpr uint64_t kAllowance = 2 * WorkMeter::kMeasuringCapacity;
   CSymbolList strokes;
   for (int i = 0; i < 200; ++i) {
     strokes.push_back(
@@ -243,15 +244,20 @@ TEST(ArrowheadBounds, MeasuringMarkersIsPaidFromTheCall) {
     int lines;
     bool paid_in_full;
   };
-  for (const Case& c : {Case{4, true}, Case{1000, false}}) {
+  for (const Case& c : {Case{4, true}, Case{4000, false}}) {
     SCOPED_TRACE(c.lines);
     const auto group = MakeRef<CGroupSymbol>(CSymbolList(c.lines, line));
     const auto measure = [&] {
       WorkMeter call(kAllowance);
       const ScopedCallAllowance paying(call);
-      EXPECT_TRUE(group->GetBounds().IsValid());
+      const CRect bounds = group->GetBounds();
+      EXPECT_TRUE(bounds.IsValid());
       EXPECT_EQ(call.overspent(), 0u);
       EXPECT_LE(call.spent(), call.capacity() + call.earned());
+      // Measured again within the same call, they would be no more complete.
+      const uint64_t spent = call.spent();
+      EXPECT_EQ(group->GetBounds(), bounds);
+      EXPECT_EQ(call.spent(), spent);
       return call;
     };
     const WorkMeter first = measure();

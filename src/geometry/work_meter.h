@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/address_set.h"
+#include "base/scope_guard.h"
 #include "geometry/point_array.h"
 #include "geometry/shape_record.h"
 
@@ -123,7 +124,9 @@ class WorkMeter {
   // For a stored body of so many points, at its first drawing from this allowance. `body` is
   // only compared.
   void EarnForBody(const void* body, uint64_t points) {
-    if (body && earned_from_.Insert(body)) Earn(kIncomePerShape + points * kIncomePerPoint);
+    if (earns_ && body && earned_from_.Insert(body)) {
+      Earn(kIncomePerShape + points * kIncomePerPoint);
+    }
   }
   // Adds to what remains, up to the capacity.
   void Earn(uint64_t steps) {
@@ -133,12 +136,14 @@ class WorkMeter {
   }
   void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
 
-  // Pays what remains of the steps, and is false when that leaves nothing. This is the rule of
-  // the measuring walks, which take what they need from an allowance that they share.
+  // Pays what remains of the steps, and is false when that leaves nothing: the work is then best
+  // left undone, and the meter has run short. This is the rule of the measuring walks, which take
+  // what they need from an allowance that they share.
   bool Spend(uint64_t steps) {
     steps = std::min(steps, remaining_);
     remaining_ -= steps;
     spent_ += steps;
+    if (remaining_ == 0) ran_short_ = true;
     return remaining_ > 0;
   }
 
@@ -171,6 +176,25 @@ class WorkMeter {
   // How often `Pay` refused: work that asked for it more often than before has been cut short.
   uint64_t refusals() const { return refusals_; }
 
+  // For work that has a lesser allowance of its own, such as a measurement: a meter of at most
+  // `most` steps, and never more than remains here. What it earns and spends is settled here when
+  // the work ends, so that however often such work is done, it is all paid from this meter.
+  // A part earns nothing: its bodies have earned, or will, in the drawing that it serves, and a
+  // part of its own record of them would let a body earn again in every part.
+  WorkMeter Part(uint64_t most) const {
+    WorkMeter part(std::min(most, remaining_));
+    part.earns_ = false;
+    return part;
+  }
+  // Takes what a part earned and charges what it spent; runs short when it did.
+  void Settle(const WorkMeter& part) {
+    // A part never earns more than it spent, since it cannot hold more than it started with.
+    remaining_ += part.earned_;
+    earned_ += part.earned_;
+    Charge(part.spent_ + part.overspent_);
+    if (part.ran_short_) ran_short_ = true;
+  }
+
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
 
@@ -181,7 +205,32 @@ class WorkMeter {
   uint64_t overspent_ = 0;
   uint64_t refusals_ = 0;
   bool ran_short_ = false;
+  bool earns_ = true;
   AddressSet earned_from_;  // The bodies that have earned.
+};
+
+// For the length of a piece of work that draws on `meter`, which may be a device's or a context's:
+// `meter` is a part of what `payer` has left, of at most `most` steps, or without a payer a meter
+// of `most` steps; at the end the payer settles it, and `meter` is put back. The payer may be
+// `meter` itself.
+class [[nodiscard]] ScopedWorkPart : Pinned {
+ public:
+  ScopedWorkPart(WorkMeter& meter, WorkMeter* payer, uint64_t most)
+      : meter_(meter), saved_(meter), payer_(payer == &meter ? &saved_ : payer) {
+    meter = payer_ ? payer_->Part(most) : WorkMeter(most);
+  }
+  ~ScopedWorkPart() {
+    if (payer_) payer_->Settle(meter_);
+    meter_ = saved_;
+  }
+
+  // Whether the work was refused some of what it asked for since the part began.
+  bool ran_short() const { return meter_.ran_short(); }
+
+ private:
+  WorkMeter& meter_;
+  WorkMeter saved_;
+  WorkMeter* payer_;
 };
 
 // Flattening makes its points from a few of the curve's, up to tens of thousands from one segment

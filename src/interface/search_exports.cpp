@@ -128,8 +128,9 @@ TvnSymbol* WINAPI SymbolFromPoint(TvnDrawing* drawing, const POINT* point, DWORD
     const CPage* page = view ? GetCurrentPageObject(drawing) : nullptr;
     if (!page || !point) return nullptr;
     const bool all_layers = layer && *layer == TVN_HIT_ALL_LAYERS;
-    // A hit test is bounded as a measurement is.
-    view->context->work_meter() = WorkMeter::ForMeasuring();
+    // A hit test is bounded as a measurement is, and paid from the call.
+    const ScopedWorkPart work(view->context->work_meter(), CallAllowance(),
+                              WorkMeter::kMeasuringCapacity);
     const auto hit =
         FindSymbolAt(*view->context, *page, all_layers, FromHost(*point), SymbolOf(previous));
     if (!hit) return nullptr;

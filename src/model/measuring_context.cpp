@@ -8,32 +8,57 @@ namespace {
 // Under the object lock.
 ScopedMeasuringContext* innermost = nullptr;
 thread_local WorkMeter* call_allowance = nullptr;
+thread_local ScopedCallAllowance* innermost_call = nullptr;
+
+// The process's default context, unless that is missing or in the middle of another measurement.
+CRenderContext* ChooseContext(std::optional<CWindowRenderContext>& temporary) {
+  CRenderContext* context = GetDefaultRenderContext();
+  if (!context || !context->transforms().empty() || context->IsRecordingPath()) {
+    context = &temporary.emplace(nullptr);
+    context->SetUnitsPerInch(kDrawingUnitsPerInch);
+  }
+  return context;
+}
 
 }  // namespace
 
 ScopedMeasuringContext::ScopedMeasuringContext()
-    : outer_(innermost, this), context_(GetDefaultRenderContext()) {
-  if (!context_ || !context_->transforms().empty() || context_->IsRecordingPath()) {
-    context_ = &temporary_.emplace(nullptr);
-    context_->SetUnitsPerInch(kDrawingUnitsPerInch);
-  }
-  for (const ScopedMeasuringContext* outer = outer_.saved(); outer; outer = outer->outer_.saved()) {
-    if (outer->context_ == context_) return;
-  }
-  WorkMeter& meter = context_->work_meter();
-  meter = WorkMeter::ForMeasuring();
-  const ScopedMeasuringContext* const outer = outer_.saved();
-  payer_ = outer ? &outer->context_->work_meter() : call_allowance;
-  if (payer_) meter.SetRemaining(payer_->remaining());
-}
+    : outer_(innermost, this),
+      context_(ChooseContext(temporary_)),
+      part_(context_->work_meter(),
+            outer_.saved() ? &outer_.saved()->context_->work_meter() : call_allowance,
+            WorkMeter::kMeasuringCapacity) {}
 
-ScopedMeasuringContext::~ScopedMeasuringContext() {
-  if (payer_) payer_->Spend(context_->work_meter().spent());
-}
+ScopedMeasuringContext::~ScopedMeasuringContext() = default;
+
+WorkMeter* CallAllowance() { return call_allowance; }
 
 ScopedCallAllowance::ScopedCallAllowance(WorkMeter& meter)
-    : saved_(std::exchange(call_allowance, &meter)) {}
+    : saved_(std::exchange(call_allowance, &meter)), outer_(std::exchange(innermost_call, this)) {}
 
-ScopedCallAllowance::~ScopedCallAllowance() { call_allowance = saved_; }
+ScopedCallAllowance::~ScopedCallAllowance() {
+  call_allowance = saved_;
+  innermost_call = outer_;
+}
+
+std::optional<CRect> ShortBounds::Find(const CSymbol& symbol, BoundsMode mode) {
+  if (!innermost_call) return std::nullopt;
+  const auto found = innermost_call->short_bounds_.find({&symbol, mode});
+  if (found == innermost_call->short_bounds_.end()) return std::nullopt;
+  return found->second;
+}
+
+void ShortBounds::Note(const CSymbol& symbol, BoundsMode mode, const CRect& bounds) {
+  if (innermost_call) innermost_call->short_bounds_.insert_or_assign({&symbol, mode}, bounds);
+}
+
+// A symbol may be changed or freed within any call that is under way on this thread.
+void ShortBounds::Forget(const CSymbol& symbol) {
+  for (ScopedCallAllowance* call = innermost_call; call; call = call->outer_) {
+    for (const BoundsMode mode : {BoundsMode::Geometric, BoundsMode::Visual}) {
+      call->short_bounds_.erase({&symbol, mode});
+    }
+  }
+}
 
 }  // namespace tvn

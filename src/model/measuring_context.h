@@ -1,21 +1,27 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "base/object_lock.h"
 #include "base/scope_guard.h"
+#include "model/measures.h"
 #include "render/engine.h"
 #include "render/window_context.h"
 
 namespace tvn {
 
+class CSymbol;
+
 // A context on the display for measuring outside any drawing call, with the object lock held. It is
 // the process's default context, unless that is missing or in the middle of another measurement.
 //
-// Each outermost measurement gets a fresh measuring allowance of work, so that bounds do not depend
-// on what was measured before; a measurement within it, on whichever context, draws on that same
-// allowance, so that nesting cannot multiply it. Within a ScopedCallAllowance, what they spend is
-// also paid from the call's allowance, so that a file of many symbols cannot multiply it either.
+// Its work is a part of what the measurement around it has left or, for an outermost measurement,
+// of what the call of the host's has left, of at most the measuring allowance: so bounds do not
+// depend on what was measured before, and neither nesting nor a file of many symbols can multiply
+// the allowance. What it spends is paid from there when it ends. A measurement that could not be
+// paid in full runs short, and what it found is not to be kept.
 class [[nodiscard]] ScopedMeasuringContext : Pinned {
  public:
   ScopedMeasuringContext();
@@ -23,24 +29,45 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
 
   CRenderContext& operator*() const { return *context_; }
   CRenderContext* operator->() const { return context_; }
+  // Whether some of its work was refused, so far.
+  bool ran_short() const { return part_.ran_short(); }
 
  private:
   ScopedObjectLock lock_;
   ScopedValue<ScopedMeasuringContext*> outer_;
   std::optional<CWindowRenderContext> temporary_;
   CRenderContext* context_;
-  WorkMeter* payer_ = nullptr;  // Spends what this context's meter spends.
+  ScopedWorkPart part_;
 };
 
-// For the length of one call of the host's, on this thread: every measurement is paid from `meter`
-// as well, such as a drawing's own.
+// The meter of the call of the host's that is under way on this thread; null outside one.
+WorkMeter* CallAllowance();
+
+// For the length of one call of the host's, on this thread: `meter`, such as a drawing's own, is
+// the call's, and every outermost measurement is a part of it.
 class [[nodiscard]] ScopedCallAllowance : Pinned {
  public:
   explicit ScopedCallAllowance(WorkMeter& meter);
   ~ScopedCallAllowance();
 
  private:
+  friend class ShortBounds;
+
   WorkMeter* saved_;
+  ScopedCallAllowance* outer_;
+  // What measurements of the call found that ran short. Measured again later in the call, a symbol
+  // would find no more, so they serve the rest of it; a later call measures afresh.
+  std::map<std::pair<const CSymbol*, BoundsMode>, CRect> short_bounds_;
+};
+
+// The bounds that measurements of the innermost call on this thread found although they ran short.
+// Outside any call there are none.
+class ShortBounds {
+ public:
+  static std::optional<CRect> Find(const CSymbol& symbol, BoundsMode mode);
+  static void Note(const CSymbol& symbol, BoundsMode mode, const CRect& bounds);
+  // After a change to the symbol, or before it goes.
+  static void Forget(const CSymbol& symbol);
 };
 
 }  // namespace tvn

@@ -27,7 +27,7 @@ CSymbol::CSymbol(const CSymbol& other)
       links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr),
       has_links_(other.has_links_) {}
 
-CSymbol::~CSymbol() = default;
+CSymbol::~CSymbol() { ShortBounds::Forget(*this); }
 
 CRefPtr<CRefObject> CSymbol::Clone() const {
   return GetLinkCount() > 0 ? CRefPtr(const_cast<CSymbol*>(this)) : Copy();
@@ -62,14 +62,30 @@ CRect CSymbol::GetOwnBoundsOn(CRenderContext& context, BoundsMode mode, PaintFla
 CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags) {
   const ScopedObjectLock lock;
   CatchUpWithEdits();
-  if (!cache) cache = GetBoundsOn(*ScopedMeasuringContext(), mode, flags);
-  return *cache;
+  if (cache) return *cache;
+  if (const std::optional<CRect> found = ShortBounds::Find(*this, mode)) return *found;
+  // What a measurement that ran short found is incomplete: it serves the rest of the call, and a
+  // later call measures again.
+  const ScopedMeasuringContext context;
+  const CRect bounds = GetBoundsOn(*context, mode, flags);
+  if (context.ran_short()) {
+    ShortBounds::Note(*this, mode, bounds);
+  } else {
+    cache = bounds;
+  }
+  return bounds;
 }
 
 void CSymbol::InvalidateBounds() {
   geometric_bounds_.reset();
   visual_bounds_.reset();
+  ShortBounds::Forget(*this);
   has_links_ = GetLinkCount() > 0;
+}
+
+void CSymbol::InvalidateVisualBounds() {
+  visual_bounds_.reset();
+  ShortBounds::Forget(*this);
 }
 
 void CSymbol::NoteEdited() {
@@ -82,6 +98,7 @@ uint64_t CSymbol::LatestEditAnywhere() { return edit_count; }
 // ---- Transforms
 
 void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
+  ShortBounds::Forget(*this);
   if (transform.Warps()) return InvalidateBounds();
   if (!geometric_bounds_ && !visual_bounds_) return;
   const MatrixClass matrix_class = transform.matrix.Classify();
@@ -94,6 +111,7 @@ void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
 }
 
 void CSymbol::MoveCaches(CPoint vector) {
+  ShortBounds::Forget(*this);
   for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
     if (*cache && (*cache)->IsValid()) *cache = MovedRect(**cache, vector);
   }

@@ -77,7 +77,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
     return CachedBounds(geometric_bounds_, BoundsMode::Geometric, flags);
   }
   virtual void InvalidateBounds();
-  void InvalidateVisualBounds() { visual_bounds_.reset(); }
+  void InvalidateVisualBounds();
 
   // For whoever changes a symbol's extent while groups may hold it: they will measure again.
   void NoteEdited();

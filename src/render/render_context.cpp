@@ -2,6 +2,8 @@
 #include "render/render_context.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "geometry/rects.h"
 #include "render/devices/clip_device.h"
@@ -14,10 +16,19 @@ namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
+// A memory device context draws on the bitmap selected into it, whatever the screen's size.
+std::optional<CSize> SelectedBitmapSize(HDC dc) {
+  if (!dc || ::GetObjectType(dc) != OBJ_MEMDC) return std::nullopt;
+  BITMAP bitmap{};
+  const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+  if (!selected || ::GetObjectA(selected, sizeof(bitmap), &bitmap) == 0) return CSize{};
+  return CSize{bitmap.bmWidth, std::abs(bitmap.bmHeight)};
+}
+
 // A device without edges counts with its nominal size, and a metafile has no edges either; what a
 // clip leaves of the surface does not count.
 WorkMeter MeterFor(COutputDevice& device) {
-  const CSize size = device.caps().size_pixels;
+  const CSize size = SelectedBitmapSize(device.dc()).value_or(device.caps().size_pixels);
   const auto pixels = static_cast<uint64_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
   return DrawingAllowance(device.caps().IsMetafile() ? 0 : pixels);
 }

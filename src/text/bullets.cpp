@@ -65,6 +65,14 @@ int32_t HangingY(int32_t placement, const CRect& line, int32_t height) {
   }
 }
 
+// Bounds that a measurement could not pay for in full stay stale, and are measured again.
+template <class Measure>
+void MeasureBullet(CTextFormatHolder& holder, Measure measure) {
+  const ScopedMeasuringContext context;
+  holder.bullet_bounds = OrZero(measure(*context));
+  if (!context.ran_short()) holder.flags.Clear(HolderFlag::BulletBoundsStale);
+}
+
 void InvalidateGroupBounds(CSymbol& symbol) {
   const CGroupSymbol* group = AsGroup(&symbol);
   if (!group) return;
@@ -80,8 +88,8 @@ int32_t InlineBulletAdvance(CTextFormatHolder& holder) {
   const ScopedBulletVisit visit;
   const CParagraphFormat& format = holder.paragraph_format;
   if (visit && format.bullet_symbol && holder.flags.Has(HolderFlag::BulletBoundsStale)) {
-    holder.bullet_bounds = OrZero(format.bullet_symbol->GetBounds(kFillMask));
-    holder.flags.Clear(HolderFlag::BulletBoundsStale);
+    MeasureBullet(holder,
+                  [&](CRenderContext&) { return format.bullet_symbol->GetBounds(kFillMask); });
   }
   return Saturate(holder.bullet_bounds.Width() + int64_t{2} * format.bullet_offset);
 }
@@ -90,8 +98,9 @@ int32_t CTextFormatHolder::PlaceInlineBullet(CPoint position) {
   const CParagraphFormat& format = paragraph_format;
   if (!format.bullet_symbol) return 0;
   if (flags.Has(HolderFlag::BulletBoundsStale)) {
-    bullet_bounds = OrZero(format.bullet_symbol->ComputeBounds(*ScopedMeasuringContext()));
-    flags.Clear(HolderFlag::BulletBoundsStale);
+    MeasureBullet(*this, [&](CRenderContext& context) {
+      return format.bullet_symbol->ComputeBounds(context);
+    });
   }
   bullet_origin = position + CPoint{format.bullet_offset, 0};
   format.bullet_symbol->MoveTo(bullet_origin);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "geometry/curves/arcs.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/context_guards.h"
+#include "render/engine.h"
 #include "support/canvas.h"
 #include "support/recording_device.h"
 
@@ -258,6 +261,22 @@ TEST(RenderContext, AllowsEveryDrawingTheSameWorkUpToALargeScreenAndMoreOnAPrint
     }
   }
   EXPECT_GT(capacity(DeviceTechnology::RasterPrinter, {5100, 6600}, {0, 0, 100, 100}), 3 * screen);
+}
+
+// A memory device context holds only its bitmap, which is allowed work by its own size, however
+// large the screen is whose capabilities it reports.
+TEST(RenderContext, AllowsAMemoryDeviceContextWorkByItsBitmap) {
+  const ScopedValue screen(GetEngineScreen().caps.size_pixels, CSize{3840, 2160});
+  const auto capacity = [](HDC dc) {
+    return CRenderContext::CreateForDC(dc)->work_meter().capacity();
+  };
+  const UniqueDc empty(::CreateCompatibleDC(nullptr));  // With GDI's bitmap of one pixel.
+  EXPECT_EQ(capacity(empty.get()), WorkMeter::kDrawingCapacity);
+  for (const CSize size : {CSize{160, 120}, CSize{4000, 3000}}) {
+    const Canvas canvas(size.cx, size.cy);
+    const uint64_t rows = std::max<uint64_t>(std::sqrt(size.cx * size.cy), WorkMeter::kLeastRows);
+    EXPECT_EQ(capacity(canvas.dc()), rows * WorkMeter::kCapacityPerRow) << size.cx;
+  }
 }
 
 }  // namespace

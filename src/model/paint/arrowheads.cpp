@@ -214,10 +214,10 @@ struct MarkerPainter {
     const PaintFlags flags = imposed | PaintFlag::LineEnds;
 
     if (context.HasFlag(DrawFlag::CollectBounds)) {
-      const bool exact = budget.SpendOnCopy();
+      const bool exact = budget.PayForCopy();
       context.UniteAccumulatedBounds(exact ? MeasureInPlace(shape, flags) : EstimateBounds(box));
     }
-    if (output && budget.SpendOnCopy()) shape->Draw(context, flags);
+    if (output && budget.PayForCopy()) shape->Draw(context, flags);
   }
 
   // In the shape's own space. The context that measures it may be this very one.

@@ -26,9 +26,7 @@ ScopedMotifBudget::ScopedMotifBudget(CRenderContext& context, const Motif& motif
     no_draw_status_.emplace(DrawStatusHook);
   }
   if (context.HasFlag(DrawFlag::Output) || (outer && &outer->meter_ == &meter_)) return;
-  // A context that measures lasts as long as the process, and bounds must not depend on its past.
-  meter_before_measuring_.emplace(meter_);
-  meter_.SetRemaining(kMeasuringAllowance);
+  measuring_.emplace(meter_, &meter_, kMeasuringAllowance);
 }
 
 bool ScopedMotifBudget::IsTooDeep() const { return depth_ > kMostLevels; }

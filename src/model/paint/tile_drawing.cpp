@@ -118,7 +118,7 @@ bool CTileFill::PaintTiles(CRenderContext& context, const CShapeList& shapes,
 
   bool drawn = true;
   const auto draw = [&](const CAffineMatrix& cell) {
-    if (!budget.SpendOnCopy()) return false;
+    if (!budget.PayForCopy()) return false;
     const ScopedTransform transform(context, cell);
     return drawn = tile_->Draw(context, {});
   };

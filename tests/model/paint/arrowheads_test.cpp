@@ -2,6 +2,7 @@
 
 #include "attributes/wide_pen.h"
 #include "geometry/shape_ends.h"
+#include "model/measuring_context.h"
 #include "model/paint/line_end_attr.h"
 #include "motifs.h"
 #include "render/attributes/color_pen.h"
@@ -218,6 +219,55 @@ TEST(ArrowheadBounds, MarkersOfMarkersAreMeasuredAndDrawnInBoundedWork) {
   const auto context = CRenderContext::CreateForDC(canvas.dc());
   EXPECT_TRUE(line->Draw(*context, {}));
   EXPECT_LT(context->work_meter().spent(), 20'000'000u);
+}
+
+// Each line measures its markers afresh, and what that costs is paid from the call's allowance: a
+// group of many lines that share one marker cannot multiply the marker's measuring allowance, and
+// bounds that the allowance could not pay for are measured again by a later call.
+TEST(ArrowheadBounds, MeasuringMarkersIsPaidFromTheCall) {
+  // Twice the measuring allowance.
+  constexpr uint64_t kAllowance = 2 * WorkMeter::kMeasuringCapacity;
+  CSymbolList strokes;
+  for (int i = 0; i < 200; ++i) {
+    strokes.push_back(
+        MakeRef<CShapeSymbol>(MakeRef<CLineGeometry>(CPoint{0, 50 * i}, CPoint{900, 50 * i})));
+  }
+  const auto marker = MakeRef<CGroupSymbol>(strokes);
+  // What a marker's copy costs, besides its strokes.
+  const uint64_t copy_steps = marker->GetPrimitiveCount() * WorkMeter::kStepsPerShape;
+  CLineEndAttr ends(Arrow, Arrow);
+  ends.SetStartShape(marker.GetPtr());
+  ends.SetEndShape(marker.GetPtr());
+  const auto line = Line({0, 0}, {30000, 0}, EngineBlackPen(), ends);
+
+  struct Case {
+    int lines;
+    bool paid_in_full;
+  };
+  for (const Case& c : {Case{4, true}, Case{4000, false}}) {
+    SCOPED_TRACE(c.lines);
+    const auto group = MakeRef<CGroupSymbol>(CSymbolList(c.lines, line));
+    const auto measure = [&] {
+      WorkMeter call(kAllowance);
+      const ScopedCallAllowance paying(call);
+      const CRect bounds = group->GetBounds();
+      EXPECT_TRUE(bounds.IsValid());
+      EXPECT_EQ(call.overspent(), 0u);
+      EXPECT_LE(call.spent(), call.capacity() + call.earned());
+      // Measured again within the same call, they would be no more complete.
+      const uint64_t spent = call.spent();
+      EXPECT_EQ(group->GetBounds(), bounds);
+      EXPECT_EQ(call.spent(), spent);
+      return call;
+    };
+    const WorkMeter first = measure();
+    EXPECT_EQ(first.ran_short(), !c.paid_in_full);
+    if (c.paid_in_full) {
+      EXPECT_GE(first.spent(), 2 * c.lines * copy_steps);
+    }
+    // Kept only when it was paid for.
+    EXPECT_EQ(measure().spent() == 0, c.paid_in_full);
+  }
 }
 
 }  // namespace

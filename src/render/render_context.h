@@ -316,14 +316,9 @@ class CRenderContext : Pinned {
   };
 
   bool IsOutputOn() const { return HasFlag(DrawFlag::Output) && device_; }
-  // Pays for work of the context's own before it is done. While output is on, work that what
-  // remains cannot pay for is left undone; a walk that only measures needs all of it, and so does
-  // it and is charged.
-  bool PayForWork(uint64_t steps) {
-    if (IsOutputOn()) return work_meter_.Pay(steps);
-    work_meter_.Charge(steps);
-    return true;
-  }
+  // Pays for work of the context's own before it is done: work that what remains cannot pay for
+  // is left undone. A walk that only measures is then short, and what it found is not kept.
+  bool PayForWork(uint64_t steps) { return work_meter_.Pay(steps); }
 
   // context_matrices.cpp
   void UpdateMatrix() const;

@@ -237,7 +237,7 @@ CRect LogicalRect(TvnDrawing* drawing, TvnSymbol* symbol) {
 }
 
 // Block after block leaves blank what the allowance cannot pay for, whole and in a patch, and a
-// sound warped label after them is measured as in a drawing of its own, and drawn.
+// sound warped label after them is measured as in a drawing of its own, and drawn in a later call.
 TEST(Allowance, BoundsTheLeadersOfManyDamagedBlocksInAWindowAndInAPatch) {
   constexpr int kBlocks = 200;
   Symbols symbols;
@@ -264,9 +264,19 @@ TEST(Allowance, BoundsTheLeadersOfManyDamagedBlocksInAWindowAndInAPatch) {
     ExpectWithinTheBound(WorkOf([&] { DrawView(drawing.get(), canvas, kHalfSize, patch); }),
                          DrawingAllowance(800 * 600).capacity(), file.size());
     EXPECT_EQ(LogicalRect(drawing.get(), label), bounds);
-    if (patch && patch->left == kSmallPatch.left) continue;
-    EXPECT_EQ(DifferencesWithin(canvas, expected, around_label), 0);
   }
+  // The blocks before it spend the allowance of every draw that they are in, whole or in a patch
+  // around the label; on its own, in a later call, the label is drawn as in a drawing of its own.
+  const auto draw_label = [](TvnDrawing* in, TvnSymbol* symbol, const Canvas& canvas) {
+    const RECT all{0, 0, canvas.width(), canvas.height()};
+    EXPECT_TRUE(
+        DrawSymbol(in, symbol, canvas.dc(), &all, TVN_DRAW_ATTRIBUTES, TVN_MAP_FIT_CENTER, false));
+  };
+  const Canvas later(400, 100), later_alone(400, 100);
+  draw_label(drawing.get(), label, later);
+  draw_label(alone.get(), LastSymbol(alone.get()), later_alone);
+  EXPECT_GT(later_alone.InkCount(), 200);
+  EXPECT_EQ(DifferencesWithin(later, later_alone, {0, 0, 400, 100}), 0);
 }
 
 }  // namespace

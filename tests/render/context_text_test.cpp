@@ -226,12 +226,18 @@ TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
     EXPECT_EQ(sheet.device->runs, runs);
     EXPECT_EQ(meter.ran_short(), text.size() > 2);
   }
-  // Measuring goes on, for bounds that do not depend on the allowance.
-  Sheet measured;
-  measured.context.work_meter().SetRemaining(0);
-  const ScopedMeasuring measuring(measured.context);
-  measured.context.DrawString({0, 0}, "Ab\r\n" + endless + "\r\nAb");
-  EXPECT_GT(measured.context.GetAccumulatedBounds().Width(), 1000000);
+  // Measuring pays as drawing does: with its allowance it measures the whole string, and with
+  // nothing left it is short, so that what it found is not kept.
+  for (const bool paid : {true, false}) {
+    SCOPED_TRACE(paid);
+    Sheet measured;
+    measured.context.work_meter() = paid ? WorkMeter::ForMeasuring() : WorkMeter(0);
+    const ScopedMeasuring measuring(measured.context);
+    measured.context.DrawString({0, 0}, "Ab\r\n" + endless + "\r\nAb");
+    EXPECT_EQ(measured.context.GetAccumulatedBounds().Width() > 1000000, paid);
+    EXPECT_EQ(measured.context.work_meter().ran_short(), !paid);
+    EXPECT_EQ(measured.context.work_meter().overspent(), 0u);
+  }
 }
 
 // Writes in a font of its own, as a tile may.

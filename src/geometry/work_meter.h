@@ -171,6 +171,8 @@ class WorkMeter {
   // Whether some work was refused or done beyond what remained: what was made meanwhile may be
   // incomplete, and is not to be kept.
   bool ran_short() const { return ran_short_; }
+  // For work that took up what short work had made: it is as incomplete.
+  void RunShort() { ran_short_ = true; }
   // The work that was done beyond what remained.
   uint64_t overspent() const { return overspent_; }
   // How often `Pay` refused: work that asked for it more often than before has been cut short.

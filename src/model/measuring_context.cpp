@@ -45,6 +45,8 @@ std::optional<CRect> ShortBounds::Find(const CSymbol& symbol, BoundsMode mode) {
   if (!innermost_call) return std::nullopt;
   const auto found = innermost_call->short_bounds_.find({&symbol, mode});
   if (found == innermost_call->short_bounds_.end()) return std::nullopt;
+  // The measurement that takes them up is no more complete than they are.
+  if (innermost) innermost->context_->work_meter().RunShort();
   return found->second;
 }
 

@@ -33,6 +33,8 @@ class [[nodiscard]] ScopedMeasuringContext : Pinned {
   bool ran_short() const { return part_.ran_short(); }
 
  private:
+  friend class ShortBounds;
+
   ScopedObjectLock lock_;
   ScopedValue<ScopedMeasuringContext*> outer_;
   std::optional<CWindowRenderContext> temporary_;
@@ -61,7 +63,8 @@ class [[nodiscard]] ScopedCallAllowance : Pinned {
 };
 
 // The bounds that measurements of the innermost call on this thread found although they ran short.
-// Outside any call there are none.
+// Outside any call there are none. A measurement that finds some runs short itself, so that what
+// encloses them is not kept either.
 class ShortBounds {
  public:
   static std::optional<CRect> Find(const CSymbol& symbol, BoundsMode mode);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/bodies/line_geometry.h"
+#include "model/measuring_context.h"
+#include "model/paint/line_end_attr.h"
 #include "support/archives.h"
+#include "text/bullets.h"
 #include "text/formats/char_format.h"
 #include "text/formats/text_effects.h"
 #include "typesetting.h"
@@ -102,6 +106,43 @@ TEST(FormatHolder, ACopyKeepsARealBulletAndClearsAFalseClaimInBoth) {
     EXPECT_EQ(copy.paragraph_format.bullet_placement, 0);
     EXPECT_FALSE(copy.paragraph_format.bullet_symbol);
   }
+}
+
+// A bullet whose marker ran short earlier in the call is measured again by a later call.
+TEST(FormatHolder, AnInlineBulletThatTookUpShortBoundsIsMeasuredAgainLater) {
+  CSymbolList strokes;
+  for (int i = 0; i < 20; ++i) {
+    strokes.push_back(
+        MakeRef<CShapeSymbol>(MakeRef<CLineGeometry>(CPoint{0, 50 * i}, CPoint{900, 50 * i})));
+  }
+  const auto bullet = [&] {
+    const auto marker = MakeRef<CGroupSymbol>(strokes);
+    CLineEndAttr ends(MarkerKind::Arrow, MarkerKind::Arrow);
+    ends.SetStartShape(marker.GetPtr());
+    ends.SetEndShape(marker.GetPtr());
+    auto line = MakeRef<CShapeSymbol>(MakeRef<CLineGeometry>(CPoint{0, 0}, CPoint{3000, 0}));
+    line->SetLineEnds(&ends, AttributeWord::Of(PaintFlag::LineEnds, {}));
+    CParagraphFormat format;
+    format.bullet_symbol = BulletSymbol(GroupOf(line));
+    return format;
+  };
+  const CFontSpec font = TestFont();
+  const auto holder = [&](const CParagraphFormat& format) {
+    CTextFormatHolder made({&font, &format}, nullptr);
+    made.flags = HolderFlag::InlineBullet | HolderFlag::BulletBoundsStale;
+    return made;
+  };
+  const CParagraphFormat format = bullet();
+  CTextFormatHolder measured = holder(format);
+  {
+    WorkMeter call(0);
+    const ScopedCallAllowance paying(call);
+    for (int time = 0; time < 2; ++time) EXPECT_EQ(InlineBulletAdvance(measured), 3000);
+  }
+  const CParagraphFormat fresh_format = bullet();
+  CTextFormatHolder fresh = holder(fresh_format);
+  EXPECT_GT(InlineBulletAdvance(fresh), 3000);
+  EXPECT_EQ(InlineBulletAdvance(measured), InlineBulletAdvance(fresh));
 }
 
 TEST(TextAttrRecord, StoredForms) {

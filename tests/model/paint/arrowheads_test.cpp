@@ -270,5 +270,40 @@ TEST(ArrowheadBounds, MeasuringMarkersIsPaidFromTheCall) {
   }
 }
 
+// A measurement that takes up bounds that ran short earlier in the call is as short: neither line
+// that shares the marker keeps what a call without allowance found.
+TEST(ArrowheadBounds, BoundsThatTookUpShortOnesAreMeasuredAgainLater) {
+  CSymbolList strokes;
+  for (int i = 0; i < 20; ++i) {
+    strokes.push_back(
+        MakeRef<CShapeSymbol>(MakeRef<CLineGeometry>(CPoint{0, 50 * i}, CPoint{900, 50 * i})));
+  }
+  // Lines made with one attribute share its marker.
+  const auto ends = [&] {
+    const auto marker = MakeRef<CGroupSymbol>(strokes);
+    CLineEndAttr made(Arrow, Arrow);
+    made.SetStartShape(marker.GetPtr());
+    made.SetEndShape(marker.GetPtr());
+    return made;
+  };
+  const auto line = [](const CLineEndAttr& with) {
+    return Line({0, 0}, {3000, 0}, EngineBlackPen(), with);
+  };
+  const CLineEndAttr shared = ends();
+  const CRefPtr<CSymbol> first = line(shared);
+  const CRefPtr<CSymbol> second = line(shared);
+  {
+    WorkMeter call(0);
+    const ScopedCallAllowance paying(call);
+    const CRect short_bounds = first->GetBounds();
+    EXPECT_EQ(second->GetBounds(), short_bounds);
+    EXPECT_TRUE(call.ran_short());
+  }
+  const CRect whole = line(ends())->GetBounds();
+  EXPECT_GT(whole.Width(), 3000);
+  EXPECT_EQ(first->GetBounds(), whole);
+  EXPECT_EQ(second->GetBounds(), whole);
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -99,6 +99,21 @@ void CPathTextLayout::FindNearestSegment(CPoint point) {
     if (detour(i) < detour(anchor_segment_)) anchor_segment_ = i;
   }
   start_distance_ = PointDistance(points[anchor_segment_], point);
+  SettleAtThePathsEnds(point);
+}
+
+// The reference's distance from the anchor segment's start stands for a point of the path near it
+// while the reference lies beside the segment. Before the path's start the nearest point is the
+// start, and beyond what the last segment reaches it is the nearest point of that segment.
+void CPathTextLayout::SettleAtThePathsEnds(CPoint point) {
+  const CPoint from = path_.points[anchor_segment_];
+  const CPoint to = path_.points[anchor_segment_ + 1];
+  const double length = PointDistance(from, to);
+  if (length == 0) return;
+  const double along = Dot(VectorBetween(from, to), VectorBetween(from, point)) / length;
+  const bool before_start = anchor_segment_ == 0 && along < 0;
+  const bool beyond_last = anchor_segment_ + 2 == path_.points.size() && start_distance_ > length;
+  if (before_start || beyond_last) start_distance_ = std::clamp(along, 0.0, length);
 }
 
 void CPathTextLayout::SetAdvances(std::span<const int32_t> advances, bool fit_whole) {

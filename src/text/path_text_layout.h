@@ -61,6 +61,7 @@ class CPathTextLayout {
   };
 
   size_t LastSegment() const { return segment_lengths_.size() - 1; }
+  void SettleAtThePathsEnds(CPoint reference);
   bool HasStartDistance() const;
   void LayoutForward(std::span<CAffineMatrix> placements, std::span<const int32_t> advances) const;
   void LayoutBackward(std::span<CAffineMatrix> placements, std::span<const int32_t> advances) const;

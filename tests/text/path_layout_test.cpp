@@ -39,16 +39,18 @@ TEST(PathTextLayout, PlacementsOnAStraightLine) {
 }
 
 // Text held at a point of the path starts there, or ends there when it runs backward, also when the
-// point is a corner of the path; held beyond the path's end, it ends at the end.
+// point is a corner of the path. Held at a point off the path, it is held at the path's point
+// nearest to it: before the start at the start, beyond the end at the end, and beside the last
+// segment where it passes closest.
 TEST(PathTextLayout, TextHeldAtAPointOfThePathIsPlacedFromThere) {
   const struct {
     CPoint reference;
     uint32_t placement;
     CPoint origin;
-  } cases[] = {{{1000, 250}, 0, {1000, 250}},
-               {{0, 0}, 0, {0, 0}},
-               {{1000, 0}, 1, {900, 0}},
-               {{1000, 1100}, 1, {1000, 900}}};
+  } cases[] = {{{1000, 250}, 0, {1000, 250}},   {{0, 0}, 0, {0, 0}},
+               {{1000, 0}, 1, {900, 0}},        {{1000, 1100}, 1, {1000, 900}},
+               {{1000, 1100}, 0, {1000, 1000}}, {{-300, 0}, 0, {0, 0}},
+               {{-300, 0}, 1, {-100, 0}},       {{1500, 900}, 1, {1000, 800}}};
   for (const auto& [reference, placement, origin] : cases) {
     CPathTextLayout anchored = PreparedPath(PointArray{{0, 0}, {1000, 0}, {1000, 1000}}, placement);
     anchored.FindNearestSegment(reference);

@@ -234,22 +234,19 @@ CRect CWideLineStroker::MeasureReach(PointSpan points, bool closed) {
   return InflatedRect(reach, 1, 1);
 }
 
-// A dash ends square to the line and turns its corners as the line does, wherever a cut falls.
+// A dash is capped along its own first and last pieces, and turns its corners as the line does,
+// wherever a cut falls: a cut point close to a corner would give the corner a long miter.
 void CWideLineStroker::StrokeDash(const CDashCutter::Dash& dash, CapKind start_cap,
                                   CapKind end_cap) {
   const PointSpan points = dash.points;
   if (points.size() < 2) return StrokeOpen(points, start_cap, end_cap);
   const size_t last = points.size() - 1;
-  const CPoint first_end = last > 1 ? points[1] : dash.after;
-  const CPoint last_start = last > 1 ? points[last - 1] : dash.before;
-  AddCapAlong(points.front(), VectorInNibFrame(dash.before, first_end), start_cap,
-              /*at_start=*/true);
+  AddCap(points.front(), points[1], start_cap, /*at_start=*/true);
   for (size_t i = 1; i < last && !stopped_; ++i) {
     AddJoin(i == 1 ? dash.before : points[i - 1], points[i],
             i + 1 == last ? dash.after : points[i + 1]);
   }
-  AddCapAlong(points.back(), VectorInNibFrame(dash.after, last_start), end_cap,
-              /*at_start=*/false);
+  AddCap(points.back(), points[last - 1], end_cap, /*at_start=*/false);
   EndOutline(/*closing=*/false);
 }
 

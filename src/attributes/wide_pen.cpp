@@ -23,7 +23,7 @@ class ContextStroker final : public CWideLineStroker {
   ContextStroker(CRenderContext& context, const StrokeStyle& style)
       : CWideLineStroker(style, context.HasFlag(DrawFlag::Output)), context_(context) {
     SetVisibleBox(GetVisibleBox(context));
-    SetMeasuresReach(context.HasFlag(DrawFlag::CollectBounds));
+    SetMeasuresReach(context.HasFlag(DrawFlag::CollectReach));
   }
 
   bool StrokeRecord(const CShapeRecord& shape) {
@@ -41,9 +41,9 @@ class ContextStroker final : public CWideLineStroker {
     }
     const bool stroked = Stroke(points, scratch_.closed, curve);
     if (context_.HasFlag(DrawFlag::CollectBounds)) {
-      // A device may draw the dashes where the page has gaps, and they must not be passed over.
       context_.UniteAccumulatedBounds(bounds());
-      context_.UniteAccumulatedBounds(reach());
+      // A device may draw the dashes where the page has gaps, and a clip must not pass them over.
+      if (context_.HasFlag(DrawFlag::CollectReach)) context_.UniteAccumulatedBounds(reach());
     }
     return stroked;
   }

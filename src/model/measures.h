@@ -10,6 +10,9 @@ namespace tvn {
 enum class BoundsMode {
   Geometric,
   Visual,  // With pen, line ends and shadow.
+  // Visual, and what a device could paint of a pattern that it lays out by its own rounding: what
+  // decides whether a symbol may paint within a clip, and nothing else.
+  Painted,
 };
 
 // Some classes report further bits, which are only combined and passed on.

@@ -57,7 +57,7 @@ void ShortBounds::Note(const CSymbol& symbol, BoundsMode mode, const CRect& boun
 // A symbol may be changed or freed within any call that is under way on this thread.
 void ShortBounds::Forget(const CSymbol& symbol) {
   for (ScopedCallAllowance* call = innermost_call; call; call = call->outer_) {
-    for (const BoundsMode mode : {BoundsMode::Geometric, BoundsMode::Visual}) {
+    for (const BoundsMode mode : {BoundsMode::Geometric, BoundsMode::Visual, BoundsMode::Painted}) {
       call->short_bounds_.erase({&symbol, mode});
     }
   }

@@ -6,6 +6,7 @@
 #include "model/attribute_installation.h"
 #include "model/measuring_context.h"
 #include "model/symbol_list.h"
+#include "render/context_guards.h"
 
 namespace tvn {
 namespace {
@@ -24,6 +25,7 @@ CSymbol::CSymbol(const CSymbol& other)
       origin_(other.origin_),
       geometric_bounds_(other.geometric_bounds_),
       visual_bounds_(other.visual_bounds_),
+      painted_bounds_(other.painted_bounds_),
       links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr),
       has_links_(other.has_links_) {}
 
@@ -67,6 +69,9 @@ CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flag
   // What a measurement that ran short found is incomplete: it serves the rest of the call, and a
   // later call measures again.
   const ScopedMeasuringContext context;
+  const ScopedDrawFlags reach(*context,
+                              mode == BoundsMode::Painted ? DrawFlag::CollectReach : DrawFlags{},
+                              DrawFlag::CollectReach);
   const CRect bounds = GetBoundsOn(*context, mode, flags);
   if (context.ran_short()) {
     ShortBounds::Note(*this, mode, bounds);
@@ -79,12 +84,14 @@ CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flag
 void CSymbol::InvalidateBounds() {
   geometric_bounds_.reset();
   visual_bounds_.reset();
+  painted_bounds_.reset();
   ShortBounds::Forget(*this);
   has_links_ = GetLinkCount() > 0;
 }
 
 void CSymbol::InvalidateVisualBounds() {
   visual_bounds_.reset();
+  painted_bounds_.reset();
   ShortBounds::Forget(*this);
 }
 
@@ -100,19 +107,19 @@ uint64_t CSymbol::LatestEditAnywhere() { return edit_count; }
 void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
   ShortBounds::Forget(*this);
   if (transform.Warps()) return InvalidateBounds();
-  if (!geometric_bounds_ && !visual_bounds_) return;
+  if (!geometric_bounds_ && !visual_bounds_ && !painted_bounds_) return;
   const MatrixClass matrix_class = transform.matrix.Classify();
   if (matrix_class == MatrixClass::General) return InvalidateBounds();
   if (matrix_class == MatrixClass::Identity) return;
   const CAffineMatrix matrix = inverse ? transform.matrix.Inverse() : transform.matrix;
-  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted_bounds_}) {
     if (*cache && (*cache)->IsValid()) matrix.TransformRect(**cache);
   }
 }
 
 void CSymbol::MoveCaches(CPoint vector) {
   ShortBounds::Forget(*this);
-  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_}) {
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted_bounds_}) {
     if (*cache && (*cache)->IsValid()) *cache = MovedRect(**cache, vector);
   }
 }
@@ -138,8 +145,10 @@ void CSymbol::BakeTransform() {
 void CSymbol::BakeTransformKeepBounds() {
   const ScopedObjectLock lock;
   const BoundsCache visual = visual_bounds_;
+  const BoundsCache painted = painted_bounds_;
   const bool had_geometric = geometric_bounds_.has_value();
   BakeTransform();
+  painted_bounds_ = painted;
   if (!visual) return;
   visual_bounds_ = visual;
   if (had_geometric) geometric_bounds_ = visual;

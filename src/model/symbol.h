@@ -76,6 +76,11 @@ class CSymbol : public CRefObject, public CStyleOwner {
   CRect GetGeometricBounds(PaintFlags flags = {}) {
     return CachedBounds(geometric_bounds_, BoundsMode::Geometric, flags);
   }
+  // What decides whether the symbol may paint within a clip: its bounds, and wherever a device may
+  // lay out a pattern of its pen otherwise than the page does.
+  CRect GetPaintedBounds(PaintFlags flags = {}) {
+    return CachedBounds(painted_bounds_, BoundsMode::Painted, flags);
+  }
   virtual void InvalidateBounds();
   void InvalidateVisualBounds();
 
@@ -186,6 +191,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
   CPoint origin_;
   BoundsCache geometric_bounds_;
   BoundsCache visual_bounds_;
+  BoundsCache painted_bounds_;  // Never stored.
   std::unique_ptr<CSymbolList> links_;
   // As the file said, until a link is added or the bounds are invalidated; then as the list is.
   bool has_links_ = false;

@@ -11,13 +11,18 @@
 namespace tvn {
 namespace {
 
-bool MeetsClip(CSymbol& symbol, const CRenderContext& context, PaintFlags flags) {
-  if (context.IsRecordingPath()) return true;
-  const CRect box = symbol.GetBounds(flags);
+bool BoxMeetsClip(const CRect& box, const CRenderContext& context) {
   std::array<CPoint, 4> corners{
       {box.TopLeft(), {box.right, box.top}, box.BottomRight(), {box.left, box.bottom}}};
   context.ObjectToPagePoints(corners);
   return RectsOverlap(BoundsOfPoints(corners), context.GetPageClipRect());
+}
+
+// Only a symbol whose bounds miss the clip is measured for what else it could paint.
+bool MeetsClip(CSymbol& symbol, const CRenderContext& context, PaintFlags flags) {
+  if (context.IsRecordingPath()) return true;
+  return BoxMeetsClip(symbol.GetBounds(flags), context) ||
+         BoxMeetsClip(symbol.GetPaintedBounds(flags), context);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ enum class DrawFlag : uint32_t {
   Reversed = 0x8,       // Painting order: line ends, shadow, outline, fill.
   LineEnds = 0x10,      // Open shapes get the current line ends.
   DeviceSpace = 0x20,   // Shapes arrive in device pixels and are not transformed.
+  // With CollectBounds: a dashed wide line leaves what it could paint at any phase of its pattern.
+  CollectReach = 0x40,
 };
 TVN_FLAG_ENUM(DrawFlag)
 using DrawFlags = Flags<DrawFlag>;

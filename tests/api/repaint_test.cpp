@@ -93,5 +93,20 @@ TEST(Repaint, AStraightDashedWidePenEndsInTheDashThatTheDeviceLaysOut) {
   EXPECT_EQ(whole.InkBounds(), (CRect{begin, middle - nib / 2, end - 1, middle + nib / 2 - 1}));
 }
 
+// Only what decides whether a patch may leave the line out reaches beyond the page's dashes: its
+// measured rectangle holds the four dashes that the page lays out, not the device's fifth.
+TEST(Repaint, ADashedWidePenIsMeasuredByThePagesDashes) {
+  const DashedLine& line = kDashedLines[0];
+  const OpenDrawing drawing(
+      OnePage({Shape(OpenPath(line.points)).Stroked(line.pen).Named("line")}));
+  RECT rect;
+  ASSERT_TRUE(GetSymbolRectLogical(drawing, drawing.Find("line"), &rect));
+  const CRect expected{Mm(10), Mm(55), Mm(150), Mm(65)};
+  EXPECT_NEAR(rect.left, expected.left, 1);
+  EXPECT_NEAR(rect.top, expected.top, 1);
+  EXPECT_NEAR(rect.right, expected.right, 1);
+  EXPECT_NEAR(rect.bottom, expected.bottom, 1);
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -127,6 +127,13 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
     const std::vector<PointArray> ribbons = FlattenChain(line, closed);
     if (!dashed && !ribbons.empty()) {
       StrokeRibbons(ribbons, closed);
+      if (measures_reach_) {
+        PointArray junctions;
+        for (size_t i = closed ? 0 : 1; i < ribbons.size(); ++i) {
+          junctions.push_back(ribbons[i].front());
+        }
+        reach_ = CornerReach(junctions);
+      }
       return !stopped_;
     }
     line.resize(1);
@@ -143,6 +150,11 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
     StrokeClosed(line);
   } else {
     StrokeOpen(line, cap_, cap_);
+  }
+  if (measures_reach_ && line.size() > 2) {
+    const PointSpan corners =
+        PointSpan(line).subspan(closed ? 0 : 1, line.size() - (closed ? 1 : 2));
+    UnionRects(reach_, reach_, CornerReach(corners));
   }
   return !stopped_;
 }
@@ -232,6 +244,19 @@ CRect CWideLineStroker::MeasureReach(PointSpan points, bool closed) {
     UnionRects(reach, reach, InflatedRect(line, HalfLength(), HalfLength()));
   }
   return InflatedRect(reach, 1, 1);
+}
+
+// No miter reaches further from its vertex than the longest that a nib of twice the half nib could
+// make, which a device's rounding of a nib of a few pixels never exceeds.
+CRect CWideLineStroker::CornerReach(PointSpan corners) const {
+  if (join_ != JoinKind::Miter) return kEmptyRect;
+  const int32_t margin = Saturate(2 * kLongestMiter * int64_t{HalfLength()} + 2);
+  CRect reach = kEmptyRect;
+  for (const CPoint corner : corners) {
+    const CRect vertex = Unscaled({corner.x, corner.y, corner.x, corner.y}, scale_);
+    UnionRects(reach, reach, InflatedRect(vertex, margin, margin));
+  }
+  return reach;
 }
 
 // A dash is capped along its own first and last pieces, and turns its corners as the line does,

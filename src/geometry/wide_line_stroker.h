@@ -44,11 +44,12 @@ class CWideLineStroker : public COutlineBuffer {
   // short by a unit.
   const CRect& bounds() const { return bounds_; }
 
-  // With `measures`, each dashed stroke also measures its reach.
+  // With `measures`, each stroke also measures its reach.
   void SetMeasuresReach(bool measures) { measures_reach_ = measures; }
-  // Holds the dashes of the last stroke at every phase of their pattern: a device rounds the nib
-  // to its own units, and so lays the dashes out a little longer or shorter than the page does.
-  // kEmptyRect for a solid stroke, or when not measured.
+  // Holds what a device could paint of the last stroke beyond its bounds: a device rounds the nib
+  // and the points to its own units, and so lays the dashes out a little longer or shorter than
+  // the page does, and turns a corner by a slightly different angle, where a miter may be longer
+  // or a bevel a miter. kEmptyRect when not measured or when nothing could lie beyond the bounds.
   const CRect& reach() const { return reach_; }
 
  private:
@@ -62,6 +63,7 @@ class CWideLineStroker : public COutlineBuffer {
   void StrokeDashed(std::span<const CPoint> points, bool closed);
   void StrokeDash(const CDashCutter::Dash& dash, CapKind start_cap, CapKind end_cap);
   CRect MeasureReach(std::span<const CPoint> points, bool closed);
+  CRect CornerReach(std::span<const CPoint> corners) const;
   void StrokeRibbons(std::span<const std::vector<CPoint>> ribbons, bool closed);
   std::vector<int64_t> DashRuns() const;
   void AddRibbon(std::span<const CPoint> points);

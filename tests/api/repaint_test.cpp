@@ -93,6 +93,25 @@ TEST(Repaint, AStraightDashedWidePenEndsInTheDashThatTheDeviceLaysOut) {
   EXPECT_EQ(whole.InkBounds(), (CRect{begin, middle - nib / 2, end - 1, middle + nib / 2 - 1}));
 }
 
+// A miter beside a short first segment, with square caps.
+TEST(Repaint, AMitredWideLineIsTheSameInEveryGridOfPatches) {
+  const DashedLine line{"mitred",
+                        {{Mm(86), Mm(63)}, {Mm(87), Mm(66)}, {Mm(59), Mm(34)}, {Mm(56), Mm(72)}},
+                        {.fill = SolidFill{kBlack},
+                         .nib = {Mm(10.3), Mm(10.3)},
+                         .join = WidePen::kMiter,
+                         .cap = WidePen::kSquare}};
+  const OpenDrawing drawing(DrawingOf(line));
+  Canvas whole(kCanvasWidth, kCanvasHeight);
+  ASSERT_TRUE(DrawView(drawing, whole));
+  EXPECT_GT(whole.InkCount(), 0);
+  for (const int grid : {4, 7, 11, 16}) {
+    Canvas patched(kCanvasWidth, kCanvasHeight);
+    EXPECT_TRUE(DrawViewInPatches(drawing, patched, {}, grid, grid));
+    EXPECT_EQ(patched.Differences(whole), 0) << grid << " by " << grid;
+  }
+}
+
 // Only what decides whether a patch may leave the line out reaches beyond the page's dashes: its
 // measured rectangle holds the four dashes that the page lays out, not the device's fifth.
 TEST(Repaint, ADashedWidePenIsMeasuredByThePagesDashes) {

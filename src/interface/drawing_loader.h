@@ -14,7 +14,7 @@ namespace tvn {
 // What a load may do besides reading fields: scan the shapes that text frames are laid into,
 // flatten the paths that texts follow, measure. A drawing of any size gets as much as a drawing
 // call, some 15 seconds of work that no sound file comes near, and each byte that the readers take
-// in, once expanded, adds as much as the most that a body earns in a drawing for each of its bytes.
+// in, once expanded, adds more than a drawing's bodies can earn for a byte.
 // Work is paid for before it is done, and what cannot be paid for is made coarser: a frame's area
 // becomes its shape's bounds, a path's curves are cut into a few even steps.
 inline constexpr uint64_t kLoadCapacity = WorkMeter::kDrawingCapacity;

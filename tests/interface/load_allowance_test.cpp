@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/scope_guard.h"
+#include "interface/drawing_loader.h"
 #include "render/call_work.h"
 #include "render/engine_settings.h"
 #include "support/host_view.h"
@@ -54,6 +55,33 @@ CallWork WorkOfLoading(const Symbols& symbols) {
   EXPECT_TRUE(drawing);
   FreeDrawing(drawing);
   return work;
+}
+
+// A host's load is allowed more for each byte that its readers take in, once expanded: a
+// compressed file earns as much as the plain one. One whose allowance the settings fix earns
+// nothing.
+TEST(LoadAllowance, GrowsWithTheBytesRead) {
+  // The scan of the shape is paid for, so that the load's figures are kept.
+  const Symbols text = Copies(40, InShape(TallSaw(Mm(400))));
+  uint64_t sizes[2] = {}, earned[2] = {};
+  for (const bool compressed : {false, true}) {
+    Drawing drawing = OnePage(text);
+    drawing.compressed = compressed;
+    const Bytes bytes = RiffFile(drawing);
+    sizes[compressed] = bytes.size();
+    const TempFile file(bytes);
+    TvnDrawing* const loaded = LoadDrawing(file.path());
+    earned[compressed] = LastCallWork().earned;
+    ASSERT_TRUE(loaded);
+    FreeDrawing(loaded);
+  }
+  EXPECT_GE(earned[0], sizes[0] / 2 * kLoadStepsPerByte);
+  EXPECT_LE(earned[0], sizes[0] * kLoadStepsPerByte);
+  EXPECT_LT(sizes[1] * 10, sizes[0] * 9);
+  EXPECT_GE(earned[1] * 20, earned[0] * 19)
+      << earned[0] << " plain, " << earned[1] << " compressed";
+  const ScopedValue fixed(GetEngineSettings().load_allowance, uint64_t{1} << 30);
+  EXPECT_EQ(WorkOfLoading(text).earned, 0u);
 }
 
 // The scan of a shape and the flattening of a path are paid for once, however many frames refer

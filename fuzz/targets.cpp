@@ -24,13 +24,19 @@ bool LoadAndExercise(Read read) {
   // limit in its slow build.
   constexpr uint64_t kAllowance = uint64_t{1} << 22;
   const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
+  const ScopedValue load_allowance(GetEngineSettings().load_allowance, kAllowance);
   // Work that a file multiplies past the allowance is a finding, with its stack.
   const ScopedValue loud(GetEngineSettings().fail_on_overspend, true);
   // Like the bitmap, the metafile is small.
   constexpr int32_t kMetafilePixelsPerInch = 3;
   const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);
   auto document = std::make_unique<CDrawingDoc>();
-  if (!read(*document)) return false;
+  // Read as LoadDrawing reads, within a load's allowance and guard.
+  const bool read_well = ExportWithin(LoadAllowance, [&](WorkMeter& meter) {
+    const ScopedLoadWork work(meter);
+    return read(*document);
+  });
+  if (!read_well) return false;
   TvnDrawing* drawing = HandleOf(drawings.Add(std::move(document)));
   Exercise(drawing);
   return FreeDrawing(drawing);

@@ -1,5 +1,7 @@
 #include "archive/doc_archive.h"
 
+#include "archive/load_input.h"
+
 namespace tvn {
 namespace {
 
@@ -35,7 +37,9 @@ void CDocArchive::ReportStatus(LoadStatus status) {
 }
 
 void CDocArchive::SetWindow(std::span<const uint8_t> window) {
-  delivered_ = GetPosition() + window.size();
+  const uint64_t delivered = GetPosition() + window.size();
+  if (delivered > delivered_) NoteLoadInput(delivered - delivered_);
+  delivered_ = delivered;
   window_ = window;
 }
 

@@ -135,6 +135,13 @@ class WorkMeter {
     earned_ += remaining_ - before;
   }
   void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
+  // Adds to what remains beyond the capacity, as earned: for an allowance that grows with what its
+  // call takes in.
+  void Grow(uint64_t steps) {
+    steps = std::min(steps, kUnlimited - std::min(remaining_, kUnlimited));
+    remaining_ += steps;
+    earned_ += steps;
+  }
 
   // Pays what remains of the steps, and is false when that leaves nothing: the work is then best
   // left undone, and the meter has run short. This is the rule of the measuring walks, which take

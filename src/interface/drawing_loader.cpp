@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "render/engine_settings.h"
+
 namespace tvn {
 namespace {
 
@@ -17,6 +19,16 @@ std::optional<uint64_t> ProbeFileSize(const std::string& path) {
 }
 
 }  // namespace
+
+WorkMeter LoadAllowance() {
+  const uint64_t steps = GetEngineSettings().load_allowance;
+  return WorkMeter(steps ? steps : kLoadCapacity);
+}
+
+ScopedLoadWork::ScopedLoadWork(WorkMeter& meter)
+    : input_([&meter, grows = GetEngineSettings().load_allowance == 0](uint64_t bytes) {
+        if (grows) meter.Grow(bytes * kLoadStepsPerByte);
+      }) {}
 
 LoadObserver DrawingLoader::ExchangeObserver(LoadObserver observer) {
   const ScopedLock lock(observer_lock_);

@@ -19,20 +19,28 @@ namespace tvn {
 // The failure of exports that give a count, a length, or a page or layer number.
 inline constexpr int kNoNumber = -1;
 
-// Runs an export's body.
-template <class Body, class Result = std::invoke_result_t<Body>>
-Result Export(Body body, std::type_identity_t<Result> failure = {}) noexcept {
+// Runs an export's body, whose work, and that of its measurements besides the allowance of each,
+// is paid from `allowance`. The body is given the meter.
+template <class Body, class Result = std::invoke_result_t<Body, WorkMeter&>>
+Result ExportWithin(WorkMeter (*allowance)(), Body body,
+                    std::type_identity_t<Result> failure = {}) noexcept {
   try {
     if (!CDrawingLibApp::Start()) return failure;
-    // What its measurements spend, besides the allowance of each: as much as a drawing.
-    WorkMeter allowance = DrawingAllowance();
-    const ScopedCallAllowance measuring(allowance);
-    const ScopedCallWork finish(allowance);
-    return body();
+    WorkMeter meter = allowance();
+    const ScopedCallAllowance measuring(meter);
+    const ScopedCallWork finish(meter);
+    return body(meter);
   } catch (...) {
     // Memory ran out. The guards have restored all state.
   }
   return failure;
+}
+
+// Runs an export's body, within as much as a drawing may do.
+template <class Body, class Result = std::invoke_result_t<Body>>
+Result Export(Body body, std::type_identity_t<Result> failure = {}) noexcept {
+  return ExportWithin([] { return DrawingAllowance(); }, [&](WorkMeter&) { return body(); },
+                      failure);
 }
 
 // ---- Handles are addresses; null stays null.

@@ -14,8 +14,11 @@ TvnDrawing* WINAPI LoadDrawing(LPCSTR path) {
   return LoadDrawingEx(&params);
 }
 
+// The load's own work is paid from its meter, which grows with what the readers take in; shapes and
+// paths that many frames share are scanned and flattened once.
 TvnDrawing* WINAPI LoadDrawingEx(const LoadDrawingParams* params) {
-  return Export([&] {
+  return ExportWithin(LoadAllowance, [&](WorkMeter& meter) -> TvnDrawing* {
+    const ScopedLoadWork work(meter);
     auto document =
         Library().loader.Load(params ? params->path : nullptr, params && params->create_if_missing);
     return document ? HandleOf(Library().drawings.Add(std::move(document))) : nullptr;

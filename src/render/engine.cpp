@@ -59,6 +59,7 @@ void InitRenderEngine() {
   // What no registry value sets stays as the tests or the fuzzers set it.
   EngineSettings settings = ReadEngineSettings();
   settings.work_allowance = GetEngineSettings().work_allowance;
+  settings.load_allowance = GetEngineSettings().load_allowance;
   settings.fail_on_overspend = GetEngineSettings().fail_on_overspend;
   GetEngineSettings() = std::move(settings);
   SetDefaultFace(GetEngineSettings().default_font);

@@ -38,6 +38,9 @@ struct EngineSettings {
   // Steps of work that each drawing call is allowed; 0 leaves it to the surface. No registry value
   // sets it: tests and the fuzzers make it smaller, so that damaged files draw quickly.
   uint64_t work_allowance = 0;
+  // Steps of work that each load is allowed in all, whatever the size of its file; 0 leaves it to
+  // the library, which allows more for each byte read. No registry value sets it either.
+  uint64_t load_allowance = 0;
   // A drawing or export call whose work passes its allowance by more than a small margin aborts
   // the process, with what it overspent on the error output. No registry value sets it: tests and
   // the fuzzers turn it on, so that work that a file multiplies past its allowance is found.

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "geometry/rects.h"
+#include "model/measuring_context.h"
 #include "text/frame_drawing.h"
+#include "text/layout_cache.h"
 #include "text/line_flow.h"
 #include "text/selection_display.h"
 #include "text/startup.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr size_t kRectangleCorners = 4;
 constexpr int32_t kMaxRegionHeight = BandRegion::kMaxSpans * kTextBandHeight;
+// Scanning a shape into bands: finding an edge's place in a band and sorting it among the others.
+constexpr uint64_t kStepsPerScanCrossing = 8;
 
 bool Report(TeStatus result, TeStatus* status) {
   if (status) *status = result;
@@ -43,8 +47,12 @@ bool IsVertical(const TextBlockHostRecord& record) {
   return record.block && record.block->flow_codes.IsVertical();
 }
 
-// Relative to the frame, and turned like the block's flow.
-std::optional<BandRegion> RegionOfPolygon(PointSpan points, const TextBlockHostRecord& record) {
+// Relative to the frame, and turned like the block's flow. The scan is paid for from the call's
+// allowance before it runs, once for a polygon that many frames share; `refused` tells that it
+// could not be, and nothing was scanned.
+std::optional<BandRegion> RegionOfPolygon(PointSpan points, const TextBlockHostRecord& record,
+                                          bool& refused) {
+  refused = false;
   if (points.empty()) return std::nullopt;
   std::vector<BandVertex> vertices;
   for (const CPoint point : points) {
@@ -53,8 +61,19 @@ std::optional<BandRegion> RegionOfPolygon(PointSpan points, const TextBlockHostR
   }
   vertices.front().kind = BandVertexKind::First;
   vertices.push_back({vertices.front().x, vertices.front().y, BandVertexKind::Last});
-  BandRegion region;
-  if (!region.FromPolygonInFlow(vertices, IsVertical(record), record.width)) return std::nullopt;
+  const bool vertical = IsVertical(record);
+  TextLayoutCache* cache = TextLayoutCache::Current();
+  if (cache) {
+    if (const auto* kept = cache->FindRegion(vertices, vertical, record.width)) return *kept;
+  }
+  const uint64_t crossings = BandRegion::CountScanCrossingsInFlow(vertices, vertical, record.width);
+  if (!Pay(CallAllowance(), crossings * kStepsPerScanCrossing)) {
+    refused = true;
+    return std::nullopt;
+  }
+  std::optional<BandRegion> region(std::in_place);
+  if (!region->FromPolygonInFlow(vertices, vertical, record.width)) region.reset();
+  if (cache) cache->KeepRegion(vertices, vertical, record.width, region);
   return region;
 }
 
@@ -195,7 +214,10 @@ bool CTextBlockHost::LayoutIntoShape(CTextEngineDoc& doc, const CShapeRecord& po
   }
   const ScopedHiddenSelection hidden(doc);
   SetFrameSize(bounds);
-  region = RegionOfPolygon(polygon.points, record);
+  bool refused = false;
+  region = RegionOfPolygon(polygon.points, record, refused);
+  // A shape whose scan cannot be paid for holds the text in its bounds.
+  if (refused) return SetFrameRect(doc, bounds, status, flow_now);
   if (!Report(region ? GiveAreaToBlock(doc) : TE_ERR_NO_POSITION, status)) return false;
   if (flow_now) FlowLinesIntoRects(doc, doc.frame);
   return true;
@@ -205,11 +227,13 @@ bool CTextBlockHost::IntersectShapes(CTextEngineDoc& doc, std::span<const CShape
   const ScopedHiddenSelection hidden(doc);
   const CSymbol* owner = FrameShowingBlock(doc, record.block).owner;
   const CTransform into_frame(owner ? owner->GetTransform().matrix.Inverse() : CAffineMatrix());
-  const bool intersected = region && std::ranges::all_of(shapes, [&](const CShapeRecord& shape) {
-                             const auto other =
-                                 RegionOfPolygon(ToPolygon(shape, into_frame).points, record);
-                             return other && region->Intersect(*other);
-                           });
+  // A shape whose scan cannot be paid for leaves the area as it was.
+  const bool intersected =
+      region && std::ranges::all_of(shapes, [&](const CShapeRecord& shape) {
+        bool refused = false;
+        const auto other = RegionOfPolygon(ToPolygon(shape, into_frame).points, record, refused);
+        return refused || (other && region->Intersect(*other));
+      });
   if (GiveAreaToBlock(doc) != TE_OK) return false;
   FlowLinesIntoRects(doc, doc.frame);
   return intersected;

@@ -8,6 +8,7 @@
 #include "model/bodies/simple_geometry.h"
 #include "model/measuring_context.h"
 #include "text/frame_layout.h"
+#include "text/layout_cache.h"
 
 namespace tvn {
 namespace {
@@ -120,6 +121,26 @@ void ArrangePoints(CShapeRecord& polyline, PathAnchorKind anchor, int64_t index,
   }
 }
 
+// Flattened in full, when the call's allowance can pay for that; a path that many texts follow is
+// flattened once. Else each cubic is cut into a few even steps, which follow its stored points, so
+// that the text still runs along it. Each text pays for its copy of the points.
+CShapeRecord FlattenPath(const CShapeRecord& curve) {
+  WorkMeter* meter = CallAllowance();
+  const auto flatten = [&](bool stepped) {
+    CShapeRecord polyline = curve;
+    polyline.ToPolygon(stepped);
+    return polyline;
+  };
+  const auto pay_to_flatten = [&] { return Pay(meter, StepsOfFlattening({&curve, 1})); };
+  TextLayoutCache* cache = TextLayoutCache::Current();
+  if (!cache) return flatten(!pay_to_flatten());
+  const CShapeRecord* full = cache->FindPolyline(curve, false);
+  if (!full && pay_to_flatten()) full = &cache->KeepPolyline(curve, false, flatten(false));
+  if (full && Pay(meter, full->points.size() * WorkMeter::kStepsPerPoint)) return *full;
+  const CShapeRecord* stepped = cache->FindPolyline(curve, true);
+  return stepped ? *stepped : cache->KeepPolyline(curve, true, flatten(true));
+}
+
 }  // namespace
 
 bool FrameLayout::BuildPathPolyline(CShapeRecord& polyline, const CShapeGeometry& outline) {
@@ -129,9 +150,8 @@ bool FrameLayout::BuildPathPolyline(CShapeRecord& polyline, const CShapeGeometry
     if (outlines.empty()) return false;
     first = std::move(outlines[0]);
   }
-  polyline = std::move(*first);
-  polyline.ApplyTransform(transform, true);
-  polyline.ToPolygon();
+  first->ApplyTransform(transform, true);
+  polyline = FlattenPath(std::move(*first));
   PointArray& points = polyline.points;
   if (points.empty()) return false;
   if (polyline.closed && points.back() != points.front()) points.push_back(CPoint(points.front()));

@@ -110,6 +110,12 @@ class BandRegion {
   // Even-odd scan conversion, up to the vertex of kind Last. Fails on a band with an odd number of
   // crossings; the region then holds the bands above it.
   bool FromPolygon(std::span<const BandVertex> vertices);
+  // About how many edges FromPolygon crosses with its bands, and how many points it makes, found
+  // from the edges without scanning: what the scan costs.
+  static uint64_t CountScanCrossings(std::span<const BandVertex> vertices,
+                                     int32_t band_height = kTextBandHeight);
+  static uint64_t CountScanCrossingsInFlow(std::span<const BandVertex> vertices, bool vertical_flow,
+                                           int32_t width);
   // For vertical flow the polygon is first turned into the flow's space of a block this wide.
   bool FromPolygonInFlow(std::span<const BandVertex> vertices, bool vertical_flow, int32_t width);
   // In outside coordinates. An empty span is ignored.

@@ -108,11 +108,13 @@ void EmitBand(std::vector<int32_t>& crossings, int32_t y, std::vector<BandSpan>&
 
 enum class ScanResult { Done, OddCrossings, TooLarge };
 
+// The limit holds for the pairs of crossings that the scan visits, kept or not: pairs that meet
+// at one x make no span, and would otherwise let a scan of any length through.
 ScanResult ScanEdges(std::span<const Edge> table, int32_t band_height,
                      std::vector<BandSpan>& spans) {
   std::vector<Edge> active;
   std::vector<int32_t> crossings;
-  int32_t bands = 0;
+  int64_t pairs = 0;
   for (int64_t y = 0; !table.empty() || !active.empty(); y += band_height) {
     if (active.empty()) y = CeilDiv(table.front().top, band_height) * band_height;
     std::erase_if(active, [&](const Edge& edge) { return edge.bottom < y; });
@@ -126,10 +128,8 @@ ScanResult ScanEdges(std::span<const Edge> table, int32_t band_height,
     }
     if (crossings.size() % 2 != 0) return ScanResult::OddCrossings;
     EmitBand(crossings, Saturate(y), spans);
-    if (!crossings.empty()) ++bands;
-    if (bands > BandRegion::kMaxSpans || spans.size() > BandRegion::kMaxSpans) {
-      return ScanResult::TooLarge;
-    }
+    pairs += std::ssize(crossings) / 2;
+    if (pairs > BandRegion::kMaxSpans) return ScanResult::TooLarge;
   }
   return ScanResult::Done;
 }
@@ -143,6 +143,21 @@ TeRect BoundsOf(const Vertices& vertices) {
 
 }  // namespace
 
+uint64_t BandRegion::CountScanCrossings(std::span<const BandVertex> vertices, int32_t band_height) {
+  const Vertices flat = Flatten(vertices);
+  const std::vector<Edge> edges = BuildEdgeTable(flat);
+  const int64_t height = std::max(band_height, 1);
+  uint64_t crossings = 0;
+  for (const Edge& edge : edges) {
+    const int64_t first = CeilDiv(edge.top, height);
+    const int64_t last = FloorDiv(edge.bottom, height);
+    if (last >= first) crossings += static_cast<uint64_t>(last - first + 1);
+  }
+  // The scan stops once the pairs pass the limit, within the band in which they do.
+  const uint64_t most = 2 * (uint64_t{kMaxSpans} + 1) + edges.size();
+  return std::min(crossings, most) + flat.size();
+}
+
 bool BandRegion::FromPolygon(std::span<const BandVertex> vertices) {
   const Vertices flat = Flatten(vertices);
   std::vector<BandSpan> spans;
@@ -155,12 +170,26 @@ bool BandRegion::FromPolygon(std::span<const BandVertex> vertices) {
   return result == ScanResult::Done;
 }
 
+namespace {
+
+Vertices TurnedIntoVerticalFlow(std::span<const BandVertex> vertices, int32_t width) {
+  Vertices turned;
+  for (const BandVertex& v : vertices) turned.push_back({v.y, SaturatingSub(width, v.x), v.kind});
+  return turned;
+}
+
+}  // namespace
+
 bool BandRegion::FromPolygonInFlow(std::span<const BandVertex> vertices, bool vertical_flow,
                                    int32_t width) {
   if (!vertical_flow) return FromPolygon(vertices);
-  Vertices turned;
-  for (const BandVertex& v : vertices) turned.push_back({v.y, SaturatingSub(width, v.x), v.kind});
-  return FromPolygon(turned);
+  return FromPolygon(TurnedIntoVerticalFlow(vertices, width));
+}
+
+uint64_t BandRegion::CountScanCrossingsInFlow(std::span<const BandVertex> vertices,
+                                              bool vertical_flow, int32_t width) {
+  if (!vertical_flow) return CountScanCrossings(vertices);
+  return CountScanCrossings(TurnedIntoVerticalFlow(vertices, width));
 }
 
 }  // namespace tvn

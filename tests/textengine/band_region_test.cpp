@@ -242,6 +242,35 @@ TEST(BandRegion, PolygonsAreScannedAtBandTops) {
   EXPECT_EQ(page.data().spans.back(), (BandSpan{0, 210600, 210600}));
 }
 
+// Teeth as tall as `bands` bands; with `folded`, the outline goes back along itself, so that every
+// pair of crossings meets at one x and no span is kept.
+std::vector<BandVertex> Saw(int teeth, int32_t bands, bool folded) {
+  std::vector<BandVertex> saw;
+  for (int i = 0; i <= teeth; ++i) saw.push_back({100 * i, i % 2 ? bands * kBand : 0});
+  if (folded) {
+    for (int i = teeth - 1; i >= 0; --i) saw.push_back(saw[i]);
+  }
+  saw.front().kind = BandVertexKind::First;
+  saw.push_back({0, 0, BandVertexKind::Last});
+  return saw;
+}
+
+// The span limit holds for what the scan visits: an outline folded onto itself, which keeps no
+// span, is refused once its crossings pass it, rather than scanned to its end; its price stops
+// there too. A saw of real teeth below the limit is scanned whole.
+TEST(BandRegion, TheSpanLimitCountsEverySpanScanned) {
+  BandRegion region(kBand);
+  const std::vector<BandVertex> folded = Saw(40, 1000, true);
+  EXPECT_FALSE(region.FromPolygon(folded));
+  EXPECT_LE(BandRegion::CountScanCrossings(folded, kBand),
+            2 * (uint64_t{BandRegion::kMaxSpans} + 1) + 2 * folded.size());
+
+  const std::vector<BandVertex> open = Saw(40, 800, false);
+  ASSERT_TRUE(region.FromPolygon(open));
+  EXPECT_GT(region.SpanCount(), 19 * 800);
+  EXPECT_GE(BandRegion::CountScanCrossings(open, kBand), uint64_t{40} * 800);
+}
+
 TEST(BandRegion, CurvesAreFlattenedInFixedPoint) {
   using enum BandVertexKind;
   constexpr int32_t kOne = 1 << 16;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "archive/load_input.h"
 #include "base/byte_reader.h"
 #include "base/service_table.h"
 
@@ -129,6 +130,7 @@ void LegacyInputState::FinishRecord() {
 
 void LegacyInputState::ReportProgress() {
   const uint32_t count = std::exchange(unreported_bytes_, 0);
+  NoteLoadInput(count);
   if (count != 0 && progress_hook_) progress_hook_(count);
 }
 

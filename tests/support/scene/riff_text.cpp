@@ -147,7 +147,7 @@ void RiffEncoder::PutLayout(const TextArea& area, Align align) {
     out_.Field(kShapeMatrix, Bytes().F64(1).F64(0).F64(0).F64(1).F64(0).F64(0).Repeat(6));
     out_.Field(kPathStart, Bytes().I16(0));
     if (!area.shape) return;
-    PutGeometry(*area.shape, 0);
+    PutGeometry(*area.shape, area.shape_share);
     PutTransform({}, {});
   });
 }

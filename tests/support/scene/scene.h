@@ -142,7 +142,8 @@ struct TextArea {
   int path_placement = kFromStart | kRotated;
   int path_side = 0;
   bool path_flip = true;  // Without it, the text on an open path runs from right to left.
-  CPoint path_anchor;  // Unless it is the origin, the text is placed from the nearest point to it.
+  CPoint path_anchor;   // Unless it is the origin, the text is placed from the nearest point to it.
+  int shape_share = 0;  // As the share key of a shape's geometry.
 };
 
 // A text that runs through one or more areas.

@@ -111,7 +111,7 @@ void StreamEncoder::PutLayout(const TextArea& area, Align align) {
     PutTransform({}, {});
     if (!area.shape) return;
     PutTransform({}, {});
-    PutGeometry(*area.shape, 0);
+    PutGeometry(*area.shape, area.shape_share);
   });
 }
 

@@ -1,0 +1,54 @@
+// What frames make of their shapes, kept for the length of a load.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/scope_guard.h"
+#include "geometry/shape_record.h"
+#include "textengine/band_region.h"
+
+namespace tvn {
+
+// The band regions that frames scan from their shapes and the polylines that paths are flattened
+// into, kept by what they were made from. A drawing can lay a hundred frames into one stored shape,
+// or run a hundred texts along one curve: each is then scanned or flattened, and paid for, once.
+class TextLayoutCache {
+ public:
+  // The cache of the innermost scope on this thread; null outside one.
+  static TextLayoutCache* Current();
+
+  // What the scan of the polygon gave: null when it was never scanned, and an empty optional when
+  // the scan failed.
+  const std::optional<BandRegion>* FindRegion(std::span<const BandVertex> vertices, bool vertical,
+                                              int32_t width) const;
+  void KeepRegion(std::span<const BandVertex> vertices, bool vertical, int32_t width,
+                  std::optional<BandRegion> region);
+
+  // The polyline of the curve, flattened in full or in even steps.
+  const CShapeRecord* FindPolyline(const CShapeRecord& curve, bool stepped) const;
+  const CShapeRecord& KeepPolyline(const CShapeRecord& curve, bool stepped, CShapeRecord polyline);
+
+ private:
+  using Key = std::vector<int32_t>;
+  static Key KeyOf(const CShapeRecord& curve, bool stepped);
+
+  std::map<Key, std::optional<BandRegion>> regions_;
+  std::map<Key, CShapeRecord> polylines_;
+};
+
+// For the length of a load on this thread, what frames make of their shapes is kept.
+class [[nodiscard]] ScopedTextLayoutCache : Pinned {
+ public:
+  ScopedTextLayoutCache();
+  ~ScopedTextLayoutCache();
+
+ private:
+  TextLayoutCache cache_;
+  TextLayoutCache* saved_;
+};
+
+}  // namespace tvn

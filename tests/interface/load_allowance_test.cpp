@@ -1,0 +1,129 @@
+// A load pays for the work that text frames make of their shapes, once for a shape that many share,
+// and a frame whose work could not be paid for still shows its text.
+#include <gtest/gtest.h>
+
+#include "base/scope_guard.h"
+#include "interface/drawing_loader.h"
+#include "render/call_work.h"
+#include "render/engine_settings.h"
+#include "support/host_view.h"
+#include "support/scene/drawing_file.h"
+#include "support/scene/scene.h"
+
+namespace tvn::test {
+namespace {
+
+using namespace scene;
+
+constexpr int kShareKey = 1;
+
+Paragraphs Words(int32_t height) {
+  return {{.runs = {{.text = "Shared words on a shared shape", .font = {.height = height}}}}};
+}
+
+// A saw of 30 teeth, each as tall as the saw: every band crosses each of its edges. At 21 m, it is
+// some 2,000 bands tall.
+Geometry TallSaw(int32_t height) {
+  constexpr int kTeeth = 30;
+  std::vector<CPoint> points;
+  for (int i = 0; i <= kTeeth; ++i) points.push_back({Mm(10) * i, i % 2 ? height : 0});
+  return ClosedPath(points);
+}
+
+// A curve whose control points lie `reach` above and below it, which flattens into very many
+// points when that is far.
+Geometry BentCurve(int32_t reach) {
+  std::vector<CPoint> points{{0, 0}};
+  for (int i = 0; i < 40; ++i) {
+    points.push_back({Mm(4) * i, reach});
+    points.push_back({Mm(4) * i + Mm(2), -reach});
+    points.push_back({Mm(4) * (i + 1), 0});
+  }
+  return BezierPath(points);
+}
+
+Symbols Copies(int count, const TextArea& area, int32_t text_height = Mm(4)) {
+  Symbols frames;
+  for (int i = 0; i < count; ++i) frames.push_back(RichText(Words(text_height), area));
+  return frames;
+}
+
+CallWork WorkOfLoading(const Symbols& symbols) {
+  const TempFile file(RiffFile(OnePage(symbols)));
+  TvnDrawing* const drawing = LoadDrawing(file.path());
+  const CallWork work = LastCallWork();
+  EXPECT_TRUE(drawing);
+  FreeDrawing(drawing);
+  return work;
+}
+
+// A host's load is allowed more for each byte that its readers take in, once expanded: a
+// compressed file earns as much as the plain one. One whose allowance the settings fix earns
+// nothing.
+TEST(LoadAllowance, GrowsWithTheBytesRead) {
+  // The scan of the shape is paid for, so that the load's figures are kept.
+  const Symbols text = Copies(40, InShape(TallSaw(Mm(400))));
+  uint64_t sizes[2] = {}, earned[2] = {};
+  for (const bool compressed : {false, true}) {
+    Drawing drawing = OnePage(text);
+    drawing.compressed = compressed;
+    const Bytes bytes = RiffFile(drawing);
+    sizes[compressed] = bytes.size();
+    const TempFile file(bytes);
+    TvnDrawing* const loaded = LoadDrawing(file.path());
+    earned[compressed] = LastCallWork().earned;
+    ASSERT_TRUE(loaded);
+    FreeDrawing(loaded);
+  }
+  EXPECT_GE(earned[0], sizes[0] / 2 * kLoadStepsPerByte);
+  EXPECT_LE(earned[0], sizes[0] * kLoadStepsPerByte);
+  EXPECT_LT(sizes[1] * 10, sizes[0] * 9);
+  EXPECT_GE(earned[1] * 20, earned[0] * 19)
+      << earned[0] << " plain, " << earned[1] << " compressed";
+  const ScopedValue fixed(GetEngineSettings().load_allowance, uint64_t{1} << 30);
+  EXPECT_EQ(WorkOfLoading(text).earned, 0u);
+}
+
+// The scan of a shape and the flattening of a path are paid for once, however many frames refer
+// to them: each further frame adds far less than the first one's work.
+TEST(LoadAllowance, SharedShapesArePaidForOnce) {
+  TextArea in_shape = InShape(TallSaw(Mm(21000)));
+  TextArea on_path = OnPath(BentCurve(Mm(30000)));
+  in_shape.shape_share = on_path.shape_share = kShareKey;
+  const struct {
+    const char* name;
+    TextArea area;
+  } cases[] = {{"band region", in_shape}, {"path", on_path}};
+  for (const auto& [name, area] : cases) {
+    constexpr int kFrames = 20;
+    const uint64_t one = WorkOfLoading(Copies(1, area)).spent;
+    const uint64_t many = WorkOfLoading(Copies(kFrames, area)).spent;
+    EXPECT_GT(one, uint64_t{1} << 18) << name;
+    EXPECT_LT(many - one, (kFrames - 1) * one / 4) << name << ": " << one << " then " << many;
+  }
+}
+
+// Under an allowance that cannot pay for the scan or the flattening, the drawing still loads, and
+// each text composes, in its shape's bounds or along a path cut into even steps, and draws.
+TEST(LoadAllowance, RefusedWorkStillShowsTheText) {
+  const ScopedValue allowance(GetEngineSettings().load_allowance, uint64_t{1} << 10);
+  const struct {
+    const char* name;
+    Symbols symbols;
+  } cases[] = {{"in a shape", Copies(3, InShape(TallSaw(Mm(400))), Mm(20))},
+               {"on a path", Copies(3, OnPath(BentCurve(Mm(100))), Mm(10))}};
+  for (const auto& [name, symbols] : cases) {
+    const TempFile file(RiffFile(OnePage(symbols)));
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing) << name;
+    EXPECT_TRUE(LastCallWork().ran_short) << name;
+    Canvas canvas(400, 300);
+    EXPECT_TRUE(DrawView(drawing, canvas)) << name;
+    EXPECT_GT(canvas.InkCount(), 200) << name;
+    canvas.SavePng(std::string("/tmp/x/refused ") + name + ".png");
+    FreeDrawing(drawing);
+  }
+}
+
+}  // namespace
+}  // namespace tvn::test

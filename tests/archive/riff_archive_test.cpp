@@ -234,7 +234,9 @@ TEST(RiffArchive, WritesBlocksChunksAndPadding) {
 }
 
 TEST(RiffArchive, ReadsBackAFileThatItWrote) {
-  const std::string path = "riff_archive_test.tmp";
+  char folder[MAX_PATH] = {};
+  ASSERT_TRUE(GetTempPathA(MAX_PATH, folder));
+  const std::string path = std::string(folder) + "riff_archive_test.tmp";
   const ScopeExit remove_file([&] { DeleteFileA(path.c_str()); });
   Bytes data, back;
   for (uint32_t i = 0; i < 40000; ++i) data.U32(i);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "api/host.h"
 #include "support/metafile_bytes.h"
 #include "support/threads.h"

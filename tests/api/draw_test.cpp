@@ -307,6 +307,21 @@ TEST(Draw, AnEmbeddedPictureIsRecordedInItsBounds) {
   }
 }
 
+// A picture without bounds has nowhere to be played, and so nowhere to be drawn.
+TEST(Draw, AnEmbeddedPictureWithoutBoundsIsNotRecorded) {
+  const OpenDrawing d(OnePage(
+      {Patch({0, 0, Mm(50), Mm(50)}, kBlue),
+       Make(PictureBody{
+           .metafile = LopsidedMetafile(), .bounds = kEmptyRect, .extents = CSize{5000, 5000}})}));
+  Canvas played(100, 100), exported(100, 100);
+  ASSERT_TRUE(d.Draw(played, TVN_MAP_FIT_CENTER));
+  Play(DrawPageAsMetafile(d, nullptr), exported, /*fitted=*/true);
+  for (const Canvas* canvas : {&played, &exported}) {
+    EXPECT_GT(canvas->Count(kBlue), 9000);
+    EXPECT_EQ(canvas->Count(kRed) + canvas->Count(kGreen), 0);
+  }
+}
+
 TEST(Draw, AShapeThatAsksForEndlessWorkIsCutShortAndTheNextIsWhole) {
   const WidePen hatched_dashes{.fill = HatchFill{{{300, 1}}}, .nib = {Px(3), Px(3)}, .dash = 3};
   const Symbol endless = Star({Px(20), Px(20)}, Px(15), 65535, 10).Stroked(hatched_dashes);

@@ -210,14 +210,22 @@ struct Row {
   double measured;
   double limit;
   std::string unit;
+  // A row whose work came out wrong fails the bench, however fast it was.
+  std::string fault = {};
 };
 
-void Print(const std::vector<Row>& rows) {
+// Prints the table; false when a row's work came out wrong.
+bool Print(const std::vector<Row>& rows) {
   std::printf("\n| work | measured | at most |\n|---|---|---|\n");
+  bool sound = true;
   for (const Row& row : rows) {
-    std::printf("| %s | %.2f%s | %.2f%s |%s\n", row.work.c_str(), row.measured, row.unit.c_str(),
-                row.limit, row.unit.c_str(), row.measured <= row.limit ? "" : " missed");
+    std::printf("| %s | %.2f%s | %.2f%s |%s%s\n", row.work.c_str(), row.measured, row.unit.c_str(),
+                row.limit, row.unit.c_str(), row.measured <= row.limit ? "" : " missed",
+                row.fault.c_str());
+    sound = sound && row.fault.empty();
   }
+  if (!sound) std::printf("\nFAILED: a row's work came out wrong.\n");
+  return sound;
 }
 
 // One whole-page drawing of a single symbol, fitted or zoomed.
@@ -434,8 +442,8 @@ int Run(bool quick) {
     const bool same = big_canvas.Pixels() == plain;
     rows.push_back({"a 2000 x 2000 24-bit image stretched to 2001 x 2001", enlarged / stretch, 3,
                     " x one `StretchDIBits` at 1:1"});
-    rows.push_back({same ? "the same image at 1:1" : "the same image at 1:1, but other pixels",
-                    actual / stretch, 1.5, " x"});
+    rows.push_back({"the same image at 1:1", actual / stretch, 1.5, " x",
+                    same ? "" : " FAILED: its pixels differ from those of `StretchDIBits`"});
   }
 
   for (const ZoomCase& zoom : ZoomCases()) {
@@ -484,8 +492,7 @@ int Run(bool quick) {
   rows.push_back(
       {"the same at 1920 x 1080", DamagedFileSeconds(1920, 1080), kMostDamagedSeconds, " s"});
 
-  Print(rows);
-  return 0;
+  return Print(rows) ? 0 : 1;
 }
 
 }  // namespace

@@ -15,9 +15,14 @@ export WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d' # 
 # out at random, something has taken that address once in some two thousand starts, and the program
 # exits with status 1 before it runs, saying why only on Wine's error channel. Every Wine process
 # is therefore started without that randomisation, which its children inherit.
-# Where the kernel or a sandbox refuses that, they start as before.
+# Where the kernel or a sandbox refuses that, they start as before, and the script says so once,
+# so that such a failed start is seen for what it is.
 fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
-"${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()
+if ! "${fixed_layout[@]}" true 2>/dev/null; then
+  fixed_layout=()
+  echo "Note: setarch is refused here, so Wine starts with a random address layout;" \
+    "a program that exits with status 1 before it runs may have met it." >&2
+fi
 
 # One script at a time uses a checkout's build folders and its Wine.
 mkdir -p "$root/build"

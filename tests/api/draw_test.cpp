@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "api/host.h"
 #include "support/metafile_bytes.h"
 #include "support/threads.h"
@@ -166,8 +168,9 @@ TEST(Draw, HiddenLayersAndSymbolsOnlyOnRequest) {
   EXPECT_FALSE(GetLayerVisibleFlag(d, 2) || GetSymbolVisibleFlag(d, d.Find("s")));
 }
 
-// Plays and frees a returned picture; gives its extents.
-CSize Play(HGLOBAL block, const Canvas& canvas) {
+// Plays and frees a returned picture, filling the canvas or, when `fitted`, fitted into it and
+// centred as a drawing is; gives its extents.
+CSize Play(HGLOBAL block, const Canvas& canvas, bool fitted = false) {
   const UniqueGlobal owner(block);
   const ScopedGlobalLock lock(block);
   if (!lock) return {};
@@ -175,7 +178,16 @@ CSize Play(HGLOBAL block, const Canvas& canvas) {
   const UniqueMetafile metafile(picture.hMF);
   const ScopedSaveDc saved(canvas.dc());
   SetMapMode(canvas.dc(), picture.mm);
-  SetViewportExtEx(canvas.dc(), canvas.width(), canvas.height(), nullptr);
+  CSize size{canvas.width(), canvas.height()};
+  if (fitted) {
+    const double scale =
+        std::min(1.0 * canvas.width() / picture.xExt, 1.0 * canvas.height() / picture.yExt);
+    size = {static_cast<int32_t>(std::lround(picture.xExt * scale)),
+            static_cast<int32_t>(std::lround(picture.yExt * scale))};
+    SetViewportOrgEx(canvas.dc(), (canvas.width() - size.cx) / 2, (canvas.height() - size.cy) / 2,
+                     nullptr);
+  }
+  SetViewportExtEx(canvas.dc(), size.cx, size.cy, nullptr);
   EXPECT_TRUE(PlayMetaFile(canvas.dc(), picture.hMF));
   return {picture.xExt, picture.yExt};
 }
@@ -234,6 +246,79 @@ TEST(Draw, AnEmbeddedPictureIsRecordedAsItIsPlayed) {
       EXPECT_GT(ink - canvas->InkCount(), 1000);
     }
     EXPECT_LT(recorded.Differences(played, 2), 100);
+  }
+}
+
+// Filled shapes in a window that does not begin at the origin, none of them symmetric, so that a
+// picture moved, stretched or turned over shows.
+Bytes LopsidedMetafile() {
+  return MetafileBytes()
+      .Add(META_SETWINDOWORG, {20, 10})
+      .Add(META_SETWINDOWEXT, {100, 100})
+      .Add(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0})
+      .Add(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0xff, 0, 0})
+      .Add(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0xff00, 0, 0})
+      .Add(META_CREATEPENINDIRECT, {PS_SOLID, 4, 0, 0, 0xff})
+      .Add(META_SELECTOBJECT, {0})
+      .Add(META_SELECTOBJECT, {1})
+      .Add(META_RECTANGLE, {50, 55, 20, 10})
+      .Add(META_SELECTOBJECT, {2})
+      .Add(META_POLYGON, {3, 70, 70, 110, 70, 110, 120})
+      .Add(META_SELECTOBJECT, {3})
+      .Add(META_POLYLINE, {3, 20, 115, 45, 85, 60, 110})
+      .Finish();
+}
+
+TEST(Draw, AnEmbeddedPictureIsRecordedInItsBounds) {
+  struct Case {
+    const char* name;
+    CRect bounds;
+    std::optional<CSize> extents;
+    Matrix matrix;
+  };
+  const Case cases[] = {
+      {"away", {Mm(30), Mm(20), Mm(110), Mm(100)}, {}, {}},
+      {"stretched", {Mm(-40), Mm(10), Mm(20), Mm(130)}, CSize{3000, 5000}, {}},
+      {"mirrored", {Mm(30), Mm(20), Mm(110), Mm(100)}, CSize{-8000, 8000}, Scaling(-1, 1)},
+      {"flipped", {Mm(5), Mm(-60), Mm(65), Mm(-10)}, {}, Scaling(0.5, -2).Then(Shifting(Mm(9), 0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OpenDrawing d(OnePage(
+        {Make(PictureBody{.metafile = LopsidedMetafile(), .bounds = c.bounds, .extents = c.extents})
+             .Transformed(c.matrix)}));
+    Canvas played(300, 300), exported(300, 300), hosted(300, 300);
+    ASSERT_TRUE(d.Draw(played, TVN_MAP_FIT_CENTER));
+    EXPECT_GT(played.InkCount(), 5000);
+    Play(DrawPageAsMetafile(d, nullptr), exported, /*fitted=*/true);
+    // The host's own recording, in the pixels of its box.
+    const HDC host = CreateMetaFileA(nullptr);
+    const RECT box = Whole(hosted);
+    EXPECT_TRUE(DrawPage(d, host, &box, nullptr, 0, TVN_DRAW_ATTRIBUTES | TVN_DRAW_MASTER_PAGE,
+                         TVN_MAP_FIT_CENTER, 100));
+    const UniqueMetafile hosted_metafile(CloseMetaFile(host));
+    ASSERT_TRUE(PlayMetaFile(hosted.dc(), hosted_metafile.get()));
+    for (const Canvas* recorded : {&exported, &hosted}) {
+      // The recording's coordinates are whole units of about a pixel here.
+      EXPECT_LT(recorded->Differences(played, 2), 300);
+      EXPECT_NEAR(recorded->Count(kRed), played.Count(kRed), played.Count(kRed) / 20);
+      EXPECT_NEAR(recorded->Count(kGreen), played.Count(kGreen), played.Count(kGreen) / 20);
+    }
+  }
+}
+
+// A picture without bounds has nowhere to be played, and so nowhere to be drawn.
+TEST(Draw, AnEmbeddedPictureWithoutBoundsIsNotRecorded) {
+  const OpenDrawing d(OnePage(
+      {Patch({0, 0, Mm(50), Mm(50)}, kBlue),
+       Make(PictureBody{
+           .metafile = LopsidedMetafile(), .bounds = kEmptyRect, .extents = CSize{5000, 5000}})}));
+  Canvas played(100, 100), exported(100, 100);
+  ASSERT_TRUE(d.Draw(played, TVN_MAP_FIT_CENTER));
+  Play(DrawPageAsMetafile(d, nullptr), exported, /*fitted=*/true);
+  for (const Canvas* canvas : {&played, &exported}) {
+    EXPECT_GT(canvas->Count(kBlue), 9000);
+    EXPECT_EQ(canvas->Count(kRed) + canvas->Count(kGreen), 0);
   }
 }
 

@@ -19,9 +19,11 @@ Bytes ReadToEnd(CDocArchive& in) {
   return data;
 }
 
-// What a look-ahead or a read of a block gave; nothing when it failed.
-Bytes BytesOf(std::optional<std::span<const uint8_t>> bytes) {
-  return bytes ? Bytes(*bytes) : Bytes();
+// What a look-ahead or a read of a block gave; nothing when it failed, which no bytes, not even
+// none, compare equal to.
+std::optional<Bytes> BytesOf(std::optional<std::span<const uint8_t>> bytes) {
+  if (!bytes) return std::nullopt;
+  return Bytes(*bytes);
 }
 
 // The textbook encoder, with a table of strings.
@@ -79,6 +81,7 @@ TEST(RiffArchive, EveryWayOfReadingSeesOneStreamAcrossBlocksOfAllMethods) {
     const auto expected = Bytes(std::span(data).subspan(at, count));
     Bytes got;
     ASSERT_TRUE(in.CanHold(data.size() - at));
+    ASSERT_EQ(BytesOf(in.GetBuffer(0)), Bytes()) << at;
     ASSERT_EQ(BytesOf(in.GetBuffer(count)), expected) << at;
     switch (random() % 3) {
       case 0:
@@ -93,6 +96,7 @@ TEST(RiffArchive, EveryWayOfReadingSeesOneStreamAcrossBlocksOfAllMethods) {
     ASSERT_EQ(in.GetPosition(), at + count);
   }
   EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(BytesOf(in.GetBuffer(0)), Bytes());
   EXPECT_FALSE(in.HasError());
 }
 
@@ -230,7 +234,9 @@ TEST(RiffArchive, WritesBlocksChunksAndPadding) {
 }
 
 TEST(RiffArchive, ReadsBackAFileThatItWrote) {
-  const std::string path = "riff_archive_test.tmp";
+  char folder[MAX_PATH] = {};
+  ASSERT_TRUE(GetTempPathA(MAX_PATH, folder));
+  const std::string path = std::string(folder) + "riff_archive_test.tmp";
   const ScopeExit remove_file([&] { DeleteFileA(path.c_str()); });
   Bytes data, back;
   for (uint32_t i = 0; i < 40000; ++i) data.U32(i);

@@ -2,8 +2,10 @@
 // and in every patch of a window that a host repaints.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "base/scope_guard.h"
 #include "interface/library.h"
@@ -163,40 +165,51 @@ int DifferencesWithin(const Canvas& a, const Canvas& b, const RECT& box) {
   return differences;
 }
 
-TEST(Allowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
+void PrintTo(const HeavyDrawing& heavy, std::ostream* out) { *out << heavy.name; }
+
+// One case for each drawing, so that they can run side by side.
+class HeavyDrawingAllowance : public testing::TestWithParam<HeavyDrawing> {};
+
+std::string NameOf(const testing::TestParamInfo<HeavyDrawing>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Allowance, HeavyDrawingAllowance, testing::ValuesIn(kHeavyDrawings),
+                         NameOf);
+
+TEST_P(HeavyDrawingAllowance, LeavesHeavySoundDrawingsWholeOnEverySurfaceAndInEveryPatch) {
   ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
-  for (const HeavyDrawing& heavy : kHeavyDrawings) {
-    SCOPED_TRACE(heavy.name);
-    std::printf("%s\n", heavy.name);
-    const ScopedValue allowance(GetEngineSettings().work_allowance, heavy.allowance);
-    const OpenDrawing drawing(heavy.symbols());
-    ASSERT_TRUE(drawing.get());
-    Canvas whole(800, 600);
-    const CallWork work = WorkOf([&] { EXPECT_TRUE(DrawView(drawing.get(), whole, heavy.view)); });
-    EXPECT_FALSE(work.ran_short);
-    if (heavy.allowance) {
-      EXPECT_GE(work.spent, work.capacity / 10);
-    }
-    EXPECT_GT(whole.InkCount(), 800 * 600 / 50);
-    EXPECT_EQ(whole.Differences(DrawnWithoutAllowance(drawing.get(), {800, 600}, heavy.view)), 0);
+  const HeavyDrawing& heavy = GetParam();
+  const ScopedValue allowance(GetEngineSettings().work_allowance, heavy.allowance);
+  const OpenDrawing drawing(heavy.symbols());
+  ASSERT_TRUE(drawing.get());
+  Canvas whole(800, 600);
+  const CallWork work = WorkOf([&] { EXPECT_TRUE(DrawView(drawing.get(), whole, heavy.view)); });
+  EXPECT_FALSE(work.ran_short);
+  if (heavy.allowance) {
+    EXPECT_GE(work.spent, work.capacity / 10);
+  }
+  EXPECT_GT(whole.InkCount(), 800 * 600 / 50);
+  EXPECT_EQ(whole.Differences(DrawnWithoutAllowance(drawing.get(), {800, 600}, heavy.view)), 0);
 
-    // Edges of a coarse grid, and uneven ones of a fine grid.
-    for (const int side : {4, 7}) {
-      if (side == 7 && !heavy.fine_patches) continue;
-      Canvas patched(800, 600);
-      EXPECT_TRUE(DrawViewInPatches(drawing.get(), patched, heavy.view, side, side));
-      EXPECT_EQ(patched.Differences(whole), 0) << side;
-    }
-    Canvas small(800, 600);
-    EXPECT_TRUE(DrawView(drawing.get(), small, heavy.view, kSmallPatch));
-    EXPECT_EQ(DifferencesWithin(small, whole, kSmallPatch), 0);
+  // Edges of a coarse grid, and uneven ones of a fine grid.
+  for (const int side : {4, 7}) {
+    if (side == 7 && !heavy.fine_patches) continue;
+    Canvas patched(800, 600);
+    EXPECT_TRUE(DrawViewInPatches(drawing.get(), patched, heavy.view, side, side));
+    EXPECT_EQ(patched.Differences(whole), 0) << side;
+  }
+  Canvas small(800, 600);
+  EXPECT_TRUE(DrawView(drawing.get(), small, heavy.view, kSmallPatch));
+  EXPECT_EQ(DifferencesWithin(small, whole, kSmallPatch), 0);
 
-    for (const CSize size : {CSize{400, 300}, CSize{200, 150}}) {
-      Canvas smaller(size.cx, size.cy);
-      EXPECT_TRUE(DrawView(drawing.get(), smaller, heavy.view));
-      EXPECT_EQ(smaller.Differences(DrawnWithoutAllowance(drawing.get(), size, heavy.view)), 0)
-          << size.cx;
-    }
+  for (const CSize size : {CSize{400, 300}, CSize{200, 150}}) {
+    Canvas smaller(size.cx, size.cy);
+    EXPECT_TRUE(DrawView(drawing.get(), smaller, heavy.view));
+    EXPECT_EQ(smaller.Differences(DrawnWithoutAllowance(drawing.get(), size, heavy.view)), 0)
+        << size.cx;
   }
 }
 

@@ -48,7 +48,10 @@ bool CMetafilePicture::Draw(CRenderContext& context, PaintFlags flags) const {
     const ScopedMeasuring measuring(context);
     context.DrawRectangle(bounds_);
   }
-  if (context.HasFlag(DrawFlag::Output) && Converted()) Converted()->Draw(context, flags);
+  if (context.HasFlag(DrawFlag::Output) && bounds_.IsValid() && Converted()) {
+    const ScopedTransform into_bounds(context, IntoBounds());
+    Converted()->Draw(context, flags);
+  }
   return true;
 }
 

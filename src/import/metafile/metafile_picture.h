@@ -10,8 +10,9 @@
 namespace tvn {
 
 // A Windows metafile as the body of an embedded symbol. A device that can play metafiles plays it
-// into its bounds; on any other it is drawn as the symbols that it converts to. A software clip
-// cannot cut what GDI plays, so under one those symbols take the place of the played picture.
+// into its bounds; on any other it is drawn as the symbols that it converts to, placed into the
+// same bounds. A software clip cannot cut what GDI plays, so under one those symbols take the
+// place of the played picture.
 class CMetafilePicture final : public CDataBlock {
  public:
   static constexpr uint32_t kComponent = 1;

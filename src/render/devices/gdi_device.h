@@ -150,6 +150,8 @@ class CGdiDevice : public COutputDevice {
   CRect ClipBoxUnder(HRGN region);
 
   // gdi_device_images.cpp. The rectangles include all four edges.
+  uint64_t StepsOfStretch(const CRect& destination, const CImageHolder& image,
+                          const CDibImage* handed, const CRect& source) const;
   bool DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination, const CRect& source,
                         uint32_t rop);
   bool DrawFrame(const CFrameImage& image, const CRect& destination, const CRect& source,

@@ -162,10 +162,15 @@ Image PackedStripes(int side) {
   return image;
 }
 
-// An area filled with that image in cells of some 25 pixels, so that each cell reads all of it.
-Bytes PackedImageInSmallCells(int side, int scale_percent) {
-  return RiffFile(
-      OnePage({Box(kArea).Filled(ImageFill{PackedStripes(side), scale_percent}).Stroked(NoPen{})}));
+// The area filled `copies` times over with that image in cells of some 25 pixels, so that each
+// cell reads all of it.
+Bytes PackedImageInSmallCells(int side, int scale_percent, int copies) {
+  Symbols boxes;
+  for (int copy = 0; copy < copies; ++copy) {
+    boxes.push_back(
+        Box(kArea).Filled(ImageFill{PackedStripes(side), scale_percent}).Stroked(NoPen{}));
+  }
+  return RiffFile(OnePage(boxes));
 }
 
 double ThreadSeconds() {
@@ -183,10 +188,11 @@ double ThreadSeconds() {
 TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrRecorded) {
   constexpr int kSide = 1000;
   constexpr int kScalePercent = 2;
+  constexpr int kCopies = 6;
   constexpr RECT kSmallPatch{350, 250, 450, 350};
   ASSERT_TRUE(CDrawingLibApp::Start());
   const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
-  const Bytes bytes = PackedImageInSmallCells(kSide, kScalePercent);
+  const Bytes bytes = PackedImageInSmallCells(kSide, kScalePercent, kCopies);
   const TempFile file(bytes);
   TvnDrawing* const drawing = LoadDrawing(file.path());
   ASSERT_TRUE(drawing);
@@ -201,12 +207,15 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
     const double start = ThreadSeconds();
     const CallWork work = WorkOf(draw);
     ExpectWithinTheBound(work, kTestAllowance, bytes.size());
-    // Each cell reads the whole image: the allowance is spent on a few dozen of them, while the
-    // patch shows fewer than that.
-    EXPECT_EQ(work.ran_short, name != "patch");
+    // Each cell reads the whole image: the allowance goes on a few dozen of them, larger ones
+    // where it cannot pay for all, which still cover the area.
+    EXPECT_GE(work.spent, kTestAllowance / 4);
     std::printf("  %.2f s of the thread for %.2f s counted\n", ThreadSeconds() - start,
                 static_cast<double>(work.spent) / 1e8);
   }
+  EXPECT_GT(window.InkCount(), window.width() * window.height() * 9 / 10);
+  EXPECT_GT(screen.Count(kWhite), 0);  // Beside the fitted area.
+  EXPECT_GT(screen.InkCount(), screen.height() * screen.height() * 9 / 10);
   HGLOBAL picture = nullptr;
   const CallWork recorded = WorkOf([&] { picture = DrawPageAsMetafile(drawing, nullptr); });
   ASSERT_TRUE(picture);
@@ -217,7 +226,8 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
     const UINT size = ::GetMetaFileBitsEx(held->hMF, 0, nullptr);
     std::printf("  recorded %u bytes\n", size);
     // A copy of the image for each cell, paid for by its bytes, until the recording holds as
-    // much as its allowance lets it: then it stops, whole and playable.
+    // much as its allowance lets it, which the cells of one fill do not reach, but those of all
+    // of them do: then it stops, whole and playable.
     constexpr uint64_t kCellBytes = 16'000;
     EXPECT_GE(recorded.spent, size / 4);
     EXPECT_GT(size, kTestAllowance / 8 - kCellBytes);

@@ -21,6 +21,10 @@ class CDibImage;
 class CFrameImage;
 struct CShapeRecord;
 
+// What GDI's work on a stretch of the whole of `image` costs beyond the pixels that it paints, or
+// a recording's copy of it: so many stretches of it are as many as an allowance can pay for.
+uint64_t StepsOfStretchingWhole(const CImageHolder& image, bool recorded);
+
 // Draws on a device context: a screen, a printer, a bitmap or a metafile. Only IsReady, Clone and
 // BindDC may be called while it is not bound.
 class CGdiDevice : public COutputDevice {

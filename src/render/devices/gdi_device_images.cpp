@@ -13,6 +13,15 @@
 namespace tvn {
 namespace {
 
+// What stretches cost; see CGdiDevice::StepsOfStretch.
+constexpr uint64_t kSourcePixelsPerStep = 2;
+constexpr uint64_t kUnpackedPixelsPerStep = 32;
+constexpr uint64_t kPaintedPixelsPerStep = 8;
+constexpr uint64_t kHalftoneStepsPerPixel = 2;
+constexpr uint64_t kRecordedBytesPerStep = 4;
+// A recording holds no more bytes of images than an eighth of its allowance's steps.
+constexpr uint64_t kAllowedStepsPerRecordedByte = 8;
+
 // Some drivers take no more than this in one call.
 constexpr size_t kBandBytes = 32768;
 
@@ -199,8 +208,8 @@ uint64_t RecordedBytes(const CDibImage& image) {
 // some 190 MB of images, a hundred times what a sound drawing's take.
 uint64_t MostRecordedImageBytes(const WorkMeter* meter) {
   constexpr uint64_t kMostBytes = uint64_t{1} << 28;
-  constexpr uint64_t kStepsPerByte = 8;
-  return meter ? std::min(kMostBytes, meter->capacity() / kStepsPerByte) : kMostBytes;
+  return meter ? std::min(kMostBytes, meter->capacity() / kAllowedStepsPerRecordedByte)
+               : kMostBytes;
 }
 
 // An image of the rows and columns of `image` under `source`, with `source` moved onto it, so
@@ -290,6 +299,16 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
   if (dib && caps().IsMetafile()) part = PartOfImage(*dib, source_rect);
   const CDibImage* const handed = part ? &part->image : dib;
   const CRect source = part ? part->source : source_rect;
+  PrepareDC();  // Which selects the clip that GDI will paint through.
+  // GDI would paint nothing, though it would unpack a packed image first.
+  RECT box;
+  const int clip = caps().IsMetafile() ? ERROR : ::GetClipBox(dc_, &box);
+  CRect shown;
+  if (clip == NULLREGION ||
+      (clip > NULLREGION && !IntersectRects(shown, NormalizedRect(destination),
+                                            {box.left, box.top, box.right - 1, box.bottom - 1}))) {
+    return true;
+  }
   if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
                                    StepsOfStretch(destination, image, handed, source))) {
     return false;
@@ -305,12 +324,14 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
     }
     return false;
   }
-  PrepareDC();
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
   }
   if (handed) {
-    return StretchImage(dc_, *handed, destination, source, rop, BandsMatchOneStretch(dc_, caps()));
+    // GDI unpacks a packed image whole for each call, so one call is the cheapest.
+    const bool packed = IsRunLengthCoded(handed->fields().compression, handed->GetBitCount());
+    return StretchImage(dc_, *handed, destination, source, rop,
+                        !packed && BandsMatchOneStretch(dc_, caps()));
   }
   return image.GetFrame() && DrawFrame(*image.GetFrame(), destination, source_rect, rop);
 }
@@ -323,23 +344,22 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
 // copies what it records, and a frame recorded is first made a bitmap.
 uint64_t CGdiDevice::StepsOfStretch(const CRect& destination, const CImageHolder& image,
                                     const CDibImage* handed, const CRect& source) const {
-  constexpr uint64_t kSourcePixelsPerStep = 2;
-  constexpr uint64_t kUnpackedPixelsPerStep = 32;
-  constexpr uint64_t kPaintedPixelsPerStep = 8;
-  constexpr uint64_t kHalftoneStepsPerPixel = 2;
-  constexpr uint64_t kRecordedBytesPerStep = 4;
   if (caps().IsMetafile()) {
     if (handed) return RecordedBytes(*handed) / kRecordedBytesPerStep;
     CRect read;
     IntersectRects(read, source, RectAt({}, {image.GetWidth(), image.GetHeight()}));
     return CountPixels(read) * 4 * 2 / kRecordedBytesPerStep;
   }
+  uint64_t steps = 0;
+  if (handed && IsRunLengthCoded(handed->fields().compression, handed->GetBitCount())) {
+    steps += handed->pixels().size() + CountPixels(WholeOf(*handed)) / kUnpackedPixelsPerStep;
+  }
   CRect shown;
   RECT box;
-  if (!IntersectRects(shown, NormalizedRect(destination), surface_)) return 0;
+  if (!IntersectRects(shown, NormalizedRect(destination), surface_)) return steps;
   if (::GetClipBox(dc_, &box) > NULLREGION &&
       !IntersectRects(shown, shown, {box.left, box.top, box.right - 1, box.bottom - 1})) {
-    return 0;
+    return steps;
   }
   const CRect to = NormalizedRect(destination);
   const CRect from = NormalizedRect(source);
@@ -348,11 +368,20 @@ uint64_t CGdiDevice::StepsOfStretch(const CRect& destination, const CImageHolder
   const LineInterval rows = SourceOfShown({shown.top, shown.bottom}, {to.top, to.bottom},
                                           {from.top, from.bottom}, image.GetHeight());
   const CRect read{columns.first, rows.first, columns.last, rows.last};
-  uint64_t steps = CountPixels(read) / kSourcePixelsPerStep;
+  steps += CountPixels(read) / kSourcePixelsPerStep;
   steps += ::GetStretchBltMode(dc_) == HALFTONE ? CountPixels(shown) * kHalftoneStepsPerPixel
                                                 : CountPixels(shown) / kPaintedPixelsPerStep;
-  if (handed && IsRunLengthCoded(handed->fields().compression, handed->GetBitCount())) {
-    steps += handed->pixels().size() + CountPixels(WholeOf(*handed)) / kUnpackedPixelsPerStep;
+  return steps;
+}
+
+uint64_t StepsOfStretchingWhole(const CImageHolder& image, bool recorded) {
+  const uint64_t pixels = CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()}));
+  const CDibImage* const dib = image.GetDib();
+  // What the bound on a recording's bytes lets through, rather than the work.
+  if (recorded) return (dib ? RecordedBytes(*dib) : pixels * 4) * kAllowedStepsPerRecordedByte;
+  uint64_t steps = pixels / kSourcePixelsPerStep;
+  if (dib && IsRunLengthCoded(dib->fields().compression, dib->GetBitCount())) {
+    steps += dib->pixels().size() + pixels / kUnpackedPixelsPerStep;
   }
   return steps;
 }

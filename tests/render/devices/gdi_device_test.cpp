@@ -778,6 +778,85 @@ CDibImage SpeckledImage(int32_t width, int32_t height, uint32_t bit_count) {
   return image;
 }
 
+// An image of `side` by `side` 8-bit indices in runs of 100, stored packed as GDI takes it.
+CDibImage PackedImage(int32_t side) {
+  Bytes runs;
+  for (int32_t row = 0; row < side; ++row) {
+    for (int32_t x = 0; x < side; x += 100)
+      runs.U8(static_cast<uint8_t>(std::min(100, side - x))).U8(x / 100);
+    runs.U8(0).U8(row + 1 == side ? 1 : 0);
+  }
+  const CDibImage palette = SpeckledImage(1, 1, 8);
+  return CDibImage({.width = side,
+                    .height = side,
+                    .bit_count = 8,
+                    .compression = BI_RLE8,
+                    .image_size = static_cast<uint32_t>(runs.size())},
+                   runs, palette.palette());
+}
+
+// GDI reads, and converts, the part of the source that lands on pixels that the clip leaves,
+// whatever the destination's size; it unpacks a packed image whole for every stretch; in halftone
+// it weighs the source for every pixel that it paints.
+TEST(GdiDeviceStretch, IsPricedByTheSourceThatGdiReadsForWhatItShows) {
+  constexpr int32_t kSide = 1200;
+  const CDibImage plain = SpeckledImage(kSide, kSide, 8);
+  const CDibImage packed = PackedImage(kSide);
+  const CDibImage small = SpeckledImage(16, 16, 8);
+  const CRect whole{0, 0, kSide - 1, kSide - 1};
+  const uint64_t all = uint64_t{kSide} * kSide;
+  struct Case {
+    const char* name;
+    const CDibImage& image;
+    CRect destination;
+    CRect source;
+    uint64_t least;
+    uint64_t most;
+    std::optional<RECT> clip = std::nullopt;
+    int mode = COLORONCOLOR;
+  };
+  const Case cases[] = {
+      {"all of it into a small cell", plain, {0, 0, 19, 19}, whole, all / 2, all},
+      {"a tenth of it across", plain, {0, 0, 19, 19}, {0, 0, 119, 119}, 0, all / 50},
+      {"all of it, clipped to a corner",
+       plain,
+       {0, 0, 399, 399},
+       whole,
+       0,
+       all / 50,
+       RECT{0, 0, 20, 20}},
+      {"a part of a packed one",
+       packed,
+       {0, 0, 19, 19},
+       {0, 0, 119, 119},
+       packed.pixels().size() + all / 32,
+       all / 4},
+      {"enlarged in halftone",
+       small,
+       {0, 0, 779, 579},
+       {0, 0, 15, 15},
+       780 * 580 * 2,
+       780 * 580 * 3,
+       std::nullopt,
+       HALFTONE},
+      {"enlarged", small, {0, 0, 779, 579}, {0, 0, 15, 15}, 780 * 580 / 8, 780 * 580 / 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Canvas canvas(800, 600);
+    ::SetStretchBltMode(canvas.dc(), c.mode);
+    if (c.clip)
+      ::IntersectClipRect(canvas.dc(), c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
+    CGdiDevice device(canvas.dc());
+    WorkMeter meter(uint64_t{1} << 40);
+    device.state().work_meter = &meter;
+    EXPECT_TRUE(device.StretchDib(c.destination, SRCCOPY, CImageHolder(c.image), c.source));
+    EXPECT_GE(meter.spent(), c.least);
+    EXPECT_LE(meter.spent(), c.most);
+    EXPECT_GT(canvas.InkCount(), 0);
+  }
+}
+
 // A recording holds a copy of the image for every stretch, so a stretch of a part records only
 // the rows and columns of that part; played back, it paints what a stretch of that part of the
 // whole image paints.

@@ -368,7 +368,9 @@ uint64_t CGdiDevice::StepsOfStretch(const CRect& destination, const CImageHolder
   const LineInterval rows = SourceOfShown({shown.top, shown.bottom}, {to.top, to.bottom},
                                           {from.top, from.bottom}, image.GetHeight());
   const CRect read{columns.first, rows.first, columns.last, rows.last};
-  steps += CountPixels(read) / kSourcePixelsPerStep;
+  // A transparent image goes out in two passes.
+  const uint64_t passes = handed && handed->GetBitCount() == 1 && handed->IsTransparent() ? 2 : 1;
+  steps += passes * CountPixels(read) / kSourcePixelsPerStep;
   steps += ::GetStretchBltMode(dc_) == HALFTONE ? CountPixels(shown) * kHalftoneStepsPerPixel
                                                 : CountPixels(shown) / kPaintedPixelsPerStep;
   return steps;

@@ -299,16 +299,7 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
   if (dib && caps().IsMetafile()) part = PartOfImage(*dib, source_rect);
   const CDibImage* const handed = part ? &part->image : dib;
   const CRect source = part ? part->source : source_rect;
-  PrepareDC();  // Which selects the clip that GDI will paint through.
-  // GDI would paint nothing, though it would unpack a packed image first.
-  RECT box;
-  const int clip = caps().IsMetafile() ? ERROR : ::GetClipBox(dc_, &box);
-  CRect shown;
-  if (clip == NULLREGION ||
-      (clip > NULLREGION && !IntersectRects(shown, NormalizedRect(destination),
-                                            {box.left, box.top, box.right - 1, box.bottom - 1}))) {
-    return true;
-  }
+  PrepareDC();  // Which selects the clip that GDI will paint through, and that the price reads.
   if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
                                    StepsOfStretch(destination, image, handed, source))) {
     return false;

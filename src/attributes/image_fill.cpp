@@ -4,6 +4,7 @@
 #include "geometry/angles.h"
 #include "geometry/rects.h"
 #include "render/context_guards.h"
+#include "render/devices/gdi_device.h"
 #include "render/devices/visible_box.h"
 #include "render/engine_settings.h"
 
@@ -19,10 +20,11 @@ constexpr uint32_t kBackEntry = 1;
 
 constexpr int32_t kDefaultResolution = 96;
 
-// About as many as what remains can pay for.
-int64_t CountAffordableTiles(const WorkMeter& meter) {
-  constexpr uint64_t kStepsPerTile = 3 * WorkMeter::kStepsPerShape;
-  return 1 + static_cast<int64_t>(meter.remaining() / kStepsPerTile);
+// About as many as what remains can pay for, each a stretch of the whole image.
+int64_t CountAffordableTiles(CRenderContext& context, const CImageHolder& image) {
+  const uint64_t steps_per_tile =
+      3 * WorkMeter::kStepsPerShape + StepsOfStretchingWhole(image, context.caps().IsMetafile());
+  return 1 + static_cast<int64_t>(context.work_meter().remaining() / steps_per_tile);
 }
 
 // A frame's tile reaches from the middle of its first pixel to the middle of its last, which it
@@ -91,7 +93,7 @@ bool CImageFill::PaintTiles(CRenderContext& context, const CRect& box) const {
     return true;
   }
   // Larger tiles are better than a part left bare.
-  const int64_t most_tiles = CountAffordableTiles(context.work_meter());
+  const int64_t most_tiles = CountAffordableTiles(context, image_);
   while (CeilDiv(area.Width(), step.cx) * CeilDiv(area.Height(), step.cy) > most_tiles) {
     step = {SaturatingMul(step.cx, 2), SaturatingMul(step.cy, 2)};
   }

@@ -4,6 +4,7 @@
 #include "attributes/painting.h"
 #include "attributes/wide_pen.h"
 #include "render/attributes/solid_fill.h"
+#include "render/devices/gdi_device.h"
 #include "render/engine_settings.h"
 #include "render/metafile_context.h"
 #include "support/recording_device.h"
@@ -285,18 +286,21 @@ TEST(ImageFill, FramesAreLaidOutByTheirResolution) {
   }
 }
 
-// Tiles are made larger only when what remains cannot pay for them all at their size.
+// Tiles are made larger only when what remains cannot pay for them all at their size, each a
+// stretch of the whole image.
 TEST(ImageFill, DrawsItsTilesAtTheirSizeWhileWhatRemainsCanPayForThem) {
-  constexpr uint64_t kStepsPerTile = 3 * WorkMeter::kStepsPerShape;
+  const CImageHolder image(CFrameImage(FRMDATATYPE{3}, 25, 25, 0));
+  const uint64_t steps_per_tile =
+      3 * WorkMeter::kStepsPerShape + StepsOfStretchingWhole(image, /*recorded=*/false);
   constexpr int kTiles = 100;  // Ten by ten, of 25 pixels.
   for (const auto& [allowance, step] :
-       {std::pair{kTiles * kStepsPerTile * 3 / 2, 25}, {kTiles * kStepsPerTile / 3, 50}}) {
+       {std::pair{kTiles * steps_per_tile * 3 / 2, 25}, {kTiles * steps_per_tile / 3, 50}}) {
     CRenderContext context;
     RecordingDevice& device = RecordingDevice::AttachTo(context);
     device.accepts_clips = true;
     context.work_meter() = WorkMeter(allowance);
     CImageFill fill(false, 100);
-    fill.SetImage(CImageHolder(CFrameImage(FRMDATATYPE{3}, 25, 25, 0)));
+    fill.SetImage(image);
     Paint(context, fill, Rectangles({{0, 0, 249, 249}}));
     const auto tiles = device.CallsOf(DeviceOp::StretchDib);
     ASSERT_FALSE(tiles.empty()) << step;

@@ -149,6 +149,99 @@ TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch)
   }
 }
 
+// A packed image of `side` by `side` indices in vertical stripes, which the reader keeps packed:
+// a few bytes a row, and the whole image unpacked for each stretch of it.
+Image PackedStripes(int side) {
+  constexpr int kStripe = 200;
+  Image image{side, side, {}, {}, Image::Form::Dib, /*run_length=*/true};
+  for (int index = 0; index < 256; ++index) image.palette.push_back(RGB(index, 255 - index, 128));
+  image.pixels.resize(static_cast<size_t>(side) * side);
+  for (size_t pixel = 0; pixel < image.pixels.size(); ++pixel) {
+    image.pixels[pixel] = static_cast<uint32_t>(pixel % side / kStripe * 37 % 256);
+  }
+  return image;
+}
+
+// The area filled `copies` times over with that image in cells of some 25 pixels, so that each
+// cell reads all of it.
+Bytes PackedImageInSmallCells(int side, int scale_percent, int copies) {
+  Symbols boxes;
+  for (int copy = 0; copy < copies; ++copy) {
+    boxes.push_back(
+        Box(kArea).Filled(ImageFill{PackedStripes(side), scale_percent}).Stroked(NoPen{}));
+  }
+  return RiffFile(OnePage(boxes));
+}
+
+double ThreadSeconds() {
+  FILETIME created, ended, kernel, user;
+  ::GetThreadTimes(::GetCurrentThread(), &created, &ended, &kernel, &user);
+  const auto seconds = [](FILETIME time) {
+    return static_cast<double>(uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
+// What a cell of an image fill costs is the source that GDI reads for it, not the few pixels that
+// it paints; a recording holds a copy of what each cell is given. So such a fill stops within its
+// allowance on every surface, in a patch, and when recorded.
+TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrRecorded) {
+  constexpr int kSide = 1000;
+  constexpr int kScalePercent = 2;
+  constexpr int kCopies = 6;
+  constexpr RECT kSmallPatch{350, 250, 450, 350};
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  const Bytes bytes = PackedImageInSmallCells(kSide, kScalePercent, kCopies);
+  const TempFile file(bytes);
+  TvnDrawing* const drawing = LoadDrawing(file.path());
+  ASSERT_TRUE(drawing);
+  const Canvas window(800, 600);
+  const Canvas screen(1920, 1080);
+  for (const auto& [name, draw] : std::vector<std::pair<std::string, std::function<void()>>>{
+           {"window", [&] { DrawView(drawing, window); }},
+           {"screen", [&] { DrawView(drawing, screen); }},
+           {"patch", [&] { DrawView(drawing, window, {}, kSmallPatch); }},
+       }) {
+    SCOPED_TRACE(name);
+    const double start = ThreadSeconds();
+    const CallWork work = WorkOf(draw);
+    ExpectWithinTheBound(work, kTestAllowance, bytes.size());
+    // Each cell reads the whole image: the allowance goes on a few dozen of them, larger ones
+    // where it cannot pay for all, which still cover the area.
+    EXPECT_GE(work.spent, kTestAllowance / 4);
+    std::printf("  %.2f s of the thread for %.2f s counted\n", ThreadSeconds() - start,
+                static_cast<double>(work.spent) / 1e8);
+  }
+  EXPECT_GT(window.InkCount(), window.width() * window.height() * 9 / 10);
+  EXPECT_GT(screen.Count(kWhite), 0);  // Beside the fitted area.
+  EXPECT_GT(screen.InkCount(), screen.height() * screen.height() * 9 / 10);
+  HGLOBAL picture = nullptr;
+  const CallWork recorded = WorkOf([&] { picture = DrawPageAsMetafile(drawing, nullptr); });
+  ASSERT_TRUE(picture);
+  ExpectWithinTheBound(recorded, kTestAllowance, bytes.size());
+  {
+    const auto* held = static_cast<const METAFILEPICT*>(::GlobalLock(picture));
+    ASSERT_TRUE(held && held->hMF);
+    const UINT size = ::GetMetaFileBitsEx(held->hMF, 0, nullptr);
+    std::printf("  recorded %u bytes\n", size);
+    // A copy of the image for each cell, paid for by its bytes, until the recording holds as
+    // much as its allowance lets it, which the cells of one fill do not reach, but those of all
+    // of them do: then it stops, whole and playable.
+    constexpr uint64_t kCellBytes = 16'000;
+    EXPECT_GE(recorded.spent, size / 4);
+    EXPECT_GT(size, kTestAllowance / 8 - kCellBytes);
+    EXPECT_LT(size, kTestAllowance / 8 + kCellBytes);
+    EXPECT_TRUE(recorded.ran_short);
+    const Canvas played(800, 600);
+    EXPECT_TRUE(::PlayMetaFile(played.dc(), held->hMF));
+    ::DeleteMetaFile(held->hMF);
+    ::GlobalUnlock(picture);
+  }
+  ::GlobalFree(picture);
+  FreeDrawing(drawing);
+}
+
 // Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a
 // bicubic warp, and the bounds of the text are measured before it is drawn. Each call stays within
 // its allowance, and a sound warped text measures alike before the damaged file and after it.

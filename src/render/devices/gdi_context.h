@@ -45,6 +45,15 @@ class CGdiContext : Pinned {
   // Deletes the cached objects, as is due before a metafile is closed.
   void ReleaseObjects();
 
+  // A recording keeps every image that it is given, and its host holds it all in memory. Counts
+  // the bytes of one more; false, counting nothing, when they would take the recording past
+  // `most` bytes of images.
+  bool RecordImageBytes(uint64_t bytes, uint64_t most) {
+    if (recorded_image_bytes_ > most || bytes > most - recorded_image_bytes_) return false;
+    recorded_image_bytes_ += bytes;
+    return true;
+  }
+
   void SetBkMode(int mode) { Change(mirror_.bk_mode, mode, ::SetBkMode); }
   void SetPolyFillMode(int mode) { Change(mirror_.poly_fill_mode, mode, ::SetPolyFillMode); }
   void SetROP2(int rop2) { Change(mirror_.rop2, rop2, ::SetROP2); }
@@ -84,6 +93,7 @@ class CGdiContext : Pinned {
 
   MirroredDcState mirror_;
   std::optional<HRGN> clip_region_;  // None while it is not known.
+  uint64_t recorded_image_bytes_ = 0;
 
   CPenCache pens_;
   CBrushCache brushes_;

@@ -21,6 +21,10 @@ class CDibImage;
 class CFrameImage;
 struct CShapeRecord;
 
+// What GDI's work on a stretch of the whole of `image` costs beyond the pixels that it paints, or
+// a recording's copy of it: so many stretches of it are as many as an allowance can pay for.
+uint64_t StepsOfStretchingWhole(const CImageHolder& image, bool recorded);
+
 // Draws on a device context: a screen, a printer, a bitmap or a metafile. Only IsReady, Clone and
 // BindDC may be called while it is not bound.
 class CGdiDevice : public COutputDevice {
@@ -150,6 +154,8 @@ class CGdiDevice : public COutputDevice {
   CRect ClipBoxUnder(HRGN region);
 
   // gdi_device_images.cpp. The rectangles include all four edges.
+  uint64_t StepsOfStretch(const CRect& destination, const CImageHolder& image,
+                          const CDibImage* handed, const CRect& source) const;
   bool DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination, const CRect& source,
                         uint32_t rop);
   bool DrawFrame(const CFrameImage& image, const CRect& destination, const CRect& source,

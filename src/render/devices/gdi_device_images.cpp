@@ -1,8 +1,10 @@
 // Bitmaps, device-independent images and frames.
 #include <algorithm>
 
+#include "geometry/clip/line_coverage.h"
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
+#include "raster/dib_layout.h"
 #include "render/devices/gdi_device.h"
 #include "render/devices/gdi_points.h"
 #include "render/images/image_holder.h"
@@ -10,6 +12,15 @@
 
 namespace tvn {
 namespace {
+
+// What stretches cost; see CGdiDevice::StepsOfStretch.
+constexpr uint64_t kSourcePixelsPerStep = 2;
+constexpr uint64_t kUnpackedPixelsPerStep = 32;
+constexpr uint64_t kPaintedPixelsPerStep = 8;
+constexpr uint64_t kHalftoneStepsPerPixel = 2;
+constexpr uint64_t kRecordedBytesPerStep = 4;
+// A recording holds no more bytes of images than an eighth of its allowance's steps.
+constexpr uint64_t kAllowedStepsPerRecordedByte = 8;
 
 // Some drivers take no more than this in one call.
 constexpr size_t kBandBytes = 32768;
@@ -172,6 +183,80 @@ bool CopyImageInBands(HDC dc, const CDibImage& image, CPoint corner, const CRect
   return true;
 }
 
+// The columns or rows of `source` that a stretch onto `destination` reads for the `shown` ones.
+LineInterval SourceOfShown(LineInterval shown, LineInterval destination, LineInterval source,
+                           int32_t size) {
+  const int64_t to = int64_t{destination.last} - destination.first + 1;
+  const int64_t from = int64_t{source.last} - source.first + 1;
+  if (to <= 0 || from <= 0) return {0, -1};
+  const int64_t first = source.first + (int64_t{shown.first} - destination.first) * from / to;
+  const int64_t last =
+      source.first + CeilDiv((int64_t{shown.last} - destination.first + 1) * from, to) - 1;
+  return {Saturate(std::clamp<int64_t>(first, 0, size - 1)),
+          Saturate(std::clamp<int64_t>(last, 0, size - 1))};
+}
+
+// The bytes that a metafile's record of the image takes: its header, its colours and its pixels.
+uint64_t RecordedBytes(const CDibImage& image) {
+  constexpr uint64_t kRecordHeader = 26;
+  return kRecordHeader + sizeof(BITMAPINFOHEADER) + image.GetPaletteSize() * sizeof(RGBQUAD) +
+         image.pixels().size();
+}
+
+// A recording holds the images that it is given, and its host holds all of it in memory, however
+// little work the copying takes. A drawing's allowance of some 1.5 * 10^9 steps lets it record
+// some 190 MB of images, a hundred times what a sound drawing's take.
+uint64_t MostRecordedImageBytes(const WorkMeter* meter) {
+  constexpr uint64_t kMostBytes = uint64_t{1} << 28;
+  return meter ? std::min(kMostBytes, meter->capacity() / kAllowedStepsPerRecordedByte)
+               : kMostBytes;
+}
+
+// An image of the rows and columns of `image` under `source`, with `source` moved onto it, so
+// that a stretch of it paints the same pixels. None when the source is the whole image, or not
+// within it, or when the pixels are packed.
+struct ImagePart {
+  CDibImage image;
+  CRect source;
+};
+
+std::optional<ImagePart> PartOfImage(const CDibImage& image, const CRect& source) {
+  const CRect whole = WholeOf(image);
+  const CRect read = NormalizedRect(source);
+  if (image.pixels().empty() || image.fields().compression != BI_RGB || read == whole ||
+      read.left < 0 || read.top < 0 || read.right > whole.right || read.bottom > whole.bottom ||
+      image.pixels().size() < image.GetRowSize() * static_cast<size_t>(image.GetHeight())) {
+    return std::nullopt;
+  }
+  const uint32_t bits = image.GetBitCount();
+  // The part starts on a whole byte.
+  const int32_t per_byte = bits < 8 ? static_cast<int32_t>(8 / bits) : 1;
+  const int32_t left = read.left - read.left % per_byte;
+  DibFields fields = image.fields();
+  fields.width = read.right - left + 1;
+  fields.height = read.bottom - read.top + 1;
+  fields.image_size = 0;
+  ImagePart part{CDibImage(fields, {}, image.palette()), source};
+  part.image.SetTransparent(image.IsTransparent());
+  if (!part.image.SetPixels()) return std::nullopt;
+  const size_t from_row = image.GetRowSize();
+  const size_t to_row = part.image.GetRowSize();
+  const size_t offset = static_cast<size_t>(left) * bits / 8;
+  const size_t count = std::min(to_row, from_row - offset);
+  const std::span<const uint8_t> from = image.pixels();
+  const std::span<uint8_t> to = part.image.MutablePixels();
+  for (int32_t row = 0; row < fields.height; ++row) {
+    // Bottom-up in both.
+    const size_t from_index = static_cast<size_t>(image.GetHeight() - 1 - (read.top + row));
+    const size_t to_index = static_cast<size_t>(fields.height - 1 - row);
+    std::copy_n(from.begin() + from_index * from_row + offset, count,
+                to.begin() + to_index * to_row);
+  }
+  part.source = {source.left - left, source.top - read.top, source.right - left,
+                 source.bottom - read.top};
+  return part;
+}
+
 }  // namespace
 
 bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
@@ -207,24 +292,91 @@ bool CGdiDevice::DrawDib(const CRect& destination, uint32_t rop, const CImageHol
 
 bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImageHolder& image,
                             const CRect& source_rect) {
-  // A stretch visits every row and column, and a metafile records the image.
-  constexpr uint64_t kSourcePixelsPerStep = 4;
-  const uint64_t recorded =
-      caps().IsMetafile() ? CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()})) : 0;
   const CSize size = InclusiveSize(destination);
+  const CDibImage* const dib = image.GetDib();
+  // A metafile records what it is handed, so it gets only the rows and columns of the source.
+  std::optional<ImagePart> part;
+  if (dib && caps().IsMetafile()) part = PartOfImage(*dib, source_rect);
+  const CDibImage* const handed = part ? &part->image : dib;
+  const CRect source = part ? part->source : source_rect;
+  PrepareDC();  // Which selects the clip that GDI will paint through, and that the price reads.
   if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy) +
-                                   recorded / kSourcePixelsPerStep)) {
+                                   StepsOfStretch(destination, image, handed, source))) {
     return false;
   }
-  PrepareDC();
+  WorkMeter* const meter = state().work_meter;
+  if (caps().IsMetafile() && gdi_ &&
+      !gdi_->RecordImageBytes(handed ? RecordedBytes(*handed) : CountPixels(source) * 4,
+                              MostRecordedImageBytes(meter))) {
+    // The recording is as large as it may grow: nothing more is added to it.
+    if (meter) {
+      meter->SetRemaining(0);
+      (void)meter->Pay(1);
+    }
+    return false;
+  }
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
   }
-  if (const CDibImage* dib = image.GetDib()) {
-    return StretchImage(dc_, *dib, destination, source_rect, rop,
-                        BandsMatchOneStretch(dc_, caps()));
+  if (handed) {
+    // GDI unpacks a packed image whole for each call, so one call is the cheapest.
+    const bool packed = IsRunLengthCoded(handed->fields().compression, handed->GetBitCount());
+    return StretchImage(dc_, *handed, destination, source, rop,
+                        !packed && BandsMatchOneStretch(dc_, caps()));
   }
   return image.GetFrame() && DrawFrame(*image.GetFrame(), destination, source_rect, rop);
+}
+
+// GDI reads the part of the source that lands on visible pixels, each pixel at some 1.5 ns, and
+// more for the larger images, whose rows it converts into buffers of new pages. It unpacks the
+// whole of a run-length coded image into a buffer of its full size, however little of it is
+// shown, at some 10 ns for each coded byte. In halftone it weighs some source pixels for each
+// pixel that it paints, at some 17 ns; otherwise a painted pixel costs about 1 ns. A metafile
+// copies what it records, and a frame recorded is first made a bitmap.
+uint64_t CGdiDevice::StepsOfStretch(const CRect& destination, const CImageHolder& image,
+                                    const CDibImage* handed, const CRect& source) const {
+  if (caps().IsMetafile()) {
+    if (handed) return RecordedBytes(*handed) / kRecordedBytesPerStep;
+    CRect read;
+    IntersectRects(read, source, RectAt({}, {image.GetWidth(), image.GetHeight()}));
+    return CountPixels(read) * 4 * 2 / kRecordedBytesPerStep;
+  }
+  uint64_t steps = 0;
+  if (handed && IsRunLengthCoded(handed->fields().compression, handed->GetBitCount())) {
+    steps += handed->pixels().size() + CountPixels(WholeOf(*handed)) / kUnpackedPixelsPerStep;
+  }
+  CRect shown;
+  RECT box;
+  if (!IntersectRects(shown, NormalizedRect(destination), surface_)) return steps;
+  if (::GetClipBox(dc_, &box) > NULLREGION &&
+      !IntersectRects(shown, shown, {box.left, box.top, box.right - 1, box.bottom - 1})) {
+    return steps;
+  }
+  const CRect to = NormalizedRect(destination);
+  const CRect from = NormalizedRect(source);
+  const LineInterval columns = SourceOfShown({shown.left, shown.right}, {to.left, to.right},
+                                             {from.left, from.right}, image.GetWidth());
+  const LineInterval rows = SourceOfShown({shown.top, shown.bottom}, {to.top, to.bottom},
+                                          {from.top, from.bottom}, image.GetHeight());
+  const CRect read{columns.first, rows.first, columns.last, rows.last};
+  // A transparent image goes out in two passes.
+  const uint64_t passes = handed && handed->GetBitCount() == 1 && handed->IsTransparent() ? 2 : 1;
+  steps += passes * CountPixels(read) / kSourcePixelsPerStep;
+  steps += ::GetStretchBltMode(dc_) == HALFTONE ? CountPixels(shown) * kHalftoneStepsPerPixel
+                                                : CountPixels(shown) / kPaintedPixelsPerStep;
+  return steps;
+}
+
+uint64_t StepsOfStretchingWhole(const CImageHolder& image, bool recorded) {
+  const uint64_t pixels = CountPixels(RectAt({}, {image.GetWidth(), image.GetHeight()}));
+  const CDibImage* const dib = image.GetDib();
+  // What the bound on a recording's bytes lets through, rather than the work.
+  if (recorded) return (dib ? RecordedBytes(*dib) : pixels * 4) * kAllowedStepsPerRecordedByte;
+  uint64_t steps = pixels / kSourcePixelsPerStep;
+  if (dib && IsRunLengthCoded(dib->fields().compression, dib->GetBitCount())) {
+    steps += dib->pixels().size() + pixels / kUnpackedPixelsPerStep;
+  }
+  return steps;
 }
 
 bool CGdiDevice::DrawDeviceBitmap(const CDeviceBitmap& bitmap, const CRect& destination,

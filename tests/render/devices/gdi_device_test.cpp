@@ -754,3 +754,160 @@ TEST_F(GdiDevice, TheUnderlineOfTurnedTextIsDrawnWhileTheMeterCanPayForIt) {
 
 }  // namespace
 }  // namespace tvn::test
+
+namespace tvn::test {
+namespace {
+
+// Indices or colours that differ from each pixel to the next, of any bit count.
+CDibImage SpeckledImage(int32_t width, int32_t height, uint32_t bit_count) {
+  CDibImage image({.width = width, .height = height, .bit_count = bit_count});
+  image.SetPixels();
+  uint32_t state = 12345;
+  for (uint8_t& byte : image.MutablePixels()) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<uint8_t>(state >> 16);
+  }
+  if (bit_count <= 8) {
+    std::vector<ColorRecord> palette;
+    for (size_t index = 0; index < image.GetPaletteSize(); ++index) {
+      const auto level = static_cast<uint8_t>(index * 255 / (image.GetPaletteSize() - 1));
+      palette.push_back(ColorRecord::Rgb(level, static_cast<uint8_t>(255 - level), 90));
+    }
+    image.SetPalette(palette);
+  }
+  return image;
+}
+
+// An image of `side` by `side` 8-bit indices in runs of 100, stored packed as GDI takes it.
+CDibImage PackedImage(int32_t side) {
+  Bytes runs;
+  for (int32_t row = 0; row < side; ++row) {
+    for (int32_t x = 0; x < side; x += 100)
+      runs.U8(static_cast<uint8_t>(std::min(100, side - x))).U8(x / 100);
+    runs.U8(0).U8(row + 1 == side ? 1 : 0);
+  }
+  const CDibImage palette = SpeckledImage(1, 1, 8);
+  return CDibImage({.width = side,
+                    .height = side,
+                    .bit_count = 8,
+                    .compression = BI_RLE8,
+                    .image_size = static_cast<uint32_t>(runs.size())},
+                   runs, palette.palette());
+}
+
+// GDI reads, and converts, the part of the source that lands on pixels that the clip leaves,
+// whatever the destination's size; it unpacks a packed image whole for every stretch; in halftone
+// it weighs the source for every pixel that it paints.
+TEST(GdiDeviceStretch, IsPricedByTheSourceThatGdiReadsForWhatItShows) {
+  constexpr int32_t kSide = 1200;
+  const CDibImage plain = SpeckledImage(kSide, kSide, 8);
+  const CDibImage packed = PackedImage(kSide);
+  const CDibImage small = SpeckledImage(16, 16, 8);
+  const CRect whole{0, 0, kSide - 1, kSide - 1};
+  const uint64_t all = uint64_t{kSide} * kSide;
+  struct Case {
+    const char* name;
+    const CDibImage& image;
+    CRect destination;
+    CRect source;
+    uint64_t least;
+    uint64_t most;
+    std::optional<RECT> clip = std::nullopt;
+    int mode = COLORONCOLOR;
+  };
+  const Case cases[] = {
+      {"all of it into a small cell", plain, {0, 0, 19, 19}, whole, all / 2, all},
+      {"a tenth of it across", plain, {0, 0, 19, 19}, {0, 0, 119, 119}, 0, all / 50},
+      {"all of it, clipped to a corner",
+       plain,
+       {0, 0, 399, 399},
+       whole,
+       0,
+       all / 50,
+       RECT{0, 0, 20, 20}},
+      {"a part of a packed one",
+       packed,
+       {0, 0, 19, 19},
+       {0, 0, 119, 119},
+       packed.pixels().size() + all / 32,
+       all / 4},
+      {"enlarged in halftone",
+       small,
+       {0, 0, 779, 579},
+       {0, 0, 15, 15},
+       780 * 580 * 2,
+       780 * 580 * 3,
+       std::nullopt,
+       HALFTONE},
+      {"enlarged", small, {0, 0, 779, 579}, {0, 0, 15, 15}, 780 * 580 / 8, 780 * 580 / 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Canvas canvas(800, 600);
+    ::SetStretchBltMode(canvas.dc(), c.mode);
+    if (c.clip)
+      ::IntersectClipRect(canvas.dc(), c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
+    CGdiDevice device(canvas.dc());
+    WorkMeter meter(uint64_t{1} << 40);
+    device.state().work_meter = &meter;
+    EXPECT_TRUE(device.StretchDib(c.destination, SRCCOPY, CImageHolder(c.image), c.source));
+    EXPECT_GE(meter.spent(), c.least);
+    EXPECT_LE(meter.spent(), c.most);
+    EXPECT_GT(canvas.InkCount(), 0);
+  }
+}
+
+// A recording holds a copy of the image for every stretch, so a stretch of a part records only
+// the rows and columns of that part; played back, it paints what a stretch of that part of the
+// whole image paints.
+TEST(GdiDeviceStretch, RecordsOnlyThePartOfTheImageThatItShows) {
+  struct Case {
+    const char* name;
+    uint32_t bit_count;
+    CRect destination;
+    CRect source;
+    bool transparent = false;
+  };
+  const Case cases[] = {
+      {"true colour, made smaller", 24, {3, 2, 150, 120}, {37, 21, 301, 260}},
+      {"8-bit, enlarged", 8, {0, 0, 380, 290}, {101, 0, 160, 43}},
+      {"8-bit, one row", 8, {10, 10, 200, 30}, {0, 99, 399, 99}},
+      {"4-bit, from an odd column", 4, {5, 5, 395, 290}, {33, 40, 120, 110}},
+      {"1-bit, from within a byte", 1, {0, 0, 399, 299}, {13, 7, 61, 50}},
+      {"1-bit and transparent", 1, {0, 0, 399, 299}, {13, 7, 61, 50}, true},
+      {"mirrored", 8, {390, 0, 10, 280}, {20, 30, 90, 80}},
+  };
+  constexpr int32_t kWidth = 400;
+  constexpr int32_t kHeight = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDibImage image = SpeckledImage(kWidth, kHeight, c.bit_count);
+    image.SetTransparent(c.transparent);
+    const HDC recorder = ::CreateMetaFileA(nullptr);
+    ASSERT_TRUE(recorder);
+    {
+      CGdiDevice device(recorder);
+      ASSERT_TRUE(device.caps().IsMetafile());
+      EXPECT_TRUE(device.StretchDib(c.destination, SRCCOPY, CImageHolder(image), c.source));
+    }
+    const UniqueMetafile metafile(::CloseMetaFile(recorder));
+    ASSERT_TRUE(metafile);
+    const UINT recorded = ::GetMetaFileBitsEx(metafile.get(), 0, nullptr);
+    const CSize part = InclusiveSize(NormalizedRect(c.source));
+    EXPECT_LT(recorded, (image.GetRowSize() + 4) * (part.cy + 4) + 2000);
+
+    Canvas played(kWidth, kHeight), whole(kWidth, kHeight);
+    ::SetStretchBltMode(played.dc(), COLORONCOLOR);
+    EXPECT_TRUE(::PlayMetaFile(played.dc(), metafile.get()));
+    {
+      ::SetStretchBltMode(whole.dc(), COLORONCOLOR);
+      CGdiDevice device(whole.dc());
+      EXPECT_TRUE(device.StretchDib(c.destination, SRCCOPY, CImageHolder(image), c.source));
+    }
+    EXPECT_GT(whole.InkCount(), 1000);
+    EXPECT_EQ(played.Differences(whole), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tvn::test

@@ -109,6 +109,29 @@ Bytes DibRows(const Image& image, int bit_count) {
   return rows;
 }
 
+Bytes DibRunLengths(const Image& image) {
+  constexpr uint8_t kEscape = 0;
+  constexpr uint8_t kEndOfRow = 0;
+  constexpr uint8_t kEndOfImage = 1;
+  constexpr int kLongestRun = 255;
+  Bytes runs;
+  for (int y = image.height - 1; y >= 0; --y) {
+    const uint32_t* row = &image.pixels[static_cast<size_t>(y) * image.width];
+    for (int x = 0; x < image.width;) {
+      int length = 1;
+      while (x + length < image.width && length < kLongestRun && row[x + length] == row[x]) {
+        ++length;
+      }
+      runs.push_back(static_cast<uint8_t>(length));
+      runs.push_back(static_cast<uint8_t>(row[x]));
+      x += length;
+    }
+    runs.push_back(kEscape);
+    runs.push_back(y == 0 ? kEndOfImage : kEndOfRow);
+  }
+  return runs;
+}
+
 Bytes FrameRows(const Image& image, bool top_first) {
   Bytes rows;
   for (int i = 0; i < image.height; ++i) {

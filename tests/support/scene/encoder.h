@@ -74,6 +74,8 @@ int DibBitCount(const Image& image);
 std::vector<COLORREF> FullPalette(const Image& image, int bit_count);
 // Bottom row first, each padded to 32 bits; blue comes first.
 Bytes DibRows(const Image& image, int bit_count);
+// The 8-bit indices of `image` in runs of one index, bottom row first.
+Bytes DibRunLengths(const Image& image);
 inline int FrameType(const Image& image) { return image.palette.empty() ? 3 : 2; }
 inline int FrameRowSize(const Image& image) {
   return image.width * (image.palette.empty() ? 3 : 1);

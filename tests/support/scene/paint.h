@@ -68,6 +68,7 @@ struct Image {
   std::vector<uint32_t> pixels;  // Top row first: indices, or without a palette COLORREFs.
   std::vector<COLORREF> palette;
   Form form = Form::Dib;
+  bool run_length = false;  // A device-independent image of 8-bit indices, stored in runs.
 };
 
 // ---- Fills ----

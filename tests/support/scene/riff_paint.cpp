@@ -65,7 +65,13 @@ void RiffEncoder::Put(const Color& color) {
 
 void RiffEncoder::Put(const Image& image) {
   const int row_size = FrameRowSize(image);
-  if (image.form == Image::Form::Dib) {
+  if (image.form == Image::Form::Dib && image.run_length) {
+    const Bytes runs = DibRunLengths(image);
+    out_.U16(kDibKind).I32(image.width).I32(image.height).U16(8).U16(BI_RLE8).U32(runs.size());
+    out_.I32(kPixelsPerMetre).I32(kPixelsPerMetre).U16(0).U16(0);
+    for (COLORREF color : FullPalette(image, 8)) Put(Color(color));
+    out_.Add(runs);
+  } else if (image.form == Image::Form::Dib) {
     const int bit_count = DibBitCount(image);
     out_.U16(kDibKind).I32(image.width).I32(image.height).U16(bit_count).U16(BI_RGB).U32(0);
     out_.I32(kPixelsPerMetre).I32(kPixelsPerMetre).U16(0).U16(0);

@@ -1,6 +1,8 @@
 // The render context's text: in the device's own fonts where that looks the same, else as curves.
 #include <algorithm>
 #include <array>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "geometry/angles.h"
@@ -36,12 +38,41 @@ CSize LargestCharacter(const CFontSpec& format) {
   return {format.width != 0 ? format.width : format.height, format.height};
 }
 
-// GDI's work on a character grows with the rows that it covers, which are at most those of the
-// surface.
+// The side of the square that holds any character of the device font, in pixels.
+uint64_t GlyphSide(const CFontSpec& device_format) {
+  const CSize cell = LargestCharacter(device_format);
+  return static_cast<uint64_t>(std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy})));
+}
+
+// GDI's work on a character that it has rasterised grows with the rows that it covers, which are at
+// most those of the surface.
 uint64_t CountGlyphRows(const CRenderContext& context) {
-  const CSize cell = LargestCharacter(context.base_format());
-  const int64_t side = std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy}));
-  return std::min(side, std::max<int64_t>(context.caps().size_pixels.cy, 0));
+  return std::min(GlyphSide(context.base_format()),
+                  static_cast<uint64_t>(std::max<int64_t>(context.caps().size_pixels.cy, 0)));
+}
+
+// The first time that a font draws a character, GDI rasterises the character's whole glyph,
+// however little of it the surface or the clip shows, and keeps the bitmap for as long as it
+// keeps the font: a glyph of 4,000 pixels takes some 10 ms and 5 MB. A pixel of the glyph's
+// square costs a step, which bounds both the time and what GDI keeps.
+constexpr uint64_t kGlyphPixelsPerStep = 1;
+
+uint64_t StepsOfRasterising(const CFontSpec& device_format) {
+  const uint64_t side = std::min<uint64_t>(GlyphSide(device_format), uint64_t{1} << 20);
+  return side * side / kGlyphPixelsPerStep;
+}
+
+// What tells one device font from another.
+std::string FontKey(const CFontSpec& format) {
+  std::string key(reinterpret_cast<const char*>(&format.width), sizeof format.width);
+  key.append(reinterpret_cast<const char*>(&format.height), sizeof format.height);
+  key.append(reinterpret_cast<const char*>(&format.weight), sizeof format.weight);
+  key.append(reinterpret_cast<const char*>(&format.escapement), sizeof format.escapement);
+  const auto style = format.style.bits();
+  key.append(reinterpret_cast<const char*>(&style), sizeof style);
+  key.push_back(static_cast<char>(format.charset));
+  key.append(format.Face());
+  return key;
 }
 
 bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
@@ -222,14 +253,32 @@ bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int
                                     const CFillAttr* background) {
   if (line.empty()) return true;
   // A line that the allowance cannot pay for is left out, and so is every line after it.
-  const uint64_t steps =
-      line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
-  if (!PayForWork(steps)) return false;
+  std::set<std::pair<std::string, uint32_t>> rasterised;
+  if (!PayForWork(StepsOfDeviceText(line, rasterised))) return false;
+  rasterised_glyphs_.merge(rasterised);
   PrepareDevice(GetFill(), GetPen());
   if (!IsObjectSpace()) return EmitTextRun(position, line, background);
   const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));
   return EmitTextRun(ObjectToDevicePoint(position), SpacedText(line.bytes(), advances, false),
                      background);
+}
+
+// Each character costs its rows, and each glyph that GDI has not rasterised for this allowance
+// costs its whole square as well; those go into `rasterised`.
+uint64_t CRenderContext::StepsOfDeviceText(
+    const SpacedText& line, std::set<std::pair<std::string, uint32_t>>& rasterised) const {
+  uint64_t steps = line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
+  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
+  if (!HasFlag(DrawFlag::Output) || caps().IsMetafile()) return steps;
+  const std::string font = FontKey(base_format_);
+  const uint64_t glyph = StepsOfRasterising(base_format_);
+  for (SpacedText rest = line; !rest.empty();) {
+    std::pair<std::string, uint32_t> key{font, rest.TakeCharacter().Code()};
+    if (!rasterised_glyphs_.contains(key) && rasterised.insert(std::move(key)).second) {
+      steps += glyph;
+    }
+  }
+  return steps;
 }
 
 bool CRenderContext::EmitTextRun(CPoint device_position, const SpacedText& run,

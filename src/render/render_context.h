@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -394,6 +396,8 @@ class CRenderContext : Pinned {
                        const std::function<bool(CPoint, const SpacedText&)>& visit);
   bool DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag);
   bool DrawGlyph(CShapeList& contours);
+  uint64_t StepsOfDeviceText(const SpacedText& line,
+                             std::set<std::pair<std::string, uint32_t>>& rasterised) const;
   bool DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                       const CFillAttr* background);
   bool EmitTextRun(CPoint device_position, const SpacedText& run, const CFillAttr* background);
@@ -427,6 +431,8 @@ class CRenderContext : Pinned {
   uint8_t gradient_bands_ = 0;
   bool pull_back_lines_ = true;
   WorkMeter work_meter_;
+  // The device font and character of each glyph that GDI has rasterised for this allowance.
+  std::set<std::pair<std::string, uint32_t>> rasterised_glyphs_;
   bool in_metered_shape_ = false;
   ContinueHook continue_hook_ = nullptr;
   ColorTableHook color_table_hook_ = nullptr;

@@ -59,6 +59,20 @@ Symbols Sharing(const Geometry& body, int copies, const std::function<Symbol(Sym
   return shapes;
 }
 
+// `texts` texts of ten characters each, every one in a face a little taller than the last, so
+// that each has glyphs of its own, in a group clipped to a small box in the middle of the area,
+// which a box round the area frames.
+Symbol TextsOfLargeGlyphs(int texts, double millimetres) {
+  Symbols labels;
+  for (int text = 0; text < texts; ++text) {
+    const Font font{.height = Mm(millimetres + text)};
+    labels.push_back(
+        Label("ABCDEFGHIJ", kMiddle - CPoint{Mm(millimetres) / 10, Mm(millimetres) / 2}, font));
+  }
+  return Group(std::move(labels))
+      .Clipped({kMiddle.x, kMiddle.y, kMiddle.x + Mm(4), kMiddle.y + Mm(4)});
+}
+
 Symbol FilledRed(Symbol shape) { return shape.Filled(kRed).Stroked(NoPen{}); }
 Symbol FilledAndOutlined(Symbol shape) { return shape.Filled(kRed).Stroked(kBlack); }
 Symbol OutlinedOnly(Symbol shape) { return shape.Filled(NoFill{}).Stroked(kBlack); }
@@ -147,6 +161,29 @@ TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch)
     }
     FreeDrawing(drawing);
   }
+}
+
+// GDI rasterises each glyph of device text whole and keeps it, however little of it the clip
+// shows: 100 texts of glyphs 1,000 pixels tall ask it for some half a second of work, and
+// gigabytes at 4,000 pixels, which the allowance cannot pay for. On every surface and in a patch
+// the drawing stops short, within its bound.
+TEST(DamagedDrawing, OfTextsOfLargeGlyphsStopsShortOfWhatGdiCannotDrawInTime) {
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  const Bytes bytes = RiffFile(OnePage({Box(kArea).Stroked(kBlack), TextsOfLargeGlyphs(100, 200)}));
+  const TempFile file(bytes);
+  TvnDrawing* const drawing = LoadDrawing(file.path());
+  ASSERT_TRUE(drawing);
+  const Canvas window(800, 600);
+  const Canvas screen(1920, 1080);
+  for (const CallWork& work : {WorkOf([&] { DrawView(drawing, window); }),
+                               WorkOf([&] { DrawView(drawing, screen); }), WorkOf([&] {
+                                 DrawView(drawing, window, {}, RECT{350, 250, 450, 350});
+                               })}) {
+    ExpectWithinTheBound(work, kTestAllowance, bytes.size());
+    EXPECT_TRUE(work.ran_short);
+  }
+  FreeDrawing(drawing);
 }
 
 // Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a

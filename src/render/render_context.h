@@ -396,6 +396,7 @@ class CRenderContext : Pinned {
                        const std::function<bool(CPoint, const SpacedText&)>& visit);
   bool DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag);
   bool DrawGlyph(CShapeList& contours);
+  bool PayForCorners(uint32_t corners, bool star);
   uint64_t StepsOfDeviceText(const SpacedText& line,
                              std::set<std::pair<std::string, uint32_t>>& rasterised) const;
   bool DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,

@@ -110,12 +110,14 @@ std::vector<int32_t> MapAdvances(std::span<const int32_t> advances, const CLinea
   return mapped;
 }
 
-void AppendContours(CShapeList& shapes, const PolygonList& contours) {
+// Takes the contours' points rather than copying them.
+void AppendContours(CShapeList& shapes, PolygonList&& contours) {
   bool first = true;
-  for (const PointArray& contour : contours) {
+  for (PointArray& contour : contours) {
     if (contour.empty()) continue;
     CShapeRecord& record = shapes.Add();
-    record.InitPoints(ShapeKind::Bezier, contour, true);
+    record.InitPoints(ShapeKind::Bezier, {}, true);
+    record.points = std::move(contour);
     record.user_word = std::exchange(first, false);
   }
 }
@@ -222,10 +224,15 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
   const GlyphRequest request{.tag = tag, .vertical = char_format_.IsVertical()};
   CShapeList shapes;
   return ForEachGlyph(*this, position, line, request, baseline, [&](CPoint pen, Glyph glyph) {
-    // Tracing a glyph is paid for by the character; its shapes pay for themselves.
-    if (!PayForWork(WorkMeter::kStepsPerCharacter)) return false;
+    // Tracing a glyph is paid for by the character, and scaling, placing and measuring its
+    // curves by their points; its shapes pay for drawing themselves.
+    uint64_t points = 0;
+    for (const PointArray& contour : glyph.contours) points += contour.size();
+    if (!PayForWork(WorkMeter::kStepsPerCharacter + points * WorkMeter::kStepsPerPoint)) {
+      return false;
+    }
     shapes.Clear();
-    AppendContours(shapes, glyph.contours);
+    AppendContours(shapes, std::move(glyph.contours));
     if (!shapes.empty()) {
       const bool drawn = DrawGlyph(shapes);
       UnionRects(bounds, bounds, accumulated_bounds_);
@@ -306,7 +313,7 @@ bool CRenderContext::TextToOutlines(CShapeList& outlines, CPoint position, std::
   return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
     return ForEachGlyph(*this, start, line, request, baseline, [&](CPoint, Glyph glyph) {
       for (PointArray& contour : glyph.contours) ObjectToPagePoints(contour);
-      AppendContours(outlines, glyph.contours);
+      AppendContours(outlines, std::move(glyph.contours));
       return true;
     });
   });

@@ -350,7 +350,7 @@ class CRenderContext : Pinned {
   }
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
-  void CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends);
+  void CollectShapeBounds(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool DrawShadow(const CShapeList& shapes);
   bool DrawLineEnds(const std::optional<LineEndJob>& ends);
   bool DrawJob(CShapeList& shapes, bool outline_first);

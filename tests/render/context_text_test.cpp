@@ -199,6 +199,23 @@ TEST(ContextText, AStringOfCurvesIsPaidForFromOneAllowance) {
   EXPECT_GT(sheet.canvas.InkCount(), 500);
 }
 
+// A glyph's points are scaled, placed and measured before its shapes are drawn, each pass as dear
+// as drawing them: measuring a string as curves pays for each point twice.
+TEST(ContextText, MeasuringCurvesPaysForEveryPointOfTheGlyphs) {
+  Sheet sheet(/*curves_only=*/true);
+  CShapeList outlines;
+  ASSERT_TRUE(sheet.context.TextToOutlines(outlines, {0, 0}, "O", {}, true, 0));
+  uint64_t points = 0;
+  for (const CShapeRecord& outline : outlines) points += outline.points.size();
+  ASSERT_GT(points, 8u);
+  WorkMeter& meter = sheet.context.work_meter();
+  meter = WorkMeter::ForMeasuring();
+  const ScopedMeasuring measuring(sheet.context);
+  sheet.context.DrawString({0, 10000}, std::string(100, 'O'));
+  EXPECT_GE(meter.spent(), 100 * (WorkMeter::kStepsPerCharacter + WorkMeter::kStepsPerShape +
+                                  2 * points * WorkMeter::kStepsPerPoint));
+}
+
 // GDI rasterises each glyph whole the first time that a font draws it, whatever the clip shows,
 // and keeps it: each new glyph costs a step for each pixel of its square, and one that the
 // allowance has paid for costs only its rows when it is drawn again.

@@ -259,33 +259,33 @@ bool CRenderContext::DrawGlyph(CShapeList& contours) {
 bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                                     const CFillAttr* background) {
   if (line.empty()) return true;
-  // A line that the allowance cannot pay for is left out, and so is every line after it.
-  std::set<std::pair<std::string, uint32_t>> rasterised;
-  if (!PayForWork(StepsOfDeviceText(line, rasterised))) return false;
-  rasterised_glyphs_.merge(rasterised);
+  // A line that the allowance cannot pay for is left out, and so is every line after it. Its
+  // characters are looked at for new glyphs only once what remains could pay for their rows.
+  const uint64_t rows =
+      line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
+  if (rows > work_meter_.remaining()) return PayForWork(rows);
+  std::set<uint32_t> new_glyphs;
+  std::string font;
+  uint64_t steps = rows;
+  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
+  if (HasFlag(DrawFlag::Output) && !caps().IsMetafile()) {
+    font = FontKey(base_format_);
+    const auto found = rasterised_glyphs_.find(font);
+    for (SpacedText rest = line; !rest.empty();) {
+      const uint32_t code = rest.TakeCharacter().Code();
+      if (found == rasterised_glyphs_.end() || !found->second.contains(code)) {
+        new_glyphs.insert(code);
+      }
+    }
+    steps += new_glyphs.size() * StepsOfRasterising(base_format_);
+  }
+  if (!PayForWork(steps)) return false;
+  if (!new_glyphs.empty()) rasterised_glyphs_[font].merge(new_glyphs);
   PrepareDevice(GetFill(), GetPen());
   if (!IsObjectSpace()) return EmitTextRun(position, line, background);
   const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));
   return EmitTextRun(ObjectToDevicePoint(position), SpacedText(line.bytes(), advances, false),
                      background);
-}
-
-// Each character costs its rows, and each glyph that GDI has not rasterised for this allowance
-// costs its whole square as well; those go into `rasterised`.
-uint64_t CRenderContext::StepsOfDeviceText(
-    const SpacedText& line, std::set<std::pair<std::string, uint32_t>>& rasterised) const {
-  uint64_t steps = line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
-  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
-  if (!HasFlag(DrawFlag::Output) || caps().IsMetafile()) return steps;
-  const std::string font = FontKey(base_format_);
-  const uint64_t glyph = StepsOfRasterising(base_format_);
-  for (SpacedText rest = line; !rest.empty();) {
-    std::pair<std::string, uint32_t> key{font, rest.TakeCharacter().Code()};
-    if (!rasterised_glyphs_.contains(key) && rasterised.insert(std::move(key)).second) {
-      steps += glyph;
-    }
-  }
-  return steps;
 }
 
 bool CRenderContext::EmitTextRun(CPoint device_position, const SpacedText& run,

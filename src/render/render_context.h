@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -397,8 +398,6 @@ class CRenderContext : Pinned {
   bool DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag);
   bool DrawGlyph(CShapeList& contours);
   bool PayForCorners(uint32_t corners, bool star);
-  uint64_t StepsOfDeviceText(const SpacedText& line,
-                             std::set<std::pair<std::string, uint32_t>>& rasterised) const;
   bool DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                       const CFillAttr* background);
   bool EmitTextRun(CPoint device_position, const SpacedText& run, const CFillAttr* background);
@@ -432,8 +431,8 @@ class CRenderContext : Pinned {
   uint8_t gradient_bands_ = 0;
   bool pull_back_lines_ = true;
   WorkMeter work_meter_;
-  // The device font and character of each glyph that GDI has rasterised for this allowance.
-  std::set<std::pair<std::string, uint32_t>> rasterised_glyphs_;
+  // The characters of each device font whose glyphs GDI has rasterised for this allowance.
+  std::map<std::string, std::set<uint32_t>> rasterised_glyphs_;
   bool in_metered_shape_ = false;
   ContinueHook continue_hook_ = nullptr;
   ColorTableHook color_table_hook_ = nullptr;

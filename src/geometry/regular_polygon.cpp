@@ -44,6 +44,11 @@ void RegularPolygonPoints(PointArray& out, CPoint center, CPoint vertex, uint32_
   AppendCorners(out, center, vertex, sides, edge_midpoint, std::nullopt);
 }
 
+uint64_t CountCornerPoints(uint32_t corners, bool star) {
+  if (corners <= 2) return 2;
+  return uint64_t{std::min(corners, kMaxCorners)} * (star ? 2 : 1) + 1;
+}
+
 void StarPoints(PointArray& out, CPoint center, CPoint vertex, uint32_t tips,
                 int32_t inner_radius) {
   AppendCorners(out, center, vertex, tips, /*edge_midpoint=*/false, inner_radius);

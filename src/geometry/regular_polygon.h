@@ -13,4 +13,7 @@ void RegularPolygonPoints(PointArray& out, CPoint center, CPoint vertex, uint32_
                           bool edge_midpoint);
 void StarPoints(PointArray& out, CPoint center, CPoint vertex, uint32_t tips, int32_t inner_radius);
 
+// At most how many points those make, for so many corners: a star has two for each tip.
+uint64_t CountCornerPoints(uint32_t corners, bool star);
+
 }  // namespace tvn

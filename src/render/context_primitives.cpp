@@ -1,6 +1,7 @@
 // Single shapes, inverted shapes and metafiles.
 #include "geometry/distance.h"
 #include "geometry/rects.h"
+#include "geometry/regular_polygon.h"
 #include "render/context_guards.h"
 
 namespace tvn {
@@ -105,13 +106,22 @@ bool CRenderContext::DrawBSpline(std::span<const CPoint> points, bool closed, Cu
       [&](CShapeRecord& shape) { shape.InitCurve(ShapeKind::BSpline, points, closed, mode); });
 }
 
+// The corners of a regular polygon or a star are worked out before the shape is drawn, and so
+// paid for first; without the allowance for it, the shape is not made. Like a shape that could not
+// be paid for, a shape of the drawing itself has not failed, while one that an attribute draws has.
+bool CRenderContext::PayForCorners(uint32_t corners, bool star) {
+  return PayForWork(CountCornerPoints(corners, star) * WorkMeter::kStepsPerPoint);
+}
+
 bool CRenderContext::DrawRegularPolygon(CPoint center, CPoint vertex, uint32_t sides,
                                         bool edge_midpoint) {
+  if (!PayForCorners(sides, false)) return !in_metered_shape_;
   return DrawRecord(
       [&](CShapeRecord& shape) { shape.SetRegularPolygon(center, vertex, sides, edge_midpoint); });
 }
 
 bool CRenderContext::DrawStar(CPoint center, CPoint vertex, uint32_t tips, int32_t inner_radius) {
+  if (!PayForCorners(tips, true)) return !in_metered_shape_;
   return DrawRecord(
       [&](CShapeRecord& shape) { shape.SetStar(center, vertex, tips, inner_radius); });
 }

@@ -61,7 +61,14 @@ bool CRenderContext::DrawUnmetered(CShapeList& shapes) {
   if (!HasFlag(DrawFlag::CollectBounds)) return OutputShapes(shapes, ends);
 
   if (shape_depth_ == 1) accumulated_bounds_ = kEmptyRect;
-  CollectShapeBounds(shapes, ends);
+  // Collecting the bounds maps the shapes to the page: they are copied only when they are to be
+  // drawn afterwards.
+  if (!IsOutputOn()) {
+    CollectShapeBounds(shapes, ends);
+    return true;
+  }
+  CShapeList copy = shapes;
+  CollectShapeBounds(copy, ends);
   const ScopedDrawFlags collected(*this, {}, DrawFlag::CollectBounds);
   const ScopedValue bounds(accumulated_bounds_);  // Text in a tile would start them afresh.
   return OutputShapes(shapes, ends);
@@ -90,7 +97,7 @@ bool CRenderContext::PaintShapes(CShapeList& shapes, const std::optional<LineEnd
 }
 
 // The attributes add what they would paint by drawing it, nested in this call.
-void CRenderContext::CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends) {
+void CRenderContext::CollectShapeBounds(CShapeList& shapes, const std::optional<LineEndJob>& ends) {
   const ScopedPageSpace page_space(*this);
   DrawShadow(shapes);
   DrawJob(shapes, false);

@@ -1,6 +1,8 @@
 // The render context's text: in the device's own fonts where that looks the same, else as curves.
 #include <algorithm>
 #include <array>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "geometry/angles.h"
@@ -36,12 +38,41 @@ CSize LargestCharacter(const CFontSpec& format) {
   return {format.width != 0 ? format.width : format.height, format.height};
 }
 
-// GDI's work on a character grows with the rows that it covers, which are at most those of the
-// surface.
+// The side of the square that holds any character of the device font, in pixels.
+uint64_t GlyphSide(const CFontSpec& device_format) {
+  const CSize cell = LargestCharacter(device_format);
+  return static_cast<uint64_t>(std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy})));
+}
+
+// GDI's work on a character that it has rasterised grows with the rows that it covers, which are at
+// most those of the surface.
 uint64_t CountGlyphRows(const CRenderContext& context) {
-  const CSize cell = LargestCharacter(context.base_format());
-  const int64_t side = std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy}));
-  return std::min(side, std::max<int64_t>(context.caps().size_pixels.cy, 0));
+  return std::min(GlyphSide(context.base_format()),
+                  static_cast<uint64_t>(std::max<int64_t>(context.caps().size_pixels.cy, 0)));
+}
+
+// The first time that a font draws a character, GDI rasterises the character's whole glyph,
+// however little of it the surface or the clip shows, and keeps the bitmap for as long as it
+// keeps the font: a glyph of 4,000 pixels takes some 10 ms and 5 MB. A pixel of the glyph's
+// square costs a step, which bounds both the time and what GDI keeps.
+constexpr uint64_t kGlyphPixelsPerStep = 1;
+
+uint64_t StepsOfRasterising(const CFontSpec& device_format) {
+  const uint64_t side = std::min<uint64_t>(GlyphSide(device_format), uint64_t{1} << 20);
+  return side * side / kGlyphPixelsPerStep;
+}
+
+// What tells one device font from another.
+std::string FontKey(const CFontSpec& format) {
+  std::string key(reinterpret_cast<const char*>(&format.width), sizeof format.width);
+  key.append(reinterpret_cast<const char*>(&format.height), sizeof format.height);
+  key.append(reinterpret_cast<const char*>(&format.weight), sizeof format.weight);
+  key.append(reinterpret_cast<const char*>(&format.escapement), sizeof format.escapement);
+  const auto style = format.style.bits();
+  key.append(reinterpret_cast<const char*>(&style), sizeof style);
+  key.push_back(static_cast<char>(format.charset));
+  key.append(format.Face());
+  return key;
 }
 
 bool CrossesPageEdge(const CRect& rect, const DeviceCaps& caps) {
@@ -79,12 +110,14 @@ std::vector<int32_t> MapAdvances(std::span<const int32_t> advances, const CLinea
   return mapped;
 }
 
-void AppendContours(CShapeList& shapes, const PolygonList& contours) {
+// Takes the contours' points rather than copying them.
+void AppendContours(CShapeList& shapes, PolygonList&& contours) {
   bool first = true;
-  for (const PointArray& contour : contours) {
+  for (PointArray& contour : contours) {
     if (contour.empty()) continue;
     CShapeRecord& record = shapes.Add();
-    record.InitPoints(ShapeKind::Bezier, contour, true);
+    record.InitPoints(ShapeKind::Bezier, {}, true);
+    record.points = std::move(contour);
     record.user_word = std::exchange(first, false);
   }
 }
@@ -191,10 +224,15 @@ bool CRenderContext::DrawTextAsOutlines(CPoint position, SpacedText line, uint32
   const GlyphRequest request{.tag = tag, .vertical = char_format_.IsVertical()};
   CShapeList shapes;
   return ForEachGlyph(*this, position, line, request, baseline, [&](CPoint pen, Glyph glyph) {
-    // Tracing a glyph is paid for by the character; its shapes pay for themselves.
-    if (!PayForWork(WorkMeter::kStepsPerCharacter)) return false;
+    // Tracing a glyph is paid for by the character, and scaling, placing and measuring its
+    // curves by their points; its shapes pay for drawing themselves.
+    uint64_t points = 0;
+    for (const PointArray& contour : glyph.contours) points += contour.size();
+    if (!PayForWork(WorkMeter::kStepsPerCharacter + points * WorkMeter::kStepsPerPoint)) {
+      return false;
+    }
     shapes.Clear();
-    AppendContours(shapes, glyph.contours);
+    AppendContours(shapes, std::move(glyph.contours));
     if (!shapes.empty()) {
       const bool drawn = DrawGlyph(shapes);
       UnionRects(bounds, bounds, accumulated_bounds_);
@@ -221,10 +259,28 @@ bool CRenderContext::DrawGlyph(CShapeList& contours) {
 bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                                     const CFillAttr* background) {
   if (line.empty()) return true;
-  // A line that the allowance cannot pay for is left out, and so is every line after it.
-  const uint64_t steps =
+  // A line that the allowance cannot pay for is left out, and so is every line after it. Its
+  // characters are looked at for new glyphs only once what remains could pay for their rows.
+  const uint64_t rows =
       line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
+  if (rows > work_meter_.remaining()) return PayForWork(rows);
+  std::set<uint32_t> new_glyphs;
+  std::string font;
+  uint64_t steps = rows;
+  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
+  if (HasFlag(DrawFlag::Output) && !caps().IsMetafile()) {
+    font = FontKey(base_format_);
+    const auto found = rasterised_glyphs_.find(font);
+    for (SpacedText rest = line; !rest.empty();) {
+      const uint32_t code = rest.TakeCharacter().Code();
+      if (found == rasterised_glyphs_.end() || !found->second.contains(code)) {
+        new_glyphs.insert(code);
+      }
+    }
+    steps += new_glyphs.size() * StepsOfRasterising(base_format_);
+  }
   if (!PayForWork(steps)) return false;
+  if (!new_glyphs.empty()) rasterised_glyphs_[font].merge(new_glyphs);
   PrepareDevice(GetFill(), GetPen());
   if (!IsObjectSpace()) return EmitTextRun(position, line, background);
   const std::vector<int32_t> advances = MapAdvances(line.advances(), UprightObjectToDevice(angle));
@@ -257,7 +313,7 @@ bool CRenderContext::TextToOutlines(CShapeList& outlines, CPoint position, std::
   return ForEachTextLine(position, lines, [&](CPoint start, const SpacedText& line) {
     return ForEachGlyph(*this, start, line, request, baseline, [&](CPoint, Glyph glyph) {
       for (PointArray& contour : glyph.contours) ObjectToPagePoints(contour);
-      AppendContours(outlines, glyph.contours);
+      AppendContours(outlines, std::move(glyph.contours));
       return true;
     });
   });

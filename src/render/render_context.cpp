@@ -77,6 +77,7 @@ bool CRenderContext::AttachDevice(CRefPtr<COutputDevice> device) {
   ReleaseDevice();
   device_ = std::move(device);
   if (device_) work_meter_ = MeterFor(*device_);
+  rasterised_glyphs_.clear();
   return static_cast<bool>(device_);
 }
 

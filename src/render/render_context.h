@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -350,7 +353,7 @@ class CRenderContext : Pinned {
   }
   bool OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends);
-  void CollectShapeBounds(CShapeList shapes, const std::optional<LineEndJob>& ends);
+  void CollectShapeBounds(CShapeList& shapes, const std::optional<LineEndJob>& ends);
   bool DrawShadow(const CShapeList& shapes);
   bool DrawLineEnds(const std::optional<LineEndJob>& ends);
   bool DrawJob(CShapeList& shapes, bool outline_first);
@@ -396,6 +399,7 @@ class CRenderContext : Pinned {
                        const std::function<bool(CPoint, const SpacedText&)>& visit);
   bool DrawTextAsOutlines(CPoint position, SpacedText line, uint32_t tag);
   bool DrawGlyph(CShapeList& contours);
+  bool PayForCorners(uint32_t corners, bool star);
   bool DrawDeviceText(CPoint position, const SpacedText& line, int32_t angle,
                       const CFillAttr* background);
   bool EmitTextRun(CPoint device_position, const SpacedText& run, const CFillAttr* background);
@@ -429,6 +433,8 @@ class CRenderContext : Pinned {
   uint8_t gradient_bands_ = 0;
   bool pull_back_lines_ = true;
   WorkMeter work_meter_;
+  // The characters of each device font whose glyphs GDI has rasterised for this allowance.
+  std::map<std::string, std::set<uint32_t>> rasterised_glyphs_;
   bool in_metered_shape_ = false;
   ContinueHook continue_hook_ = nullptr;
   ColorTableHook color_table_hook_ = nullptr;

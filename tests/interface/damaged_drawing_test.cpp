@@ -17,6 +17,7 @@
 #include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
+#include "support/thread_time.h"
 
 namespace tvn::test {
 namespace {
@@ -57,6 +58,20 @@ Symbols Sharing(const Geometry& body, int copies, const std::function<Symbol(Sym
   Symbols shapes;
   for (int copy = 0; copy < copies; ++copy) shapes.push_back(style(Shape(body, kShareKey)));
   return shapes;
+}
+
+// `texts` texts of ten characters each, every one in a face a little taller than the last, so
+// that each has glyphs of its own, in a group clipped to a small box in the middle of the area,
+// which a box round the area frames.
+Symbol TextsOfLargeGlyphs(int texts, double millimetres) {
+  Symbols labels;
+  for (int text = 0; text < texts; ++text) {
+    const Font font{.height = Mm(millimetres + text)};
+    labels.push_back(
+        Label("ABCDEFGHIJ", kMiddle - CPoint{Mm(millimetres) / 10, Mm(millimetres) / 2}, font));
+  }
+  return Group(std::move(labels))
+      .Clipped({kMiddle.x, kMiddle.y, kMiddle.x + Mm(4), kMiddle.y + Mm(4)});
 }
 
 Symbol FilledRed(Symbol shape) { return shape.Filled(kRed).Stroked(NoPen{}); }
@@ -173,15 +188,6 @@ Bytes PackedImageInSmallCells(int side, int scale_percent, int copies) {
   return RiffFile(OnePage(boxes));
 }
 
-double ThreadSeconds() {
-  FILETIME created, ended, kernel, user;
-  ::GetThreadTimes(::GetCurrentThread(), &created, &ended, &kernel, &user);
-  const auto seconds = [](FILETIME time) {
-    return static_cast<double>(uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
-}
-
 // What a cell of an image fill costs is the source that GDI reads for it, not the few pixels that
 // it paints; a recording holds a copy of what each cell is given. So such a fill stops within its
 // allowance on every surface, in a patch, and when recorded.
@@ -204,14 +210,14 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
            {"patch", [&] { DrawView(drawing, window, {}, kSmallPatch); }},
        }) {
     SCOPED_TRACE(name);
-    const double start = ThreadSeconds();
+    const double start = ThreadMilliseconds();
     const CallWork work = WorkOf(draw);
     ExpectWithinTheBound(work, kTestAllowance, bytes.size());
     // Each cell reads the whole image: the allowance goes on a few dozen of them, larger ones
     // where it cannot pay for all, which still cover the area.
     EXPECT_GE(work.spent, kTestAllowance / 4);
-    std::printf("  %.2f s of the thread for %.2f s counted\n", ThreadSeconds() - start,
-                static_cast<double>(work.spent) / 1e8);
+    std::printf("  %.2f s of the thread for %.2f s counted\n",
+                (ThreadMilliseconds() - start) / 1000, static_cast<double>(work.spent) / 1e8);
   }
   EXPECT_GT(window.InkCount(), window.width() * window.height() * 9 / 10);
   EXPECT_GT(screen.Count(kWhite), 0);  // Beside the fitted area.
@@ -239,6 +245,29 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
     ::GlobalUnlock(picture);
   }
   ::GlobalFree(picture);
+  FreeDrawing(drawing);
+}
+
+// GDI rasterises each glyph of device text whole and keeps it, however little of it the clip
+// shows: 100 texts of glyphs 1,000 pixels tall ask it for some half a second of work, and
+// gigabytes at 4,000 pixels, which the allowance cannot pay for. On every surface and in a patch
+// the drawing stops short, within its bound.
+TEST(DamagedDrawing, OfTextsOfLargeGlyphsStopsShortOfWhatGdiCannotDrawInTime) {
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  const Bytes bytes = RiffFile(OnePage({Box(kArea).Stroked(kBlack), TextsOfLargeGlyphs(100, 200)}));
+  const TempFile file(bytes);
+  TvnDrawing* const drawing = LoadDrawing(file.path());
+  ASSERT_TRUE(drawing);
+  const Canvas window(800, 600);
+  const Canvas screen(1920, 1080);
+  for (const CallWork& work : {WorkOf([&] { DrawView(drawing, window); }),
+                               WorkOf([&] { DrawView(drawing, screen); }), WorkOf([&] {
+                                 DrawView(drawing, window, {}, RECT{350, 250, 450, 350});
+                               })}) {
+    ExpectWithinTheBound(work, kTestAllowance, bytes.size());
+    EXPECT_TRUE(work.ran_short);
+  }
   FreeDrawing(drawing);
 }
 

@@ -8,6 +8,7 @@
 #include "render/attributes/solid_fill.h"
 #include "render/context_guards.h"
 #include "support/recording_device.h"
+#include "support/thread_time.h"
 
 namespace tvn::test {
 namespace {
@@ -415,6 +416,38 @@ TEST_F(ContextDrawing, TheBaseDeviceDrawsPixelByPixel) {
   }
   EXPECT_EQ(pixels.size(), 18u);
   for (int i = 0; i < 18; ++i) EXPECT_EQ(pixels.count({i % 6, i / 6}), 1u) << i;
+}
+
+// The corners of a regular polygon or a star are worked out before it is drawn, and paid for
+// first: one that the allowance cannot pay for costs no time, however often an attribute asks
+// for it, and one that it can pays for its corners and then for its drawing.
+TEST(ContextCorners, AreNotWorkedOutWithoutTheAllowanceForThem) {
+  constexpr uint32_t kTips = 65'535;
+  constexpr uint64_t kCorners = (2 * kTips + 1) * WorkMeter::kStepsPerPoint;
+  CRenderContext context;
+  RecordingDevice::AttachTo(context);
+  for (const bool star : {true, false}) {
+    SCOPED_TRACE(star);
+    context.work_meter() = WorkMeter(kCorners / 4);
+    const auto draw = [&] {
+      return star ? context.DrawStar({0, 0}, {100000, 0}, kTips, 50000)
+                  : context.DrawRegularPolygon({0, 0}, {100000, 0}, kTips, false);
+    };
+    int refused = 0;
+    const double start = ThreadMilliseconds();
+    EXPECT_TRUE(context.DrawAsOneShape([&] {
+      for (int copy = 0; copy < 2000; ++copy) refused += !draw();
+      return true;
+    }));
+    EXPECT_LT(ThreadMilliseconds() - start, 300.0);
+    EXPECT_EQ(refused, 2000);
+    EXPECT_EQ(context.work_meter().spent(), 0u);
+    // The shape of the drawing itself has not failed.
+    EXPECT_TRUE(draw());
+    context.work_meter() = WorkMeter(uint64_t{1} << 30);
+    EXPECT_TRUE(draw());
+    EXPECT_GE(context.work_meter().spent(), star ? kCorners : kCorners / 2);
+  }
 }
 
 }  // namespace

@@ -199,6 +199,59 @@ TEST(ContextText, AStringOfCurvesIsPaidForFromOneAllowance) {
   EXPECT_GT(sheet.canvas.InkCount(), 500);
 }
 
+// A glyph's points are scaled, placed and measured before its shapes are drawn, each pass as dear
+// as drawing them: measuring a string as curves pays for each point twice.
+TEST(ContextText, MeasuringCurvesPaysForEveryPointOfTheGlyphs) {
+  Sheet sheet(/*curves_only=*/true);
+  CShapeList outlines;
+  ASSERT_TRUE(sheet.context.TextToOutlines(outlines, {0, 0}, "O", {}, true, 0));
+  uint64_t points = 0;
+  for (const CShapeRecord& outline : outlines) points += outline.points.size();
+  ASSERT_GT(points, 8u);
+  WorkMeter& meter = sheet.context.work_meter();
+  meter = WorkMeter::ForMeasuring();
+  const ScopedMeasuring measuring(sheet.context);
+  sheet.context.DrawString({0, 10000}, std::string(100, 'O'));
+  EXPECT_GE(meter.spent(), 100 * (WorkMeter::kStepsPerCharacter + WorkMeter::kStepsPerShape +
+                                  2 * points * WorkMeter::kStepsPerPoint));
+}
+
+// GDI rasterises each glyph whole the first time that a font draws it, whatever the clip shows,
+// and keeps it: each new glyph costs a step for each pixel of its square, and one that the
+// allowance has paid for costs only its rows when it is drawn again.
+TEST(ContextText, DeviceTextPaysForEachGlyphThatGdiRasterises) {
+  constexpr uint64_t kRows = 8 + 60;    // For each character of 60 pixels.
+  constexpr uint64_t kGlyph = 60 * 60;  // For each glyph rasterised.
+  Sheet sheet;
+  WorkMeter& meter = sheet.context.work_meter();
+  const auto spent_on = [&](std::string_view text, CPoint position = {0, 10000}) {
+    const uint64_t before = meter.spent();
+    sheet.device->runs = 0;
+    EXPECT_TRUE(sheet.context.DrawString(position, text));
+    EXPECT_EQ(sheet.device->runs, 1);
+    return meter.spent() - before;
+  };
+  EXPECT_EQ(spent_on("Wag"), 3 * (kRows + kGlyph));
+  EXPECT_EQ(spent_on("gaW"), 3 * kRows);
+  EXPECT_EQ(spent_on("WWWWx"), 5 * kRows + kGlyph);
+  {
+    // A clip that shows none of it, or a place far off the surface, spares GDI nothing.
+    const ScopedClip clip(sheet.context, CRect{0, 0, 100, 100});
+    EXPECT_EQ(spent_on("yz"), 2 * (kRows + kGlyph));
+  }
+  EXPECT_EQ(spent_on("34", {-9000000, 10000}), 2 * (kRows + kGlyph));
+  EXPECT_EQ(spent_on("34"), 2 * kRows);
+  // Another size of the face is another font, whose glyphs GDI rasterises afresh.
+  sheet.context.SetCharFormat(Format(12000));
+  EXPECT_EQ(spent_on("Wag"), 3 * (8 + 120 + 120 * 120));
+  // Measuring asks GDI for no bitmaps.
+  sheet.context.SetCharFormat(Format(6000));
+  const ScopedMeasuring measuring(sheet.context);
+  const uint64_t before = meter.spent();
+  sheet.context.DrawString({0, 10000}, "KLM");
+  EXPECT_EQ(meter.spent() - before, 3 * kRows);
+}
+
 // Device text is paid for by the character, and a line that the allowance cannot pay for is left
 // out, with every line after it. A string that used up its own allowance has not failed; one that
 // a shape draws, such as a run of a text block, has, so that the shape stops.
@@ -217,7 +270,8 @@ TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
     SCOPED_TRACE(text.size());
     Sheet sheet;
     WorkMeter& meter = sheet.context.work_meter();
-    meter.SetRemaining(WorkMeter::kIncomePerShape);  // What a stored text earns.
+    // What a stored text earns, and the two glyphs of 60 pixels that GDI rasterises for it.
+    meter.SetRemaining(WorkMeter::kIncomePerShape + 2 * 60 * 60);
     bool drawn = false;
     const std::string_view shown = text;
     const auto draw = [&] { return drawn = sheet.context.DrawString({0, 0}, shown); };

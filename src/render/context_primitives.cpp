@@ -105,15 +105,28 @@ bool CRenderContext::DrawBSpline(std::span<const CPoint> points, bool closed, Cu
       [&](CShapeRecord& shape) { shape.InitCurve(ShapeKind::BSpline, points, closed, mode); });
 }
 
+// A regular figure stores only its count of corners, and its points are made before they are
+// drawn: they are paid for first, every time.
 bool CRenderContext::DrawRegularPolygon(CPoint center, CPoint vertex, uint32_t sides,
                                         bool edge_midpoint) {
-  return DrawRecord(
-      [&](CShapeRecord& shape) { shape.SetRegularPolygon(center, vertex, sides, edge_midpoint); });
+  constexpr uint32_t kMostCorners = 0xffff;
+  return Metered(0, [&] {
+    return PayForWork(uint64_t{std::min(sides, kMostCorners)} * WorkMeter::kStepsPerPoint) &&
+           DrawRecord([&](CShapeRecord& shape) {
+             shape.SetRegularPolygon(center, vertex, sides, edge_midpoint);
+           });
+  });
 }
 
 bool CRenderContext::DrawStar(CPoint center, CPoint vertex, uint32_t tips, int32_t inner_radius) {
-  return DrawRecord(
-      [&](CShapeRecord& shape) { shape.SetStar(center, vertex, tips, inner_radius); });
+  constexpr uint32_t kMostTips = 0xffff;
+  constexpr uint64_t kPointsPerTip = 2;
+  return Metered(0, [&] {
+    return PayForWork(uint64_t{std::min(tips, kMostTips)} * kPointsPerTip *
+                      WorkMeter::kStepsPerPoint) &&
+           DrawRecord(
+               [&](CShapeRecord& shape) { shape.SetStar(center, vertex, tips, inner_radius); });
+  });
 }
 
 bool CRenderContext::InvertPolyline(std::span<const CPoint> points, bool closed) {

@@ -23,7 +23,12 @@ class EdgeRows {
   EdgeRows(int64_t top, int64_t bottom)
       : top_(top),
         rows_(bottom < top ? 0 : bottom - top + 1),
-        band_rows_(std::max<int64_t>(1, (rows_ + kBands - 1) / kBands)) {}
+        band_rows_(std::max<int64_t>(1, (rows_ + kBands - 1) / kBands)),
+        bands_(static_cast<size_t>((rows_ + band_rows_ - 1) / band_rows_)) {
+    // Only the bands in use: a small polygon takes little more than its edges.
+    std::fill_n(crossing_.begin(), bands_ + 1, 0);
+    std::fill_n(starting_.begin(), bands_, 0u);
+  }
 
   // An edge from one row to another. GDI leaves out horizontal edges, and counts an edge on its
   // upper row but not on its lower.
@@ -44,7 +49,7 @@ class EdgeRows {
     // How much longer a comparison takes for each edge that the list holds, from the cache.
     constexpr double kEdgesPerMissedStep = 8192;
     double steps = 0, edges = 0;
-    for (int64_t band = 0; band * band_rows_ < rows_; ++band) {
+    for (int64_t band = 0; band < static_cast<int64_t>(bands_); ++band) {
       edges += crossing_[static_cast<size_t>(band)];
       const auto rows = static_cast<double>(std::min(band_rows_, rows_ - band * band_rows_));
       const double comparisons = edges * (rows * edges / 2 + starting_[static_cast<size_t>(band)]);
@@ -57,8 +62,9 @@ class EdgeRows {
   static constexpr int64_t kBands = 512;
 
   int64_t top_, rows_, band_rows_;
-  std::array<int32_t, kBands + 1> crossing_{};  // Changes in the edges that cross, at each band.
-  std::array<uint32_t, kBands> starting_{};     // Edges that first cross each band.
+  size_t bands_;
+  std::array<int32_t, kBands + 1> crossing_;  // Changes in the edges that cross, at each band.
+  std::array<uint32_t, kBands> starting_;     // Edges that first cross each band.
 };
 
 }  // namespace tvn

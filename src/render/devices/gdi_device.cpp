@@ -253,15 +253,17 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   };
   uint64_t crossings = 0;
   // GDI leaves out the edges that end above the device or begin below it, and sorts the others
-  // from the highest row of any of them to the device's last.
+  // from the highest row of any of them to their lowest, within the device.
   int64_t top = device_.bottom + int64_t{1};
+  int64_t bottom = device_.top - int64_t{1};
   for_each_edge([&](int64_t from, int64_t to) {
     crossings += static_cast<uint64_t>(std::abs(to - from));
     if (std::max(from, to) >= device_.top && std::min(from, to) <= device_.bottom) {
       top = std::min({top, from, to});
+      bottom = std::max({bottom, from, to});
     }
   });
-  EdgeRows rows(top, device_.bottom);
+  EdgeRows rows(top, std::min<int64_t>(bottom, device_.bottom));
   for_each_edge([&](int64_t from, int64_t to) {
     if (std::max(from, to) >= device_.top) rows.Add(from, to);
   });

@@ -313,12 +313,14 @@ class Player {
       }
     };
     int64_t top = device_.bottom + int64_t{1};
+    int64_t bottom = device_.top - int64_t{1};
     for_each_edge([&](int64_t from, int64_t to) {
       if (std::max(from, to) >= device_.top && std::min(from, to) <= device_.bottom) {
         top = std::min({top, from, to});
+        bottom = std::max({bottom, from, to});
       }
     });
-    EdgeRows rows(top, device_.bottom);
+    EdgeRows rows(top, std::min<int64_t>(bottom, device_.bottom));
     for_each_edge([&](int64_t from, int64_t to) {
       if (std::max(from, to) >= device_.top) rows.Add(from, to);
     });

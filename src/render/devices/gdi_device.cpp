@@ -229,12 +229,17 @@ bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outli
 }
 
 // GDI steps along every row of a polygon's edges, seen or not, and sorts the edges on the rows of
-// the device (see EdgeRows).
+// the device (see EdgeRows); a region, which no device bounds, on all of its rows.
 bool CGdiDevice::PayForFilling(PointSpan polygon) {
-  return PayForCall(BoundsOfPoints(polygon), StepsOfFilling(polygon));
+  return PayForCall(BoundsOfPoints(polygon), StepsOfFilling(polygon, {}, kOpenRect));
 }
 
 uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes) const {
+  return StepsOfFilling(points, sizes, device_);
+}
+
+uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
+                                    const CRect& device) const {
   constexpr uint64_t kCrossingsPerStep = 2;
   uint64_t steps = points.size() * WorkMeter::kStepsPerPoint;
   if (!surface_.IsValid() || points.empty()) return steps;
@@ -254,18 +259,18 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   uint64_t crossings = 0;
   // GDI leaves out the edges that end above the device or begin below it, and sorts the others
   // from the highest row of any of them to their lowest, within the device.
-  int64_t top = device_.bottom + int64_t{1};
-  int64_t bottom = device_.top - int64_t{1};
+  int64_t top = device.bottom + int64_t{1};
+  int64_t bottom = device.top - int64_t{1};
   for_each_edge([&](int64_t from, int64_t to) {
     crossings += static_cast<uint64_t>(std::abs(to - from));
-    if (std::max(from, to) >= device_.top && std::min(from, to) <= device_.bottom) {
+    if (std::max(from, to) >= device.top && std::min(from, to) <= device.bottom) {
       top = std::min({top, from, to});
       bottom = std::max({bottom, from, to});
     }
   });
-  EdgeRows rows(top, std::min<int64_t>(bottom, device_.bottom));
+  EdgeRows rows(top, std::min<int64_t>(bottom, device.bottom));
   for_each_edge([&](int64_t from, int64_t to) {
-    if (std::max(from, to) >= device_.top) rows.Add(from, to);
+    if (std::max(from, to) >= device.top) rows.Add(from, to);
   });
   constexpr double kMostSteps = 0x1p62;
   return steps + crossings / kCrossingsPerStep +

@@ -108,6 +108,8 @@ class CGdiDevice : public COutputDevice {
   // Of the rows that GDI scans to fill the polygons, before the painted pixels: the polygons
   // follow one another in `points`, of `sizes` points each; one polygon when there are no sizes.
   uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes = {}) const;
+  // As GDI sorts edges on the rows of `device`.
+  uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device) const;
   // Of a hairline through the points: GDI steps along every pixel of it that the surface shows.
   uint64_t StepsOfOutline(PointSpan points, bool closed) const;
   // False when the curves must not be flattened.

@@ -141,7 +141,10 @@ bool CRenderContext::PlayMetafile(HMETAFILE metafile, const CRect& rect, uint32_
   if (!IsOutputOn() || !caps().Has(DeviceCap::MetafilePlayback)) return true;
   std::optional<CRect> source;
   if (resolution != 0) source = MetafileSource(rect, resolution);
-  return Metered(::GetMetaFileBitsEx(metafile, 0, nullptr) / sizeof(POINTS), [&] {
+  // Playing walks every record of the picture, whether or not it is drawn.
+  const uint64_t words = ::GetMetaFileBitsEx(metafile, 0, nullptr) / sizeof(uint16_t);
+  return Metered(0, [&] {
+    if (!PayForWork(WorkMeter::kStepsPerShape + words * WorkMeter::kStepsPerPoint)) return false;
     device_->state().render_context = this;
     device_->state().work_meter = &work_meter_;
     device_->PlayMetafile(metafile, IsObjectSpace() ? MetafileDestination(*this, rect) : rect,

@@ -16,15 +16,6 @@ namespace {
 
 constexpr DeviceCaps kNoDeviceCaps;
 
-// A memory device context draws on the bitmap selected into it, whatever the screen's size.
-std::optional<CSize> SelectedBitmapSize(HDC dc) {
-  if (!dc || ::GetObjectType(dc) != OBJ_MEMDC) return std::nullopt;
-  BITMAP bitmap{};
-  const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
-  if (!selected || ::GetObjectA(selected, sizeof(bitmap), &bitmap) == 0) return CSize{};
-  return CSize{bitmap.bmWidth, std::abs(bitmap.bmHeight)};
-}
-
 // A device without edges counts with its nominal size, and a metafile has no edges either; what a
 // clip leaves of the surface does not count.
 WorkMeter MeterFor(COutputDevice& device) {
@@ -46,6 +37,14 @@ HeldAttribute<Attr> ExchangeAttribute(HeldAttribute<Attr>& current, const Attr* 
 }
 
 }  // namespace
+
+std::optional<CSize> SelectedBitmapSize(HDC dc) {
+  if (!dc || ::GetObjectType(dc) != OBJ_MEMDC) return std::nullopt;
+  BITMAP bitmap{};
+  const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+  if (!selected || ::GetObjectA(selected, sizeof(bitmap), &bitmap) == 0) return CSize{};
+  return CSize{bitmap.bmWidth, std::abs(bitmap.bmHeight)};
+}
 
 WorkMeter DrawingAllowance(uint64_t device_pixels) {
   if (const uint64_t steps = GetEngineSettings().work_allowance) return WorkMeter(steps);

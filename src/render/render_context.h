@@ -54,6 +54,8 @@ enum class FontRealization : uint32_t { NotYet, DeviceText, Outlines, Nothing };
 // The allowance of work of a drawing on a device of so many pixels, or the engine's setting where
 // that is given.
 WorkMeter DrawingAllowance(uint64_t device_pixels = 0);
+// A memory device context draws on the bitmap selected into it, whatever the screen's size.
+std::optional<CSize> SelectedBitmapSize(HDC dc);
 
 // The drawing surface of one drawing call, used by one thread at a time. Coordinates pass from
 // object space through the transform stack to the page, and through the view and device matrices

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/handles.h"
 #include "geometry/curves/arcs.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
@@ -127,6 +128,23 @@ TEST(RenderContext, AWarpBendsRealShapesAsWithoutAnAllowanceAndLeavesOutWhatItCa
   EXPECT_NE(next, stars.end());
   EXPECT_EQ(drawn(60'000, 1, std::nullopt).size(), 1u);
   EXPECT_TRUE(drawn(60'000, 1, WorkMeter(kSmallAllowance)).empty());
+}
+
+// Playing a picture walks all of its records, whatever they draw: the walk is paid for first.
+TEST(RenderContext, APictureIsPlayedOnlyWhenItsRecordsCanBeWalked) {
+  const HDC recorder = ::CreateMetaFileA(nullptr);
+  for (int i = 0; i < 4000; ++i) ::SetTextColor(recorder, RGB(i % 256, 0, 0));
+  const UniqueMetafile metafile(::CloseMetaFile(recorder));
+  const uint64_t words = ::GetMetaFileBitsEx(metafile.get(), 0, nullptr) / 2;
+  for (const auto& [allowance, played] :
+       {std::pair{words * WorkMeter::kStepsPerPoint, false}, {kSmallAllowance, true}}) {
+    CRenderContext context;
+    RecordingDevice& device = RecordingDevice::AttachTo(
+        context, {.size_pixels = {48, 48}, .flags = DeviceCap::MetafilePlayback});
+    context.work_meter() = WorkMeter(allowance);
+    EXPECT_TRUE(context.PlayMetafile(metafile.get(), {0, 0, 40, 40}, 0));
+    EXPECT_EQ(device.calls.size(), played ? 1u : 0u) << allowance;
+  }
 }
 
 TEST(RenderContext, TheClipRectangleSetLastSurvivesANewMatrix) {

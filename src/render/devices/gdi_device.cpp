@@ -4,6 +4,7 @@
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
+#include "render/devices/edge_rows.h"
 #include "render/devices/gdi_points.h"
 #include "render/devices/halftone.h"
 #include "render/devices/metafile_player.h"
@@ -88,6 +89,11 @@ bool CGdiDevice::BindDC(HDC dc) {
   // What GDI will paint, which the host's clip region bounds.
   surface_ = ClipBoxUnder(nullptr);
   if (surface_ == kOpenRect) surface_ = kEmptyRect;
+  device_ = surface_;
+  if (surface_.IsValid()) {
+    const CSize size = SelectedBitmapSize(dc).value_or(caps().size_pixels);
+    UnionRects(device_, surface_, {0, 0, size.cx - 1, size.cy - 1});
+  }
   // Asked now, since selecting a region later could undo a printer's own clip.
   if (gdi_->host_clip() && ::GetObjectType(dc) != OBJ_ENHMETADC) {
     unclipped_box_ = ClipBoxUnder(EngineFullRegion());
@@ -222,27 +228,53 @@ bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outli
   return true;
 }
 
-// GDI scans every row of a polygon, seen or not, and sorts its edges by insertion: once as it
-// takes them in, and again on every row, where it compares each edge with all those before it.
+// GDI steps along every row of a polygon's edges, seen or not, and sorts the edges on the rows of
+// the device (see EdgeRows); a region, which no device bounds, on all of its rows.
 bool CGdiDevice::PayForFilling(PointSpan polygon) {
-  return PayForCall(BoundsOfPoints(polygon), StepsOfFilling(polygon));
+  return PayForCall(BoundsOfPoints(polygon), StepsOfFilling(polygon, {}, kOpenRect));
 }
 
-uint64_t CGdiDevice::StepsOfFilling(PointSpan polygon) const {
+uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes) const {
+  return StepsOfFilling(points, sizes, device_);
+}
+
+uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
+                                    const CRect& device) const {
   constexpr uint64_t kCrossingsPerStep = 2;
-  constexpr uint64_t kComparisonsPerStep = 8;
-  uint64_t steps = polygon.size() * WorkMeter::kStepsPerPoint;
-  const CRect box = BoundsOfPoints(polygon);
-  if (surface_.IsValid()) {
-    const uint64_t crossings = CountCrossings(polygon, box);
-    const uint64_t edges_per_row = crossings / (uint64_t{1} + box.Height());
-    // On its row, an edge is compared with half of the row's edges on average.
-    constexpr uint64_t kHalf = 2;
-    const uint64_t sorting_on_rows = crossings / (kHalf * kComparisonsPerStep) * edges_per_row;
-    steps += crossings / kCrossingsPerStep + edges_per_row * polygon.size() / kComparisonsPerStep +
-             sorting_on_rows;
-  }
-  return steps;
+  uint64_t steps = points.size() * WorkMeter::kStepsPerPoint;
+  if (!surface_.IsValid() || points.empty()) return steps;
+  const INT whole[] = {Saturate(points.size())};
+  if (sizes.empty()) sizes = whole;
+  // The edges of each polygon, the last one closing it.
+  const auto for_each_edge = [&](const auto& visit) {
+    PointSpan rest = points;
+    for (const INT size : sizes) {
+      const PointSpan polygon = rest.first(std::min<size_t>(std::max(size, 0), rest.size()));
+      rest = rest.subspan(polygon.size());
+      for (size_t i = 0; i < polygon.size(); ++i) {
+        visit(polygon[i == 0 ? polygon.size() - 1 : i - 1].y, polygon[i].y);
+      }
+    }
+  };
+  uint64_t crossings = 0;
+  // GDI leaves out the edges that end above the device or begin below it, and sorts the others
+  // from the highest row of any of them to their lowest, within the device.
+  int64_t top = device.bottom + int64_t{1};
+  int64_t bottom = device.top - int64_t{1};
+  for_each_edge([&](int64_t from, int64_t to) {
+    crossings += static_cast<uint64_t>(std::abs(to - from));
+    if (std::max(from, to) >= device.top && std::min(from, to) <= device.bottom) {
+      top = std::min({top, from, to});
+      bottom = std::max({bottom, from, to});
+    }
+  });
+  EdgeRows rows(top, std::min<int64_t>(bottom, device.bottom));
+  for_each_edge([&](int64_t from, int64_t to) {
+    if (std::max(from, to) >= device.top) rows.Add(from, to);
+  });
+  constexpr double kMostSteps = 0x1p62;
+  return steps + crossings / kCrossingsPerStep +
+         static_cast<uint64_t>(std::min(rows.SortingSteps(), kMostSteps));
 }
 
 uint64_t CGdiDevice::StepsOfOutline(PointSpan points, bool closed) const {
@@ -293,12 +325,15 @@ void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
                               const std::optional<CRect>& source) {
   gdi_->SelectClipRgn(clip_region());
   const ScopedSaveDc saved(dc_);
+  // Without it, the picture's mapping, objects and colours would stay behind it, where the
+  // companion context does not know them.
+  if (!saved) return;
   // The picture's own clip regions stay within the clip in force, until the restore.
-  if (saved && !caps().IsMetafile()) ::SetMetaRgn(dc_);
+  if (!caps().IsMetafile()) ::SetMetaRgn(dc_);
   MapPicture(dc_, destination, source.value_or(destination));
   ResetForPicture(dc_);
   if (state().work_meter && surface_.IsValid()) {
-    PlayAffordableRecords(dc_, metafile, surface_, *state().work_meter);
+    PlayAffordableRecords(dc_, metafile, surface_, device_, *state().work_meter);
   } else {
     ::PlayMetaFile(dc_, metafile);
   }

@@ -109,8 +109,11 @@ class CGdiDevice : public COutputDevice {
   // it can be paid for, or nothing would be painted.
   bool PayForFigure(const CRect& box, uint64_t filling, uint64_t outline);
   bool PayForFilling(PointSpan polygon);
-  // Of the rows that GDI scans to fill the polygon, before the painted pixels.
-  uint64_t StepsOfFilling(PointSpan polygon) const;
+  // Of the rows that GDI scans to fill the polygons, before the painted pixels: the polygons
+  // follow one another in `points`, of `sizes` points each; one polygon when there are no sizes.
+  uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes = {}) const;
+  // As GDI sorts edges on the rows of `device`.
+  uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device) const;
   // Of a hairline through the points: GDI steps along every pixel of it that the surface shows.
   uint64_t StepsOfOutline(PointSpan points, bool closed) const;
   // False when the curves must not be flattened.
@@ -168,6 +171,7 @@ class CGdiDevice : public COutputDevice {
   GdiContextUse gdi_;
   HDC dc_ = nullptr;
   CRect surface_ = kEmptyRect;  // The pixels that take time to paint; a metafile has none.
+  CRect device_ = kEmptyRect;   // All of the device's pixels, whatever the clip; with the surface.
   // The clip box of the surface without the host's region, while the host has one.
   std::optional<CRect> unclipped_box_;
   // Whether the brush and the pen that are selected paint anything.

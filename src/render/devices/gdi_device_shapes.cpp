@@ -52,8 +52,13 @@ PointArray EveryNthPoint(PointSpan points, size_t n) {
   return kept;
 }
 
-// The cost of a round figure, which GDI traces pixel by pixel.
-uint64_t StepsOfCurve(const CRect& box) { return uint64_t{1} + box.Width() / 2 + box.Height(); }
+// The cost of a round figure, which GDI traces pixel by pixel, all of it whatever the surface
+// shows: some 6 ms for an ellipse 60,000 pixels across.
+uint64_t StepsOfCurve(const CRect& box) {
+  constexpr uint64_t kStepsPerSide = 6;
+  return uint64_t{1} + kStepsPerSide * static_cast<uint64_t>(std::max(
+                                           int64_t{box.Width()} + box.Height(), int64_t{0}));
+}
 
 }  // namespace
 
@@ -217,7 +222,9 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
     outline += StepsOfOutline(rest.first(size), /*closed=*/true);
     rest = rest.subspan(size);
   }
-  if (!PayForFigure(BoundsOfPoints(gdi_points_), StepsOfFilling(gdi_points_), outline)) return;
+  if (!PayForFigure(BoundsOfPoints(gdi_points_), StepsOfFilling(gdi_points_, polygon_sizes_),
+                    outline))
+    return;
   const bool as_path = huge && ::BeginPath(dc_);
   ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
                 Saturate(polygon_sizes_.size()));

@@ -6,7 +6,9 @@
 #include <span>
 
 #include "base/byte_order.h"
+#include "base/handles.h"
 #include "geometry/rects.h"
+#include "render/devices/edge_rows.h"
 
 namespace tvn {
 namespace {
@@ -26,6 +28,7 @@ constexpr size_t kExtTextLength = 2;     // Of EXTTEXTOUT, after the position.
 constexpr size_t kStretchExtent = 6;     // After the raster operation and the source rectangle.
 constexpr size_t kStretchDibExtent = 7;  // After those and the colour use.
 constexpr size_t kBitBltExtent = 4;      // After the raster operation and the source point.
+constexpr size_t kPatBltExtent = 2;      // After the raster operation.
 
 // The high byte of a record's function is its number of parameters, where that is fixed.
 size_t ParameterCount(uint16_t function) { return HIBYTE(function); }
@@ -34,8 +37,8 @@ size_t ParameterCount(uint16_t function) { return HIBYTE(function); }
 // runs inside a callback of GDI's, and so takes no memory.
 class Player {
  public:
-  Player(HDC dc, const CRect& surface, WorkMeter& meter)
-      : dc_(dc), surface_(surface), meter_(meter) {}
+  Player(HDC dc, const CRect& surface, const CRect& device, WorkMeter& meter)
+      : dc_(dc), surface_(surface), device_(device), meter_(meter) {}
 
   static int CALLBACK Play(HDC dc, HANDLETABLE* objects, METARECORD* record, int count,
                            LPARAM player) {
@@ -45,7 +48,9 @@ class Player {
     const Words words =
         From({head, LoadLittle<uint32_t>(reinterpret_cast<const uint8_t*>(head))}, kHeadWords);
     const auto function = static_cast<uint16_t>(head[kFunctionAt]);
-    if (reinterpret_cast<Player*>(player)->Admit(function, words)) {
+    const std::span<const HGDIOBJ> handles(objects->objectHandle,
+                                           static_cast<size_t>(std::max(count, 0)));
+    if (reinterpret_cast<Player*>(player)->Admit(function, words, handles)) {
       ::PlayMetaFileRecord(dc, objects, record, count);
     } else if (function == META_LINETO) {
       const CPoint end = PointAt(words, 0);
@@ -63,21 +68,32 @@ class Player {
     return {At(words, index + 1), At(words, index)};
   }
 
-  bool Admit(uint16_t function, Words words) {
+  bool Admit(uint16_t function, Words words, std::span<const HGDIOBJ> objects) {
     constexpr double kPriceless = 0x1p63;
-    const std::optional<double> steps = Price(function, words);
-    return steps && meter_.Pay(*steps < kPriceless ? static_cast<uint64_t>(*steps) : UINT64_MAX);
+    const std::optional<double> steps = Price(function, words, objects);
+    if (!steps) return false;
+    // Playing a record takes a call of GDI's at least, whatever it does.
+    const double all = *steps + WorkMeter::kStepsPerDeviceCall;
+    return meter_.Pay(all < kPriceless ? static_cast<uint64_t>(all) : UINT64_MAX);
   }
 
   // Nothing for a record that cannot show; 0 for one that only changes the state.
-  std::optional<double> Price(uint16_t function, Words words) const {
+  std::optional<double> Price(uint16_t function, Words words,
+                              std::span<const HGDIOBJ> objects) const {
+    const auto region = [&](size_t index) {
+      const auto slot = static_cast<uint16_t>(At(words, index));
+      return slot < objects.size() ? static_cast<HRGN>(objects[slot]) : nullptr;
+    };
     switch (function) {
       case META_POLYGON:
       case META_POLYLINE:
         return PriceFigure(From(words, kPolylinePoints), function == META_POLYGON);
-      case META_POLYPOLYGON:
-        return PriceFigure(
-            From(words, kPolygonCount + 1 + static_cast<uint16_t>(At(words, kPolygonCount))), true);
+      case META_POLYPOLYGON: {
+        const auto polygons = static_cast<uint16_t>(At(words, kPolygonCount));
+        const Words sizes = From(words, kPolygonCount + 1);
+        return PriceFigure(From(sizes, polygons), true,
+                           sizes.first(std::min<size_t>(polygons, sizes.size())));
+      }
       case META_LINETO:
         return PriceLineTo(words);
       case META_RECTANGLE:
@@ -100,11 +116,103 @@ class Player {
       case META_BITBLT:
       case META_DIBBITBLT:
         return PriceStretch(From(words, kBitBltExtent));
+      case META_PATBLT:
+        return PricePatBlt(From(words, kPatBltExtent));
       case META_FLOODFILL:
       case META_EXTFLOODFILL:
-        return static_cast<double>(CountPixels(surface_));
+        return PriceFloodFill();
+      case META_CREATEREGION:
+        return PriceNewRegion(words);
+      case META_SELECTCLIPREGION:
+        return PriceClip() + PriceRegion(region(0), false);
+      case META_SELECTOBJECT:
+        // Selecting a region selects it as the clip.
+        return ::GetObjectType(region(0)) == OBJ_REGION
+                   ? PriceClip() + PriceRegion(region(0), false)
+                   : 0;
+      case META_PAINTREGION:
+      case META_INVERTREGION:
+      case META_FILLREGION:
+        return PriceRegion(region(function == META_FILLREGION ? 1 : 0), true);
+      case META_FRAMEREGION:
+        // GDI frames a region by combining it with copies of itself moved by the frame's width.
+        return PriceRegion(region(3), true) * kFrameCombinations;
+      case META_INTERSECTCLIPRECT:
+      case META_EXCLUDECLIPRECT:
+      case META_OFFSETCLIPRGN:
+        return PriceClip();
     }
     return 0;
+  }
+
+  // GDI combines regions rectangle by rectangle.
+  static constexpr double kRectanglesPerStep = 1;
+  static constexpr double kFrameCombinations = 5;
+
+  // Of a region that the record's scans describe, as GDI makes it: by adding each rectangle of the
+  // scans in turn to the region that the ones before it made.
+  static double PriceNewRegion(Words words) {
+    // Two words for each rectangle at most, after those of the region's header.
+    const double rectangles = static_cast<double>(words.size()) / 2;
+    return rectangles * rectangles / 2 / kRectanglesPerStep;
+  }
+
+  static double CountRectangles(HRGN region) {
+    constexpr size_t kHeader = sizeof(RGNDATAHEADER);
+    const DWORD bytes = region ? ::GetRegionData(region, 0, nullptr) : 0;
+    return bytes > kHeader ? static_cast<double>(bytes - kHeader) / sizeof(RECT) : 0;
+  }
+
+  // Of combining the clip with one region or rectangle; that region is saved with it too.
+  double PriceClip() const {
+    double rectangles = 0;
+    if (::GetClipRgn(dc_, scratch_.get()) == 1) rectangles = CountRectangles(scratch_.get());
+    return rectangles / kRectanglesPerStep;
+  }
+
+  // Of using a region of the metafile's; with `paints`, of painting it too, which GDI does
+  // rectangle by rectangle within the surface.
+  double PriceRegion(HRGN region, bool paints) const {
+    if (::GetObjectType(region) != OBJ_REGION) return 0;
+    double steps = CountRectangles(region) / kRectanglesPerStep;
+    RECT box{};
+    if (paints && ::GetRgnBox(region, &box) != ERROR) {
+      steps += PixelsSeen({box.left, box.top, box.right, box.bottom}) / kPixelsPerStep;
+    }
+    return steps;
+  }
+
+  // Of a rectangle in logical units, those of the surface that it covers.
+  double PixelsSeen(const CRect& rect) const {
+    POINT corners[] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ::LPtoDP(dc_, corners, std::size(corners));
+    CRect seen;
+    if (!IntersectRects(seen,
+                        NormalizedRect({corners[0].x, corners[0].y, corners[1].x, corners[1].y}),
+                        surface_)) {
+      return 0;
+    }
+    return static_cast<double>(CountPixels(seen));
+  }
+
+  // The words are the height, the width and the position, y first. A raster operation that reads
+  // the surface takes GDI some ten times as long as a fill for each pixel.
+  double PricePatBlt(Words words) const {
+    constexpr double kPixelsPerStepRead = 8;
+    const CPoint corner = PointAt(words, 2);
+    const CRect rect =
+        NormalizedRect({corner.x, corner.y, corner.x + At(words, 1), corner.y + At(words, 0)});
+    return PixelsSeen(rect) / kPixelsPerStepRead;
+  }
+
+  // A flood fill can reach every pixel of the surface, and GDI adds each run of pixels that it
+  // fills to a region, comparing it with the runs of its row before it: between the teeth of a
+  // comb, a row of a surface w pixels wide holds w / 2 runs and costs some (w / 2)^2 steps.
+  double PriceFloodFill() const {
+    constexpr double kStepsPerPixel = 8;
+    if (!surface_.IsValid()) return 0;
+    const double runs = (surface_.Width() + 2.0) / 2;
+    return CountPixels(surface_) * kStepsPerPixel + (surface_.Height() + 1.0) * runs * runs;
   }
 
   // Pixels to a logical unit, along the axis that has more.
@@ -160,8 +268,9 @@ class Player {
     return steps;
   }
 
-  // The words are pairs of x and y.
-  std::optional<double> PriceFigure(Words words, bool filled) const {
+  // The words are pairs of x and y; `sizes`, those of the polygons of a filled figure, one after
+  // another, unless it is one polygon.
+  std::optional<double> PriceFigure(Words words, bool filled, Words sizes = {}) const {
     CRect box = kEmptyRect;
     double length = 0;
     for (size_t i = 0; i + 1 < words.size(); i += 2) {
@@ -169,7 +278,53 @@ class Player {
       if (i > 0) length += std::abs(words[i + 1] - words[i - 1]);
     }
     if (!box.IsValid()) return std::nullopt;
-    return PriceOutline(box, length + box.Height(), words.size() / 2, filled);
+    const std::optional<double> steps =
+        PriceOutline(box, length + box.Height(), words.size() / 2, filled);
+    if (!steps || !filled) return steps;
+    return *steps + PriceSorting(words, sizes);
+  }
+
+  // Of sorting the polygons' edges on the device's rows, as the device prices it.
+  double PriceSorting(Words words, Words sizes) const {
+    const size_t points = words.size() / 2;
+    // Rows are mapped to the device as GDI maps them; a window of no height maps nothing.
+    POINT window{}, viewport{};
+    SIZE window_extent{1, 1}, viewport_extent{1, 1};
+    ::GetWindowOrgEx(dc_, &window);
+    ::GetViewportOrgEx(dc_, &viewport);
+    ::GetWindowExtEx(dc_, &window_extent);
+    ::GetViewportExtEx(dc_, &viewport_extent);
+    if (window_extent.cy == 0) return 0;
+    const double scale = static_cast<double>(viewport_extent.cy) / window_extent.cy;
+    const auto row = [&](size_t point) {
+      return static_cast<int64_t>(
+          std::floor((words[2 * point + 1] - window.y) * scale + viewport.y + 0.5));
+    };
+    const auto for_each_edge = [&](const auto& visit) {
+      const auto polygon = [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) visit(row(i == first ? end - 1 : i - 1), row(i));
+      };
+      if (sizes.empty()) return polygon(0, points);
+      size_t first = 0;
+      for (const int16_t size : sizes) {
+        const size_t end = std::min(points, first + static_cast<uint16_t>(size));
+        polygon(first, end);
+        first = end;
+      }
+    };
+    int64_t top = device_.bottom + int64_t{1};
+    int64_t bottom = device_.top - int64_t{1};
+    for_each_edge([&](int64_t from, int64_t to) {
+      if (std::max(from, to) >= device_.top && std::min(from, to) <= device_.bottom) {
+        top = std::min({top, from, to});
+        bottom = std::max({bottom, from, to});
+      }
+    });
+    EdgeRows rows(top, std::min<int64_t>(bottom, device_.bottom));
+    for_each_edge([&](int64_t from, int64_t to) {
+      if (std::max(from, to) >= device_.top) rows.Add(from, to);
+    });
+    return rows.SortingSteps();
   }
 
   std::optional<double> PriceLineTo(Words words) const {
@@ -190,7 +345,13 @@ class Player {
     const double length = 2.0 * box.Width() + 2.0 * box.Height();
     if (round && length * Scale() > kLongestTracedCurve) return std::nullopt;
     constexpr double kSides = 4;
-    return PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : kSides, round);
+    // GDI traces the whole curve, however little of it the surface shows (see the device's
+    // curves).
+    constexpr double kStepsPerCurvePixel = 3;
+    const std::optional<double> steps =
+        PriceOutline(box, length, round && PenWidth() > 1 ? length * Scale() : kSides, round);
+    if (!steps || !round) return steps;
+    return *steps + length * Scale() * kStepsPerCurvePixel;
   }
 
   double PriceText(int32_t length) const {
@@ -208,14 +369,17 @@ class Player {
   }
 
   HDC dc_;
-  CRect surface_;
+  CRect surface_, device_;
   WorkMeter& meter_;
+  // For reading the clip.
+  UniqueRegion scratch_{::CreateRectRgn(0, 0, 0, 0)};
 };
 
 }  // namespace
 
-void PlayAffordableRecords(HDC dc, HMETAFILE metafile, const CRect& surface, WorkMeter& meter) {
-  Player player(dc, surface, meter);
+void PlayAffordableRecords(HDC dc, HMETAFILE metafile, const CRect& surface, const CRect& device,
+                           WorkMeter& meter) {
+  Player player(dc, surface, device, meter);
   ::EnumMetaFile(dc, metafile, Player::Play, reinterpret_cast<LPARAM>(&player));
 }
 

@@ -20,6 +20,7 @@
 #include "render/engine_settings.h"
 #include "render/images/image_holder.h"
 #include "support/canvas.h"
+#include "support/tangle.h"
 
 namespace tvn::test {
 namespace {
@@ -682,6 +683,25 @@ TEST_F(GdiDevice, APolygonWithTooManyEdgesOnEveryRowKeepsOnlyItsOutline) {
     EXPECT_EQ(canvas_.At(95, 50) == kRed, filled) << edges;
     EXPECT_GT(canvas_.Count(kBlue), 0) << edges;
   }
+}
+
+// GDI sorts the edges on all the device's rows, whatever the clip, and so in a patch of the
+// host's as well.
+TEST_F(GdiDevice, ATangleIsPricedByTheComparisonsOfItsRowsWhateverTheClip) {
+  const PointArray tangle = Tangle(600, 100);
+  const double sorting = SortingStepsOf(tangle, 100);
+  for (const bool patch : {false, true}) {
+    const UniqueRegion clip(::CreateRectRgn(40, 40, 50, 50));
+    ::SelectClipRgn(canvas_.dc(), patch ? clip.get() : nullptr);
+    device_.BindDC(canvas_.dc());
+    WorkMeter unlimited;
+    device_.state().work_meter = &unlimited;
+    Draw(PolygonOf(tangle));
+    EXPECT_GE(static_cast<double>(unlimited.spent()), sorting) << patch;
+  }
+  ::SelectClipRgn(canvas_.dc(), nullptr);
+  device_.BindDC(canvas_.dc());
+  device_.state().work_meter = nullptr;
 }
 
 // Figures that share one meter: each fill is done only while what remains can pay for it, else

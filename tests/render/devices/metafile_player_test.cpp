@@ -8,6 +8,7 @@
 #include "base/handles.h"
 #include "geometry/work_meter.h"
 #include "support/canvas.h"
+#include "support/tangle.h"
 
 namespace tvn::test {
 namespace {
@@ -81,7 +82,7 @@ TEST(MetafilePlayer, FiguresThatMissTheSurfaceAreLeftOutAndTheOthersPlayAsGdiPla
     for (const CRect& box : {kInside, kOutside}) {
       const UniqueMetafile metafile = RecordFigure(figure, box);
       WorkMeter meter = WorkMeter::ForSurface(CountPixels(kSurface));
-      PlayAffordableRecords(played.dc(), metafile.get(), kSurface, meter);
+      PlayAffordableRecords(played.dc(), metafile.get(), kSurface, kSurface, meter);
       if (box == kInside) {
         ::PlayMetaFile(expected.dc(), metafile.get());
         EXPECT_GT(meter.spent(), 0u);
@@ -106,11 +107,90 @@ TEST(MetafilePlayer, ALineOfAPenWiderThanAnySurfaceIsLeftOut) {
   ::SetWindowExtEx(played.dc(), 1, 1, nullptr);
   ::SetViewportExtEx(played.dc(), 64, 64, nullptr);
   WorkMeter meter = WorkMeter::ForSurface(CountPixels({0, 0, 99, 99}));
-  PlayAffordableRecords(played.dc(), metafile.get(), {0, 0, 99, 99}, meter);
+  PlayAffordableRecords(played.dc(), metafile.get(), {0, 0, 99, 99}, {0, 0, 99, 99}, meter);
   EXPECT_EQ(played.InkCount(), 0);
   // Nothing was done that the meter could not pay for.
   EXPECT_LE(meter.spent(), meter.capacity());
   EXPECT_EQ(meter.overspent(), 0u);
+}
+
+// Each record is priced at what GDI does for it, cut to what the surface shows where GDI's work
+// is; a record that only sets a colour still takes a call.
+TEST(MetafilePlayer, EveryRecordIsPricedAtWhatGdiDoesForIt) {
+  constexpr CRect kSurface{0, 0, 99, 99};
+  const PointArray tangle = Tangle(600, 100);
+  const auto checkerboard = [] {
+    UniqueRegion board(::CreateRectRgn(0, 0, 0, 0));
+    for (int row = 0; row < 10; ++row) {
+      for (int column = row % 2; column < 10; column += 2) {
+        const UniqueRegion square(
+            ::CreateRectRgn(column * 10, row * 10, column * 10 + 10, row * 10 + 10));
+        ::CombineRgn(board.get(), board.get(), square.get(), RGN_OR);
+      }
+    }
+    return board;
+  };
+  const auto rectangles = [](HRGN region) {
+    return (::GetRegionData(region, 0, nullptr) - sizeof(RGNDATAHEADER)) / sizeof(RECT);
+  };
+  const double board = static_cast<double>(rectangles(checkerboard().get()));
+  ASSERT_GT(board, 40);
+  const struct {
+    const char* name;
+    Figure figure;
+    double least;  // Steps.
+  } records[] = {
+      {"a tangle",
+       [&](HDC dc, CRect) {
+         ::Polygon(dc, reinterpret_cast<const POINT*>(tangle.data()),
+                   static_cast<int>(tangle.size()));
+       },
+       SortingStepsOf(tangle, 100)},
+      // A raster operation that reads the surface, some 8 pixels a step.
+      {"a pattern over the surface", [](HDC dc, CRect) { ::PatBlt(dc, 0, 0, 100, 100, PATINVERT); },
+       100 * 100 / 8.0},
+      // Between the teeth of a comb, each run of a row is compared with those before it.
+      {"a flood fill", [](HDC dc, CRect) { ::FloodFill(dc, 50, 50, RGB(0, 0, 0)); }, 100 * 50 * 50},
+      {"a colour", [](HDC dc, CRect) { ::SetTextColor(dc, RGB(1, 2, 3)); },
+       WorkMeter::kStepsPerDeviceCall},
+      // Made rectangle by rectangle, and painted so.
+      {"a region painted", [&](HDC dc, CRect) { ::PaintRgn(dc, checkerboard().get()); },
+       board * board / 2},
+      {"a clip of many rectangles",
+       [](HDC dc, CRect) {
+         for (int hole = 0; hole < 40; ++hole) {
+           ::ExcludeClipRect(dc, hole % 8 * 12, hole / 8 * 12, hole % 8 * 12 + 5,
+                             hole / 8 * 12 + 5);
+         }
+       },
+       40 * WorkMeter::kStepsPerDeviceCall + 40 * 39 / 2.0},
+  };
+  for (const auto& record : records) {
+    SCOPED_TRACE(record.name);
+    const UniqueMetafile metafile = RecordFigure(record.figure, kSurface);
+    Canvas played(100, 100);
+    WorkMeter unlimited;
+    PlayAffordableRecords(played.dc(), metafile.get(), kSurface, kSurface, unlimited);
+    EXPECT_GE(static_cast<double>(unlimited.spent()), record.least);
+  }
+}
+
+// Once the allowance is spent, a picture of many patterns over the surface paints no more.
+TEST(MetafilePlayer, PatternsOverTheSurfaceStopWithTheAllowance) {
+  constexpr CRect kSurface{0, 0, 99, 99};
+  const UniqueMetafile metafile = RecordFigure(
+      [](HDC dc, CRect) {
+        ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+        for (int i = 0; i < 20; ++i) ::PatBlt(dc, 0, 0, 100, 100, PATCOPY);
+      },
+      kSurface);
+  for (const auto& [allowance, painted] : {std::pair{256u, false}, {1u << 20, true}}) {
+    Canvas played(100, 100);
+    WorkMeter meter(allowance);
+    PlayAffordableRecords(played.dc(), metafile.get(), kSurface, kSurface, meter);
+    EXPECT_EQ(played.InkCount(), painted ? 100 * 100 : 0) << allowance;
+    EXPECT_LE(meter.spent(), allowance);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class ContextStroker final : public CWideLineStroker {
       : CWideLineStroker(style, context.HasFlag(DrawFlag::Output)), context_(context) {
     SetVisibleBox(GetVisibleBox(context));
     SetMeasuresReach(context.HasFlag(DrawFlag::CollectReach));
+    SetWorkMeter(&context.work_meter());
   }
 
   bool StrokeRecord(const CShapeRecord& shape) {

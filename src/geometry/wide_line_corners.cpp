@@ -60,20 +60,25 @@ CWideLineStroker::Corner CWideLineStroker::MeasureCorner(CPoint previous, CPoint
 }
 
 void CWideLineStroker::AddJoin(CPoint previous, CPoint vertex, CPoint next) {
+  if (!PayFor(kStepsPerCorner)) return;
   const Corner corner = MeasureCorner(previous, vertex, next);
   if (!corner.straight) AddCorner(corner, join_);
 }
 
 // A point inside a flattened curve.
 void CWideLineStroker::AddBend(CPoint previous, CPoint vertex, CPoint next) {
+  if (!PayFor(kStepsPerCorner)) return;
   const Corner corner = MeasureCorner(previous, vertex, next);
   if (!IsNibRound()) return AddCorner(corner, JoinKind::Bevel);
+  if (!PayFor(2 * kStepsPerOutlinePoint)) return;
   const CPoint offset = NibOffset(corner.Bisector());
   AddOffsetPoint(corner.Outer(), vertex, offset);
   AddOffsetPoint(corner.Inner(), vertex, Opposite(offset));
 }
 
 void CWideLineStroker::AddCorner(const Corner& corner, JoinKind kind) {
+  // Two points on the inner side, and two or a miter's one on the outer; an arc pays for its own.
+  if (!PayFor((kind == JoinKind::Round ? 2 : 4) * kStepsPerOutlinePoint)) return;
   const CPoint first = NibOffset(corner.first_normal);
   const CPoint second = NibOffset(corner.second_normal);
   AddOffsetPoint(corner.Inner(), corner.vertex, Opposite(first));
@@ -114,6 +119,7 @@ void CWideLineStroker::AddCapAlong(CPoint end, CPoint inward, CapKind kind, bool
   const int left = NibAngleToward(LeftOf(inward));
   const int right = NibAngleToward(RightOf(inward));
   if (kind == CapKind::Round) return AddArc(OutlineSide::Front, end, left, right);
+  if (!PayFor(2 * kStepsPerOutlinePoint)) return;
   const CPoint beyond = kind == CapKind::Square ? NibOffset(left + kQuarterTurn) : CPoint{};
   AddOffsetPoint(at_start ? OutlineSide::Back : OutlineSide::Front, end, NibOffset(left) + beyond);
   AddOffsetPoint(at_start ? OutlineSide::Front : OutlineSide::Back, end, NibOffset(right) + beyond);
@@ -124,6 +130,8 @@ void CWideLineStroker::AddArc(OutlineSide side, CPoint center, int32_t from_angl
                               int32_t to_angle) {
   const int sense = side == OutlineSide::Front ? 1 : -1;
   const int sweep = AddAnglesTenths(sense * (to_angle - from_angle), 0);
+  const uint64_t points = static_cast<uint64_t>(sweep + kRoundStep - 1) / kRoundStep + 1;
+  if (!PayFor(points * kStepsPerOutlinePoint)) return;
   for (int swept = 0; swept < sweep; swept += kRoundStep) {
     AddOffsetPoint(side, center, NibOffset(from_angle + sense * swept));
   }

@@ -25,6 +25,10 @@ int32_t SharpestMiterTurn(uint32_t sharpest_corner) {
                           : std::clamp(sharpest_corner, kLeastCorner, kGreatestCorner));
 }
 
+// A point of the line taken in, and a point of a curve made.
+constexpr uint64_t kStepsPerLinePoint = WorkMeter::kStepsPerPoint;
+constexpr uint64_t kStepsPerCurvePoint = WorkMeter::kStepsPerCurvePoint;
+
 // The furthest that a miter reaches from its vertex, in half nibs.
 constexpr int64_t kLongestMiter = 12;
 
@@ -50,9 +54,11 @@ CRect Unscaled(const CRect& rect, int32_t scale) {
   return {unscaled(rect.left), unscaled(rect.top), unscaled(rect.right), unscaled(rect.bottom)};
 }
 
+constexpr int32_t kCurveStep = 32;
+constexpr uint64_t kCurvePointsPerSegment = kFractionOne / kCurveStep + 1;
+
 // Two, three or four control points.
 PointArray FlattenGroup(PointSpan group) {
-  constexpr int32_t kCurveStep = 32;
   if (group.size() == 2) return {group[0], group[1]};
   const Cubic cubic =
       group.size() == 3 ? RaiseQuadratic(group[0], group[1], group[2]) : CubicAt(group, 0);
@@ -111,6 +117,11 @@ bool CWideLineStroker::IsWanted(PointSpan piece) const {
   return RectsOverlap(BoundsOfPoints(piece), visible_);
 }
 
+bool CWideLineStroker::PayFor(uint64_t steps) {
+  if (!stopped_ && !Pay(meter_, steps)) stopped_ = true;
+  return !stopped_;
+}
+
 bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
   bounds_ = kEmptyRect;
   reach_ = kEmptyRect;
@@ -119,6 +130,13 @@ bool CWideLineStroker::Stroke(PointSpan points, bool closed, bool curve) {
   if (points.empty()) return true;
   const bool dashed = !DashBitTable(dash_style_).empty();
   curve = curve && points.size() >= 3;
+  const uint64_t curve_segments = curve ? points.size() / kCubicDegree + 1 : 0;
+  // Each segment that the dashes are cut along is measured as a corner is.
+  const uint64_t per_point = kStepsPerLinePoint + (dashed ? kStepsPerCorner : 0);
+  if (!PayFor(points.size() * per_point +
+              curve_segments * kCurvePointsPerSegment * (kStepsPerCurvePoint + per_point))) {
+    return false;
+  }
   scale_ = curve ? ScaleForCurve(points, HalfLength()) : 1;
 
   PointArray line;
@@ -216,12 +234,16 @@ void CWideLineStroker::StrokeDashed(PointSpan points, bool closed) {
            !(bounds_.Contains(box.TopLeft()) && bounds_.Contains(box.BottomRight()));
   };
 
+  // Each dash is paid for before it is cut: the first here, and each next one as the last ends.
   CDashCutter cutter(DashRuns(), {left, top, right, bottom}, [&](const CDashCutter::Dash& dash) {
-    if (!matters(dash.points)) return true;
-    StrokeDash(dash, dash.starts_line ? line_cap : dash_cap, dash.ends_line ? line_cap : dash_cap);
-    return !stopped_;
+    if (matters(dash.points)) {
+      StrokeDash(dash, dash.starts_line ? line_cap : dash_cap,
+                 dash.ends_line ? line_cap : dash_cap);
+    }
+    return PayFor(kStepsPerDash);
   });
-  if (cutter.Cut(points) && cutter.InGap() && line_cap == CapKind::Square) {
+  if (PayFor(kStepsPerDash) && cutter.Cut(points) && cutter.InGap() &&
+      line_cap == CapKind::Square) {
     AddCap(points.back(), SecondLast(points), CapKind::Flat, /*at_start=*/false);
     AddCap(points.back(), SecondLast(points), CapKind::Square, /*at_start=*/false);
     EndOutline(/*closing=*/false);

@@ -9,6 +9,7 @@
 #include "base/rect.h"
 #include "geometry/dash_cutter.h"
 #include "geometry/outline_buffer.h"
+#include "geometry/work_meter.h"
 
 namespace tvn {
 
@@ -29,6 +30,13 @@ struct StrokeStyle {
 // A derived class supplies Output.
 class CWideLineStroker : public COutlineBuffer {
  public:
+  // The stroker's own work, in the meter's steps, as measured on its loops: a corner measured (or
+  // a segment that dashes are cut along), an outline point made and passed on, and a dash cut and
+  // tried against the view.
+  static constexpr uint64_t kStepsPerCorner = 12;
+  static constexpr uint64_t kStepsPerOutlinePoint = 6;
+  static constexpr uint64_t kStepsPerDash = 20;
+
   // Without `output` only the bounds are computed.
   CWideLineStroker(const StrokeStyle& style, bool output);
 
@@ -36,8 +44,12 @@ class CWideLineStroker : public COutlineBuffer {
   // time. What is drawn inside it stays the same.
   void SetVisibleBox(const CRect& box);
 
+  // The stroker pays for its own work from `meter` before it does it, and stops where it cannot.
+  // Each outline piece that it outputs is the Output's to pay for.
+  void SetWorkMeter(WorkMeter* meter) { meter_ = meter; }
+
   // With `curve`, three or more points are a chain of cubic Bezier segments. False when an Output
-  // asked to stop.
+  // asked to stop, or the meter refused the work.
   bool Stroke(std::span<const CPoint> points, bool closed, bool curve);
 
   // Of the last stroke's whole outline, visible or not. Where dashes were passed over, it may be
@@ -56,6 +68,8 @@ class CWideLineStroker : public COutlineBuffer {
   struct Corner;
 
   bool IsWanted(std::span<const CPoint> piece) const final;
+  // Whether the meter paid for the work, which may then be done.
+  bool PayFor(uint64_t steps);
 
   // Lines. Their points hold no two equal neighbours.
   void StrokeOpen(std::span<const CPoint> points, CapKind start_cap, CapKind end_cap);
@@ -101,6 +115,7 @@ class CWideLineStroker : public COutlineBuffer {
   // Lines, vertices and offsets are in units of 1 / scale_.
   int32_t scale_ = 1;
   bool stopped_ = false;
+  WorkMeter* meter_ = nullptr;
 };
 
 }  // namespace tvn

@@ -36,6 +36,12 @@ inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box)
   const double left = box.left, right = box.right + 1.0, top = box.top, bottom = box.bottom + 1.0;
   double pixels = 0;
   const auto add = [&](CPoint from, CPoint to) {
+    // A segment inside the box is stepped along whole, as the cuts below would find.
+    if (box.Contains(from) && box.Contains(to)) {
+      pixels += static_cast<double>(
+          std::max(std::abs(int64_t{to.x} - from.x), std::abs(int64_t{to.y} - from.y)));
+      return;
+    }
     const double dx = static_cast<double>(to.x) - from.x;
     const double dy = static_cast<double>(to.y) - from.y;
     // The part of the segment between the parameters `enter` and `leave` lies inside the box.

@@ -131,6 +131,8 @@ TvnSymbol* WINAPI SymbolFromPoint(TvnDrawing* drawing, const POINT* point, DWORD
     // A hit test is bounded as a measurement is, and paid from the call.
     const ScopedWorkPart work(view->context->work_meter(), CallAllowance(),
                               WorkMeter::kMeasuringCapacity);
+    // The bounds that it measures on its way are parts of that part, not of the call beside it.
+    const ScopedCallAllowance measuring(view->context->work_meter());
     const auto hit =
         FindSymbolAt(*view->context, *page, all_layers, FromHost(*point), SymbolOf(previous));
     if (!hit) return nullptr;

@@ -222,6 +222,52 @@ TEST(WideLineStroker, LongOutlinesComeInPiecesThatLeaveNoGap) {
   EXPECT_EQ(stopped.pieces.size(), 1u);
 }
 
+// Each copy of a shared line is stroked anew, so the stroker pays for its own corners, outline
+// points and dashes, whether it outputs them, measures them or passes them by, and stops where its
+// meter cannot pay.
+TEST(WideLineStroker, PaysForItsOwnWorkBeforeItDoesIt) {
+  PointArray zigzag;
+  for (int i = 0; i < 1000; ++i) zigzag.push_back({40 * i, i % 2 * 3000});
+  const CRect far_away{-900, -900, -800, -800};
+  const struct {
+    const char* name;
+    StrokeStyle style;
+    bool curve = false;
+    bool output = true;
+    CRect visible = kOpenRect;
+  } kCases[] = {
+      {"round joins", {.nib = {40, 40}}},
+      {"bevels", {.nib = {40, 40}, .join = JoinKind::Bevel}},
+      {"miters of an elliptical nib", {.nib = {40, 10}, .nib_angle = 300, .join = JoinKind::Miter}},
+      {"a curve", {.nib = {40, 40}}, true},
+      {"measured only", {.nib = {40, 40}}, false, false},
+      {"dashes out of view", {.nib = {40, 40}, .dash_style = 3}, false, true, far_away},
+      {"dashes along a curve", {.nib = {40, 40}, .cap = CapKind::Flat, .dash_style = 8}, true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const auto stroke = [&](WorkMeter* meter, bool expected) {
+      Stroker stroker(test.style, test.output);
+      stroker.SetVisibleBox(test.visible);
+      stroker.SetWorkMeter(meter);
+      EXPECT_EQ(stroker.Stroke(zigzag, false, test.curve), expected);
+      return stroker.pieces;
+    };
+    WorkMeter unlimited;
+    const PolygonList whole = stroke(&unlimited, true);
+    EXPECT_EQ(whole, stroke(nullptr, true));
+    EXPECT_GT(unlimited.spent(), zigzag.size() * CWideLineStroker::kStepsPerCorner);
+
+    WorkMeter half(unlimited.spent() / 2);
+    const PolygonList cut_short = stroke(&half, false);
+    EXPECT_GT(half.refusals(), 0u);
+    EXPECT_LE(cut_short.size(), whole.size());
+    if (!whole.empty()) {
+      EXPECT_LT(cut_short.size(), whole.size());
+    }
+  }
+}
+
 TEST(WideLineStroker, DashLengthsDependOnTheCap) {
   const auto dashes = [](CapKind cap, uint32_t style, int32_t length) {
     return Boxes(

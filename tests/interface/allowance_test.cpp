@@ -128,7 +128,7 @@ const HeavyDrawing kHeavyDrawings[] = {
     // In cells of 8 pixels.
     {"tiles", [] { return TiledSquares(kArea, Mm(0.8), 10); }, {}, 0, false},
     {"hatch", [] { return Symbols{Hatched()}; }, {}, uint64_t{1} << 22},
-    {"dashes", [] { return Symbols{DashedWave()}; }, {}, uint64_t{1} << 22},
+    {"dashes", [] { return Symbols{DashedWave()}; }, {}, uint64_t{1} << 24},
     {"dashed wide line", [] { return Symbols{DashedWideLine()}; }},
     {"leaders", [] { return Symbols{LinesOfLeaders()}; }, kLifeSize, uint64_t{1} << 27, false},
     {"shared body", SharingOneBody},

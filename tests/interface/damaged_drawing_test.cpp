@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/scope_guard.h"
+#include "geometry/wide_line_stroker.h"
 #include "input_files.h"
 #include "interface/library.h"
 #include "render/call_work.h"
@@ -77,6 +78,10 @@ Symbol TextsOfLargeGlyphs(int texts, double millimetres) {
 Symbol FilledRed(Symbol shape) { return shape.Filled(kRed).Stroked(NoPen{}); }
 Symbol FilledAndOutlined(Symbol shape) { return shape.Filled(kRed).Stroked(kBlack); }
 Symbol OutlinedOnly(Symbol shape) { return shape.Filled(NoFill{}).Stroked(kBlack); }
+Symbol UnderAWidePen(Symbol shape) { return shape.Filled(NoFill{}).Stroked(Wide(kBlack, Mm(1))); }
+Symbol UnderADashedWidePen(Symbol shape) {
+  return shape.Filled(NoFill{}).Stroked(WidePen{.nib = {Mm(1), Mm(1)}, .dash = 3});
+}
 
 // Found by fuzzing: a group whose bounds reach 2^31 units, as the symbol records of one layer.
 constexpr uint8_t kGroupOfHugeBounds[] = {
@@ -133,6 +138,10 @@ std::vector<DamagedFile> DamagedFiles() {
                      DrawingFile(OnePage(Sharing(ManyTippedStar(), copies, OutlinedOnly)),
                                  FileForm::Compound)});
     files.push_back({"a group of huge bounds" + shapes, GroupsOfHugeBounds(copies), true});
+    files.push_back({"that star under a wide pen" + shapes,
+                     RiffFile(OnePage(Sharing(ManyTippedStar(), copies, UnderAWidePen)))});
+    files.push_back({"that star under a dashed wide pen" + shapes,
+                     RiffFile(OnePage(Sharing(ManyTippedStar(), copies, UnderADashedWidePen)))});
   }
   return files;
 }
@@ -269,6 +278,36 @@ TEST(DamagedDrawing, OfTextsOfLargeGlyphsStopsShortOfWhatGdiCannotDrawInTime) {
     EXPECT_TRUE(work.ran_short);
   }
   FreeDrawing(drawing);
+}
+
+// Each copy of a shared star is stroked anew, so each pays for the stroker's own work, even in a
+// patch within the star's hollow middle that none of its outline reaches: one copy spends some
+// of a host's allowance on it, and many run short of the tests' smaller one.
+TEST(DamagedDrawing, PaysForStrokingEachCopyOfASharedBodyWithAWidePen) {
+  constexpr RECT kHollowMiddle{350, 250, 450, 350};
+  constexpr uint64_t kCorners = 2 * 65'535;
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  for (const auto style : {UnderAWidePen, UnderADashedWidePen}) {
+    for (const int copies : {1, 40}) {
+      SCOPED_TRACE(copies);
+      const bool one = copies == 1;
+      const uint64_t capacity = one ? DrawingAllowance(800 * 600).capacity() : kTestAllowance;
+      const ScopedValue allowance(GetEngineSettings().work_allowance, one ? 0 : kTestAllowance);
+      const Bytes bytes = RiffFile(OnePage(Sharing(ManyTippedStar(), copies, style)));
+      const TempFile file(bytes);
+      TvnDrawing* const drawing = LoadDrawing(file.path());
+      ASSERT_TRUE(drawing);
+      const Canvas window(800, 600);
+      const CallWork work = WorkOf([&] { DrawView(drawing, window, {}, kHollowMiddle); });
+      ExpectWithinTheBound(work, capacity, bytes.size());
+      EXPECT_EQ(window.InkCount(), 0);
+      EXPECT_EQ(work.ran_short, !one);
+      if (one) {
+        EXPECT_GT(work.spent, kCorners * CWideLineStroker::kStepsPerCorner);
+      }
+      FreeDrawing(drawing);
+    }
+  }
 }
 
 // Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/work_meter.h"
 #include "render/attributes/color_pen.h"
 #include "support/recording_device.h"
 
@@ -67,6 +68,25 @@ TEST(DashWalker, APlotterGetsEachDashAsSolidLines) {
   }
   EXPECT_EQ(lines, (PolygonList{{{0, 0}, {9, 0}}, {{9, 0}, {9, 5}}, {{5, 5}, {1, 1}}}));
   EXPECT_EQ(device.state().pen, &dashed);
+}
+
+// A curve is flattened only once its meter has paid for the points that it makes, so a huge one
+// that the meter cannot pay for is neither flattened nor drawn, and the pen reports it.
+TEST(DashWalker, PaysForFlatteningACurveBeforeItFlattens) {
+  CSingleShapeList ellipse;
+  ellipse.record().SetEllipse({-4000, -4000, 4000, 4000});
+  const uint64_t flattening = StepsOfFlattening({ellipse.begin(), ellipse.end()});
+  ASSERT_GT(flattening, 100u);
+  for (const bool affordable : {false, true}) {
+    SCOPED_TRACE(affordable);
+    RecordingDevice device;
+    WorkMeter meter = affordable ? WorkMeter() : WorkMeter(flattening - 1);
+    device.state().work_meter = &meter;
+    EXPECT_EQ(CDashWalker(device, EngineColorBlack, 4).Walk(ellipse), affordable);
+    EXPECT_EQ(device.calls.empty(), !affordable);
+    EXPECT_EQ(meter.spent() > flattening, affordable);
+    EXPECT_EQ(meter.refusals(), affordable ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -14,10 +14,8 @@ bool CColorPen::IsEqual(const CPenAttr& other) const {
 }
 
 bool CColorPen::Render(CRenderContext& context, const CShapeList& shapes) const {
-  if (COutputDevice* device = context.device()) {
-    CDashWalker(*device, color_, dash_style_).Walk(shapes);
-  }
-  return true;
+  COutputDevice* device = context.device();
+  return !device || CDashWalker(*device, color_, dash_style_).Walk(shapes);
 }
 
 bool CColorPen::SetForeColor(const ColorRecord& color) {

@@ -43,21 +43,24 @@ CDashWalker::CDashWalker(COutputDevice& device, const ColorRecord& color, uint32
   if (!lengths_.empty()) left_ = lengths_.front();
 }
 
-void CDashWalker::Walk(const CShapeList& shapes) {
+bool CDashWalker::Walk(const CShapeList& shapes) {
   PointArray points;
   for (const CShapeRecord& shape : shapes) {
+    if (!Pay(device_.state().work_meter, StepsOfFlattening({&shape, 1}))) return false;
     points.clear();
     shape.AppendFlattened(points);
     if (shape.closed && !points.empty()) points.push_back(points.front());
-    Walk(points);
+    if (!Walk(points)) return false;
   }
+  return true;
 }
 
-void CDashWalker::Walk(PointSpan polyline) {
+bool CDashWalker::Walk(PointSpan polyline) {
   for (size_t i = 1; i < polyline.size(); ++i) {
-    if (!Pay(device_.state().work_meter, WorkMeter::kStepsPerPoint)) return;
+    if (!Pay(device_.state().work_meter, WorkMeter::kStepsPerPoint)) return false;
     if (polyline[i - 1] != polyline[i]) WalkEdge(polyline[i - 1], polyline[i]);
   }
+  return true;
 }
 
 void CDashWalker::WalkEdge(CPoint from, CPoint to) {

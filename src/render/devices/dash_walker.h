@@ -22,9 +22,10 @@ class CDashWalker {
   // See geometry/dash_patterns.h for the styles.
   CDashWalker(COutputDevice& device, const ColorRecord& color, uint32_t dash_style);
 
-  // The pattern runs on from edge to edge, and from call to call.
-  void Walk(const CShapeList& shapes);
-  void Walk(std::span<const CPoint> polyline);
+  // The pattern runs on from edge to edge, and from call to call. False when the device's meter
+  // refused the work, which then stops.
+  bool Walk(const CShapeList& shapes);
+  bool Walk(std::span<const CPoint> polyline);
 
  private:
   // The part of a dash that lies on one edge.

@@ -60,6 +60,7 @@ void InitRenderEngine() {
   EngineSettings settings = ReadEngineSettings();
   settings.work_allowance = GetEngineSettings().work_allowance;
   settings.fail_on_overspend = GetEngineSettings().fail_on_overspend;
+  settings.fail_on_slow_call = GetEngineSettings().fail_on_slow_call;
   GetEngineSettings() = std::move(settings);
   SetDefaultFace(GetEngineSettings().default_font);
   state.system_font = MakeStockFontSpec(SYSTEM_FONT);

@@ -56,14 +56,20 @@ CallClock::Bound ClockBound(bool loud) {
 
 }  // namespace
 
+// Measured over the whole suite on a machine busy with other builds, where a thread's time runs
+// slower than on a quiet one: sound calls took up to 4.4 times what their counted work stands for
+// in the 64-bit build, and up to 5.3 times under the sanitizers; the fixed costs of a call stay
+// within a fraction of a second. Each check allows about twice that.
 SlowCallBounds GetSlowCallBounds() {
   constexpr uint64_t kSecond = kTicksPerSecond;
+  constexpr CallClock::Bound kBackstop{4, kSecond};
 #if defined(TVN_SANITIZED)
-  return {{8, kSecond}, {4, kSecond}};
+  return {{12, kSecond}, kBackstop};
 #elif defined(__i386__)
-  return {{16, 2 * kSecond}, {4, kSecond}};
+  // The emulator runs the tests some four times slower again.
+  return {{32, 2 * kSecond}, kBackstop};
 #else
-  return {{4, kSecond / 2}, {4, kSecond}};
+  return {{8, kSecond / 2}, kBackstop};
 #endif
 }
 

@@ -8,6 +8,7 @@ namespace {
 thread_local CallClock* innermost_clock = nullptr;
 
 constexpr uint64_t kStepsPerTick = WorkMeter::kStepsPerSecond / kTicksPerSecond;
+constexpr uint64_t kFirstLookMs = 250;
 
 }  // namespace
 
@@ -61,6 +62,13 @@ bool CallClock::OutOfTime() {
   // A meter without a limit gives the call none.
   if (allowance_ == 0) {
     next_look_ms_ = now_ms + 1;
+    return false;
+  }
+  // Asking for the thread's time costs more than most short calls take, so a call that was not
+  // timed from its start asks only once it has lasted a while; its start is then reckoned back by
+  // the clock, which counts any waiting meanwhile as run time.
+  if (!started_ && now_ms - began_ms_ < kFirstLookMs) {
+    next_look_ms_ = began_ms_ + kFirstLookMs;
     return false;
   }
   const uint64_t ran = RanTicks();

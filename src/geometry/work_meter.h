@@ -245,8 +245,8 @@ class [[nodiscard]] CallClock : Pinned {
   using OnOutOfTime = void (*)(const WorkMeter& meter, uint64_t ran_ticks, uint64_t bound_ticks);
 
   // For the call whose meter is `meter`, which may be given its allowance only later; `precise`
-  // takes the thread's time at once, which costs some microseconds, and otherwise at the first look
-  // at the clock, reckoning back by the clock's time meanwhile.
+  // takes the thread's time at once, which costs some microseconds or, on a busy machine, more,
+  // and otherwise only once the call has lasted a quarter of a second, reckoning back by the clock.
   CallClock(const WorkMeter& meter, Bound bound, bool precise, OnOutOfTime on_out_of_time);
   ~CallClock();
 

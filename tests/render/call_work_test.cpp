@@ -66,9 +66,10 @@ TEST(CallClock, StopsEveryMeterOfACallThatRanOutOfTime) {
   WorkMeter payer(kAllowance);
   {
     WorkMeter part = payer.Part(kAllowance);
+    // Not timed from its start, it asks for the thread's time only after a quarter of a second.
     const CallClock clock(part, bound, /*precise=*/false, nullptr);
     (void)part.Pay(1);
-    RunFor(40 * kTicksPerMillisecond);
+    RunFor(300 * kTicksPerMillisecond);
     EXPECT_LT(PaymentsBeforeRefusal(part), 16);
     payer.Settle(part);
   }

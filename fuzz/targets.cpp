@@ -25,8 +25,10 @@ bool LoadAndExercise(Read read) {
   constexpr uint64_t kAllowance = uint64_t{1} << 22;
   const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
   const ScopedValue load_allowance(GetEngineSettings().load_allowance, kAllowance);
-  // Work that a file multiplies past the allowance is a finding, with its stack.
+  // Work that a file multiplies past the allowance, or that the prices miss, is a finding, with its
+  // stack.
   const ScopedValue loud(GetEngineSettings().fail_on_overspend, true);
+  const ScopedValue slow(GetEngineSettings().fail_on_slow_call, true);
   // Like the bitmap, the metafile is small.
   constexpr int32_t kMetafilePixelsPerInch = 3;
   const ScopedValue coarse(GetEngineSettings().metafile_resolution, kMetafilePixelsPerInch);

@@ -7,11 +7,14 @@
 namespace tvn::test {
 namespace {
 
-// Work that escapes the meter fails the program loudly. The library keeps the setting when it
-// starts.
+// Work that escapes the meter, or that its prices miss, fails the program loudly. The library
+// keeps the settings when it starts.
 class OverspendCheck : public testing::Environment {
  public:
-  void SetUp() override { GetEngineSettings().fail_on_overspend = true; }
+  void SetUp() override {
+    GetEngineSettings().fail_on_overspend = true;
+    GetEngineSettings().fail_on_slow_call = true;
+  }
 };
 
 [[maybe_unused]] const auto* const kEnvironment =

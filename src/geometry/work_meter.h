@@ -7,6 +7,7 @@
 
 #include "base/address_set.h"
 #include "base/scope_guard.h"
+#include "base/thread_time.h"
 #include "geometry/point_array.h"
 #include "geometry/shape_record.h"
 
@@ -81,6 +82,7 @@ inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box)
 // a second.
 class WorkMeter {
  public:
+  static constexpr uint64_t kStepsPerSecond = 100'000'000;
   static constexpr uint64_t kStepsPerShape = 64;
   static constexpr uint64_t kStepsPerPoint = 2;
   static constexpr uint64_t kStepsPerDeviceCall = 16;
@@ -134,36 +136,29 @@ class WorkMeter {
       Earn(kIncomePerShape + points * kIncomePerPoint);
     }
   }
-  // Adds to what remains, up to the capacity.
+  // Adds to what remains, up to the capacity; nothing once the call is out of time.
   void Earn(uint64_t steps) {
     const uint64_t before = remaining_;
     SetRemaining(remaining_ + steps);
     earned_ += remaining_ - before;
   }
-  void SetRemaining(uint64_t steps) { remaining_ = std::min(capacity_, steps); }
+  void SetRemaining(uint64_t steps) {
+    if (!out_of_time_) remaining_ = std::min(capacity_, steps);
+  }
   // Adds to what remains beyond the capacity, as earned: for an allowance that grows with what its
   // call takes in.
   void Grow(uint64_t steps) {
+    if (out_of_time_) return;
     steps = std::min(steps, kUnlimited - std::min(remaining_, kUnlimited));
     remaining_ += steps;
     earned_ += steps;
   }
 
-  // Pays what remains of the steps, and is false when that leaves nothing: the work is then best
-  // left undone, and the meter has run short. This is the rule of the measuring walks, which take
-  // what they need from an allowance that they share.
-  bool Spend(uint64_t steps) {
-    steps = std::min(steps, remaining_);
-    remaining_ -= steps;
-    spent_ += steps;
-    if (remaining_ == 0) ran_short_ = true;
-    return remaining_ > 0;
-  }
-
   // Pays for a piece of work before it is done, which it may be only when this answers true. When
-  // what remains cannot pay for all of it, nothing is paid and the meter has run short.
+  // what remains cannot pay for all of it, or the call has run out of time, nothing is paid and the
+  // meter has run short.
   [[nodiscard]] bool Pay(uint64_t steps) {
-    if (steps > remaining_) {
+    if (steps > remaining_ || (--payments_to_look_ == 0 && !LookAtTheClock())) {
       ran_short_ = true;
       ++refusals_;
       return false;
@@ -190,6 +185,9 @@ class WorkMeter {
   uint64_t overspent() const { return overspent_; }
   // How often `Pay` refused: work that asked for it more often than before has been cut short.
   uint64_t refusals() const { return refusals_; }
+  // Whether the call that this meter pays for ran past its time (CallClock): then nothing more is
+  // paid, as when all is spent.
+  bool out_of_time() const { return out_of_time_; }
 
   // For work that has a lesser allowance of its own, such as a measurement: a meter of at most
   // `most` steps, and never more than remains here. What it earns and spends is settled here when
@@ -199,19 +197,39 @@ class WorkMeter {
   WorkMeter Part(uint64_t most) const {
     WorkMeter part(std::min(most, remaining_));
     part.earns_ = false;
+    part.out_of_time_ = out_of_time_;
+    part.payments_to_look_ = payments_to_look_;
     return part;
   }
-  // Takes what a part earned and charges what it spent; runs short when it did.
+  // Takes what a part earned and charges what it spent; runs short when it did, and stops when it
+  // ran out of time.
   void Settle(const WorkMeter& part) {
     // A part never earns more than it spent, since it cannot hold more than it started with.
     remaining_ += part.earned_;
     earned_ += part.earned_;
     Charge(part.spent_ + part.overspent_);
     if (part.ran_short_) ran_short_ = true;
+    if (part.out_of_time_) StopForTime();
   }
+
+  // Whether no more than the allowance was set: a meter without a limit.
+  bool limited() const { return capacity_ < kUnlimited; }
 
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
+  // The clock is read at every so many payments, which is cheap; the thread's time, which is not,
+  // only when the clock says that the call may have run out of it.
+  static constexpr uint32_t kPaymentsPerLook = 16;
+
+  // Whether the call under way on this thread still has time; stops the meter when not.
+  bool LookAtTheClock();
+  void StopForTime() {
+    out_of_time_ = true;
+    ran_short_ = true;
+    remaining_ = 0;
+    // Every payment looks again, and is refused.
+    payments_to_look_ = 1;
+  }
 
   uint64_t capacity_ = kUnlimited;
   uint64_t remaining_ = kUnlimited;
@@ -221,7 +239,57 @@ class WorkMeter {
   uint64_t refusals_ = 0;
   bool ran_short_ = false;
   bool earns_ = true;
+  bool out_of_time_ = false;
+  uint32_t payments_to_look_ = kPaymentsPerLook;
   AddressSet earned_from_;  // The bodies that have earned.
+};
+
+// The time that a call of the host's may run on this thread, which bounds the work of every meter
+// that pays for it, its parts and its measurements among them. The prices are calibrated on one
+// GDI, and a host's may be slower at some work, or a file may ask for work that they miss: a call
+// that has run for several times what its allowance stands for does no more work, as when the
+// allowance is spent. A sound drawing needs a small part of its allowance, so it never comes near.
+class [[nodiscard]] CallClock : Pinned {
+ public:
+  // How long a call may run: `times` the time that GDI takes for its allowance, at the rate of
+  // the steps, and `grace_ticks` more (base/thread_time.h).
+  struct Bound {
+    uint64_t times = 0;
+    uint64_t grace_ticks = 0;
+  };
+  // Told the call's figures once, when it runs out of time.
+  using OnOutOfTime = void (*)(const WorkMeter& meter, uint64_t ran_ticks, uint64_t bound_ticks);
+
+  // For the call whose meter is `meter`, which may be given its allowance only later; `precise`
+  // takes the thread's time at once, which costs some microseconds or, on a busy machine, more,
+  // and otherwise only once the call has lasted a quarter of a second, reckoning back by the clock.
+  CallClock(const WorkMeter& meter, Bound bound, bool precise, OnOutOfTime on_out_of_time);
+  ~CallClock();
+
+  // The call under way on this thread, the innermost; null outside one.
+  static CallClock* Innermost();
+
+  // Whether the call has run past its bound. Cheap, unless the clock says that it may have.
+  bool OutOfTime();
+  // How long the thread has run since the call began.
+  uint64_t RanTicks();
+
+ private:
+  uint64_t BoundTicks();
+
+  const WorkMeter& meter_;
+  Bound bound_;
+  OnOutOfTime on_out_of_time_;
+  CallClock* outer_;
+  uint64_t began_ms_;
+  uint64_t start_ticks_ = 0;
+  bool started_ = false;
+  // The largest allowance, with what it earned, that the call's meter has held: a measurement may
+  // stand in its place meanwhile with a part of it.
+  uint64_t allowance_ = 0;
+  // Before this, by the clock, the thread cannot have run past the bound.
+  uint64_t next_look_ms_ = 0;
+  bool out_of_time_ = false;
 };
 
 // For the length of a piece of work that draws on `meter`, which may be a device's or a context's:

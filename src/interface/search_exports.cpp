@@ -128,10 +128,10 @@ TvnSymbol* WINAPI SymbolFromPoint(TvnDrawing* drawing, const POINT* point, DWORD
     const CPage* page = view ? GetCurrentPageObject(drawing) : nullptr;
     if (!page || !point) return nullptr;
     const bool all_layers = layer && *layer == TVN_HIT_ALL_LAYERS;
-    // A hit test is bounded as a measurement is, and paid from the call.
+    // A hit test is bounded as a measurement is, and paid from the call; the bounds that it
+    // measures are parts of it, so that they share its bound rather than add their own to it.
     const ScopedWorkPart work(view->context->work_meter(), CallAllowance(),
                               WorkMeter::kMeasuringCapacity);
-    // The bounds that it measures on its way are parts of that part, not of the call beside it.
     const ScopedCallAllowance measuring(view->context->work_meter());
     const auto hit =
         FindSymbolAt(*view->context, *page, all_layers, FromHost(*point), SymbolOf(previous));

@@ -61,6 +61,7 @@ void InitRenderEngine() {
   settings.work_allowance = GetEngineSettings().work_allowance;
   settings.load_allowance = GetEngineSettings().load_allowance;
   settings.fail_on_overspend = GetEngineSettings().fail_on_overspend;
+  settings.fail_on_slow_call = GetEngineSettings().fail_on_slow_call;
   GetEngineSettings() = std::move(settings);
   SetDefaultFace(GetEngineSettings().default_font);
   state.system_font = MakeStockFontSpec(SYSTEM_FONT);

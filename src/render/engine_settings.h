@@ -45,6 +45,11 @@ struct EngineSettings {
   // the process, with what it overspent on the error output. No registry value sets it: tests and
   // the fuzzers turn it on, so that work that a file multiplies past its allowance is found.
   bool fail_on_overspend = false;
+  // A drawing, export or load call that runs for much longer than the work that it counted stands
+  // for, at the rate that the prices are calibrated to, or that runs out of time for its allowance,
+  // aborts the process with its figures on the error output. No registry value sets it: tests and
+  // the fuzzers turn it on, so that work that the prices miss is found.
+  bool fail_on_slow_call = false;
   // Stands in for faces that are not installed; empty means Arial.
   std::string default_font;
 

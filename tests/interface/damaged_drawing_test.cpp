@@ -146,6 +146,17 @@ std::vector<DamagedFile> DamagedFiles() {
   return files;
 }
 
+// Work that what remains cannot pay for is refused whole and left undone: a call that was cut short
+// never paid out what remained for work that then went ahead, and a drawing's own meter counted the
+// refusal. (A hit test's refusals are those of its part.)
+void ExpectRefusedWhole(const CallWork& work, bool own_meter) {
+  if (!work.ran_short) return;
+  if (own_meter) {
+    EXPECT_GT(work.refusals, 0u);
+  }
+  EXPECT_LT(work.spent + work.overspent, work.capacity + work.earned);
+}
+
 TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch) {
   constexpr RECT kSmallPatch{350, 250, 450, 350};
   ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
@@ -159,15 +170,18 @@ TEST(DamagedDrawing, DrawsWithinWhatItsStoredBytesEarnOnEverySurfaceAndInAPatch)
     const Canvas window(800, 600);
     const Canvas screen(1920, 1080);
     const size_t bytes = damaged.bytes.size();
-    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window); }), kTestAllowance, bytes);
-    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, screen); }), kTestAllowance, bytes);
-    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, window, {}, kSmallPatch); }),
-                         kTestAllowance, bytes);
+    const auto expect_bounded = [&](const std::function<void()>& call, bool own_meter = true) {
+      const CallWork work = WorkOf(call);
+      ExpectWithinTheBound(work, kTestAllowance, bytes);
+      ExpectRefusedWhole(work, own_meter);
+    };
+    expect_bounded([&] { DrawView(drawing, window); });
+    expect_bounded([&] { DrawView(drawing, screen); });
+    expect_bounded([&] { DrawView(drawing, window, {}, kSmallPatch); });
     if (damaged.hit_test) {
       const POINT middle{400, 300};
       DWORD layers = TVN_HIT_ALL_LAYERS;
-      ExpectWithinTheBound(WorkOf([&] { SymbolFromPoint(drawing, &middle, &layers, nullptr); }),
-                           kTestAllowance, bytes);
+      expect_bounded([&] { SymbolFromPoint(drawing, &middle, &layers, nullptr); }, false);
     }
     FreeDrawing(drawing);
   }

@@ -34,10 +34,12 @@ TEST(FuzzTargets, LoadTheirFirstAndLastSeeds) {
   }
 }
 
-// As the fuzzers run them: a call that works past its allowance aborts.
+// As the fuzzers run them: a call that works past its allowance, or for longer than its work stands
+// for, aborts.
 TEST(FuzzTargets, SurviveTheKeptInputs) {
   ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
   const ScopedValue loud(GetEngineSettings().fail_on_overspend, true);
+  const ScopedValue slow(GetEngineSettings().fail_on_slow_call, true);
   int replayed = 0;
   for (const FuzzTarget& target : kFuzzTargets) {
     for (const std::string& path : FilesIn("kept/" + std::string(target.name) + "/")) {

@@ -7,7 +7,11 @@
 #include "input_files.h"
 #include "interface/export_call.h"
 #include "interface/hit_test.h"
+#include "render/call_work.h"
+#include "render/engine_settings.h"
+#include "support/counted_work.h"
 #include "support/host_view.h"
+#include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
 
@@ -30,6 +34,7 @@ class ShownDrawing {
   }
   ~ShownDrawing() { FreeDrawing(drawing_); }
   explicit operator bool() const { return drawing_ != nullptr; }
+  TvnDrawing* handle() const { return drawing_; }
 
   // What the hit test at the point finds with `meter` as its allowance, which it leaves there.
   const CSymbol* HitAt(CPoint point, WorkMeter& meter) const {
@@ -75,6 +80,37 @@ TEST(HitAllowance, ManyCopiesOfAHeavyShapeAreTestedWithinOneAllowance) {
     EXPECT_TRUE(meter.ran_short());
     EXPECT_LE(meter.spent(), kAllowance);
   }
+}
+
+// The bounds that a hit test measures are parts of its own allowance, not beside it: hollow stars
+// that the point misses under a group of warped ovals, whose bounds are measured before its
+// members are tested, ask for more than the allowance twice over.
+TEST(HitAllowance, TheBoundsThatAHitTestMeasuresArePaidFromItsAllowance) {
+  ASSERT_TRUE(CDrawingLibApp::Start());  // Which reads the settings.
+  constexpr uint64_t kAllowance = uint64_t{1} << 22;
+  Symbols ovals;
+  for (int i = 0; i < 4000; ++i) {
+    ovals.push_back(
+        Oval({0, 0, Mm(2), Mm(2)})
+            .Filled(kRed)
+            .Warped(Wave({0, 0, Mm(2), Mm(2)}, Mm(1)))
+            .Transformed(Shifting(Mm(2) * (i % 50) - Mm(50), Mm(2) * (i / 50) - Mm(50))));
+  }
+  Symbols symbols(20, HollowStar(60'000));
+  symbols.push_back(Group(ovals));
+  const Bytes bytes = RiffFile(OnePage(symbols));
+  // Measured within the allowance, the bounds run short and are not kept: the hit test measures
+  // them again.
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kAllowance);
+  // The sum is asserted on here, rather than the process failing.
+  const ScopedValue quiet(GetEngineSettings().fail_on_overspend, false);
+  const ShownDrawing drawing(bytes);
+  ASSERT_TRUE(drawing);
+  DWORD layer = TVN_HIT_ALL_LAYERS;
+  const CallWork work =
+      WorkOf([&] { SymbolFromPoint(drawing.handle(), &kMiddle, &layer, nullptr); });
+  EXPECT_TRUE(work.ran_short);
+  ExpectWithinTheBound(work, kAllowance, bytes.size());
 }
 
 // With the allowance of a host's hit test, every hit is that of a test without an allowance.

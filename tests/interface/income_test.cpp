@@ -82,6 +82,31 @@ TEST(Income, EachStoredBodyEarnsOnceForWhatItStores) {
   for (const auto& [name, symbols, income] : cases) EXPECT_EQ(Earned(symbols), income) << name;
 }
 
+// What is drawn within a part of the allowance, as a measurement or a tile's cell is, earns
+// nothing: its bodies earn once in the call, where the drawing itself draws them, and a part of its
+// own record of them would let each earn again in every part.
+TEST(Income, NothingDrawnWithinAPartEarns) {
+  constexpr uint64_t kPolygonIncome =
+      WorkMeter::kIncomePerShape + kPolygonPoints * WorkMeter::kIncomePerPoint;
+  constexpr int kCopies = 20;
+  std::vector<CRefPtr<CSymbol>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(ShapeOf(Polygon(), {i, 0}));
+  const EngineUseCounter engine;
+  const Canvas canvas(200, 200);
+  const auto context = CRenderContext::CreateForDC(canvas.dc());
+  context->SetDeviceMatrix({0.01, 0, 0, 0.01, 100, 100});
+  WorkMeter& meter = context->work_meter();
+  meter = WorkMeter(uint64_t{1} << 40);
+  meter.SetRemaining(uint64_t{1} << 39);
+  {
+    const ScopedWorkPart part(meter, &meter, uint64_t{1} << 30);
+    for (const CRefPtr<CSymbol>& symbol : copies) EXPECT_TRUE(symbol->Draw(*context, {}));
+  }
+  EXPECT_EQ(meter.earned(), 0u);
+  for (const CRefPtr<CSymbol>& symbol : copies) EXPECT_TRUE(symbol->Draw(*context, {}));
+  EXPECT_EQ(meter.earned(), kCopies * kPolygonIncome);
+}
+
 // Two thousand shapes that share one body of 200 points draw as they do without an allowance.
 TEST(Income, ManyShapesSharingOneBodyDrawWhole) {
   using namespace scene;

@@ -21,8 +21,9 @@ class EngineEnvironment : public testing::Environment {
       : starts_(std::move(starts)), stop_(stop) {}
 
   void SetUp() override {
-    // Work that escapes the meter fails the program loudly.
+    // Work that escapes the meter, or that its prices miss, fails the program loudly.
     GetEngineSettings().fail_on_overspend = true;
+    GetEngineSettings().fail_on_slow_call = true;
     StartRenderEngine();
     display_ = CRenderContext::CreateDC("display");
     display_->SetUnitsPerInch(kDrawingUnitsPerInch);

@@ -704,6 +704,39 @@ TEST_F(GdiDevice, ATangleIsPricedByTheComparisonsOfItsRowsWhateverTheClip) {
   device_.state().work_meter = nullptr;
 }
 
+// A hairline costs GDI a step for each pixel that it steps along, however few points it has: an
+// outline of a few long strokes across the canvas, closed, open, and as an open curve, is priced
+// at no less than the pixels that it paints.
+TEST_F(GdiDevice, AnOutlineIsPricedByThePixelsThatItStepsAlong) {
+  PointArray zigzag;
+  for (int i = 0; i < 31; ++i) zigzag.push_back({i % 2 ? 99 : 0, (i * 37) % 100});
+  CShapeRecord curve;
+  curve.SetBezier(zigzag, false);
+  const struct {
+    const char* name;
+    CShapeRecord record;
+    bool as_beziers;
+  } cases[] = {
+      {"closed", PolygonOf(zigzag, true), false},
+      {"open", PolygonOf(zigzag, false), false},
+      {"open curve", curve, true},
+  };
+  device_.state().fill = &EngineInvisibleFill();
+  for (const auto& [name, record, as_beziers] : cases) {
+    SCOPED_TRACE(name);
+    const ScopedValue beziers(GetEngineSettings().enable_poly_bezier, as_beziers);
+    WorkMeter unlimited;
+    device_.state().work_meter = &unlimited;
+    canvas_.Clear();
+    Draw(record);
+    const auto painted = static_cast<uint64_t>(canvas_.Count(kBlue));
+    EXPECT_GT(painted, 1000u);
+    EXPECT_GE(unlimited.spent(), painted / WorkMeter::kLinePixelsPerStep);
+  }
+  device_.state().work_meter = nullptr;
+  device_.state().fill = &red_;
+}
+
 // Figures that share one meter: each fill is done only while what remains can pay for it, else
 // the figure keeps its outline while that can be paid for, and else is left out. All that they
 // ask for stays within the allowance.

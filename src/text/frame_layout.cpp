@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/rects.h"
+#include "text/layout_cache.h"
 #include "text/line_flow.h"
 #include "text/selection_display.h"
 #include "text/startup.h"
@@ -122,10 +123,15 @@ bool FillShape(CTextFrame& frame, TeStatus* status) {
 }  // namespace
 
 CShapeList OutlinesOf(const CShapeGeometry& shape) {
-  CShapeList outlines;
-  if (!shape.BuildShapeRecords(outlines, false, kFlatness)) outlines.Clear();
-  outlines.ToPolygons();
-  return outlines;
+  // The curves say what flattening them costs before it is done.
+  CShapeList curves;
+  if (!shape.BuildShapeRecords(curves, /*to_bezier=*/true, kFlatness)) curves.Clear();
+  return FlattenOutlines(curves, [&] {
+    CShapeList outlines;
+    if (!shape.BuildShapeRecords(outlines, false, kFlatness)) outlines.Clear();
+    outlines.ToPolygons();
+    return outlines;
+  });
 }
 
 TeBlockAlignment MapAlignmentToEngine(int32_t alignment) {

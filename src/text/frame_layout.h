@@ -107,7 +107,8 @@ struct FrameLayout {
   int32_t keep_caret = 0;
 };
 
-// As polylines.
+// As polylines. Their flattening is paid for from the call's allowance, once for a shape that many
+// frames share in a load; what cannot be paid for is cut into even steps (see FlattenOutlines).
 CShapeList OutlinesOf(const CShapeGeometry& shape);
 
 TeBlockAlignment MapAlignmentToEngine(int32_t alignment);

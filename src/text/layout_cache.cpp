@@ -1,5 +1,8 @@
 #include "text/layout_cache.h"
 
+#include "geometry/work_meter.h"
+#include "model/measuring_context.h"
+
 namespace tvn {
 namespace {
 
@@ -62,6 +65,72 @@ const CShapeRecord* TextLayoutCache::FindPolyline(const CShapeRecord& curve, boo
 const CShapeRecord& TextLayoutCache::KeepPolyline(const CShapeRecord& curve, bool stepped,
                                                   CShapeRecord polyline) {
   return polylines_.insert_or_assign(KeyOf(curve, stepped), std::move(polyline)).first->second;
+}
+
+TextLayoutCache::Key TextLayoutCache::KeyOf(const CShapeList& curves, bool stepped) {
+  Key key{static_cast<int32_t>(curves.size())};
+  for (const CShapeRecord& curve : curves) {
+    const Key own = KeyOf(curve, stepped);
+    key.push_back(static_cast<int32_t>(own.size()));
+    key.insert(key.end(), own.begin(), own.end());
+  }
+  return key;
+}
+
+const CShapeList* TextLayoutCache::FindOutlines(const CShapeList& curves, bool stepped) const {
+  const auto found = outlines_.find(KeyOf(curves, stepped));
+  return found == outlines_.end() ? nullptr : &found->second;
+}
+
+const CShapeList& TextLayoutCache::KeepOutlines(const CShapeList& curves, bool stepped,
+                                                CShapeList outlines) {
+  return outlines_.insert_or_assign(KeyOf(curves, stepped), std::move(outlines)).first->second;
+}
+
+namespace {
+
+// What flattening adds to the points of the curves: each of their segments ends at a stored point,
+// which the reading of the shape has paid for, so a polygon in the form of cubics adds nothing.
+uint64_t StepsOfFlatteningCurves(const CShapeList& curves) {
+  uint64_t added = 0;
+  for (const CShapeRecord& curve : curves) {
+    if (curve.kind == ShapeKind::Polyline) continue;
+    const uint64_t points = curve.EstimateFlattenedPoints();
+    const uint64_t ends = curve.kind == ShapeKind::Bezier && curve.degree > 0
+                              ? curve.points.size() / curve.degree + 1
+                              : 0;
+    added += points - std::min(points, ends);
+  }
+  return added * WorkMeter::kStepsPerCurvePoint;
+}
+
+// A frame's own work on each point of the outlines of its shape: copying them, transforming them,
+// turning them into the vertices of its area and finding that area's scan among those kept.
+constexpr uint64_t kStepsPerOutlinePoint = 16;
+
+uint64_t PointsOf(const CShapeList& outlines) {
+  uint64_t points = 0;
+  for (const CShapeRecord& outline : outlines) points += outline.points.size();
+  return points;
+}
+
+}  // namespace
+
+CShapeList FlattenOutlines(const CShapeList& curves, const std::function<CShapeList()>& flatten) {
+  WorkMeter* meter = CallAllowance();
+  const auto pay_to_flatten = [&] { return Pay(meter, StepsOfFlatteningCurves(curves)); };
+  const auto stepped = [&] {
+    CShapeList outlines = curves;
+    outlines.ToPolygons(/*stepped=*/true);
+    return outlines;
+  };
+  TextLayoutCache* cache = TextLayoutCache::Current();
+  if (!cache) return pay_to_flatten() ? flatten() : stepped();
+  const CShapeList* full = cache->FindOutlines(curves, false);
+  if (!full && pay_to_flatten()) full = &cache->KeepOutlines(curves, false, flatten());
+  if (full && Pay(meter, PointsOf(*full) * kStepsPerOutlinePoint)) return *full;
+  const CShapeList* coarse = cache->FindOutlines(curves, true);
+  return coarse ? *coarse : cache->KeepOutlines(curves, true, stepped());
 }
 
 ScopedTextLayoutCache::ScopedTextLayoutCache() : saved_(std::exchange(current_cache, &cache_)) {}

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "base/scope_guard.h"
+#include "geometry/shape_list.h"
 #include "geometry/shape_record.h"
 #include "textengine/band_region.h"
 
@@ -32,13 +34,26 @@ class TextLayoutCache {
   const CShapeRecord* FindPolyline(const CShapeRecord& curve, bool stepped) const;
   const CShapeRecord& KeepPolyline(const CShapeRecord& curve, bool stepped, CShapeRecord polyline);
 
+  // The outlines that a shape of these curves is flattened into, in full or in even steps.
+  const CShapeList* FindOutlines(const CShapeList& curves, bool stepped) const;
+  const CShapeList& KeepOutlines(const CShapeList& curves, bool stepped, CShapeList outlines);
+
  private:
   using Key = std::vector<int32_t>;
   static Key KeyOf(const CShapeRecord& curve, bool stepped);
+  static Key KeyOf(const CShapeList& curves, bool stepped);
 
   std::map<Key, std::optional<BandRegion>> regions_;
   std::map<Key, CShapeRecord> polylines_;
+  std::map<Key, CShapeList> outlines_;
 };
+
+// The outlines of a frame's shape, whose curves are `curves`: those that `flatten` makes, when the
+// call's allowance can pay for what flattening the curves adds to their points, once for a shape
+// that many frames share while a cache is kept. Else each cubic of the curves is cut into a few
+// even steps, which follow its stored points, so that the text still fills about the shape's area.
+// Each frame pays for its copy of the points of kept outlines.
+CShapeList FlattenOutlines(const CShapeList& curves, const std::function<CShapeList()>& flatten);
 
 // For the length of a load on this thread, what frames make of their shapes is kept.
 class [[nodiscard]] ScopedTextLayoutCache : Pinned {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/scope_guard.h"
+#include "geometry/shape_record.h"
+#include "geometry/work_meter.h"
 #include "interface/drawing_loader.h"
 #include "render/call_work.h"
 #include "render/engine_settings.h"
@@ -40,6 +42,21 @@ Geometry BentCurve(int32_t reach) {
     points.push_back({Mm(4) * (i + 1), 0});
   }
   return BezierPath(points);
+}
+
+// The points of a closed curve along `segments` bends whose control points lie `reach` above and
+// below its base, back along the base to its start: a frame's shape that flattens into very many
+// points when that is far.
+std::vector<CPoint> BentLoopPoints(int32_t reach, int segments = 40) {
+  std::vector<CPoint> points{{0, 0}};
+  for (int i = 0; i < segments; ++i) {
+    points.push_back({Mm(4) * i, reach});
+    points.push_back({Mm(4) * i + Mm(2), -reach});
+    points.push_back({Mm(4) * (i + 1), 0});
+  }
+  const int32_t length = Mm(4) * segments;
+  points.insert(points.end(), {{length / 3 * 2, 0}, {length / 3, 0}, {0, 0}});
+  return points;
 }
 
 Symbols Copies(int count, const TextArea& area, int32_t text_height = Mm(4)) {
@@ -89,11 +106,12 @@ TEST(LoadAllowance, GrowsWithTheBytesRead) {
 TEST(LoadAllowance, SharedShapesArePaidForOnce) {
   TextArea in_shape = InShape(TallSaw(Mm(21000)));
   TextArea on_path = OnPath(BentCurve(Mm(30000)));
-  in_shape.shape_share = on_path.shape_share = kShareKey;
+  TextArea in_curve = InShape(BezierPath(BentLoopPoints(Mm(16000))));
+  in_shape.shape_share = on_path.shape_share = in_curve.shape_share = kShareKey;
   const struct {
     const char* name;
     TextArea area;
-  } cases[] = {{"band region", in_shape}, {"path", on_path}};
+  } cases[] = {{"band region", in_shape}, {"path", on_path}, {"curved shape", in_curve}};
   for (const auto& [name, area] : cases) {
     constexpr int kFrames = 20;
     const uint64_t one = WorkOfLoading(Copies(1, area)).spent;
@@ -103,15 +121,33 @@ TEST(LoadAllowance, SharedShapesArePaidForOnce) {
   }
 }
 
+// A frame's curved shape is flattened at the load's cost: a frame in it costs a load at least about
+// as much more than one in the polygon that it flattens into as flattening it does.
+TEST(LoadAllowance, CurvedShapesAreFlattenedAtTheLoadsCost) {
+  const std::vector<CPoint> curve = BentLoopPoints(Mm(16000));
+  CShapeRecord flattened;
+  flattened.SetBezier(curve, true);
+  const uint64_t flattening = StepsOfFlattening({&flattened, 1});
+  flattened.ToPolygon();
+  std::vector<CPoint> corners = flattened.points;
+  if (corners.size() > 1 && corners.back() == corners.front()) corners.pop_back();
+  const uint64_t curved = WorkOfLoading(Copies(1, InShape(BezierPath(curve)))).spent;
+  const uint64_t flat = WorkOfLoading(Copies(1, InShape(ClosedPath(corners)))).spent;
+  EXPECT_GT(flattening, uint64_t{1} << 18);
+  EXPECT_GE(curved, flat + flattening / 2) << curved << " against " << flat;
+}
+
 // Under an allowance that cannot pay for the scan or the flattening, the drawing still loads, and
-// each text composes, in its shape's bounds or along a path cut into even steps, and draws.
+// each text composes, in its shape's bounds, in a curve cut into even steps or along a path cut
+// into even steps, and draws.
 TEST(LoadAllowance, RefusedWorkStillShowsTheText) {
   const ScopedValue allowance(GetEngineSettings().load_allowance, uint64_t{1} << 10);
   const struct {
     const char* name;
     Symbols symbols;
   } cases[] = {{"in a shape", Copies(3, InShape(TallSaw(Mm(400))), Mm(20))},
-               {"on a path", Copies(3, OnPath(BentCurve(Mm(100))), Mm(10))}};
+               {"on a path", Copies(3, OnPath(BentCurve(Mm(100))), Mm(10))},
+               {"in a curve", Copies(3, InShape(BezierPath(BentLoopPoints(Mm(100)))), Mm(20))}};
   for (const auto& [name, symbols] : cases) {
     const TempFile file(RiffFile(OnePage(symbols)));
     TvnDrawing* const drawing = LoadDrawing(file.path());

@@ -156,7 +156,6 @@ TEST(LoadAllowance, RefusedWorkStillShowsTheText) {
     Canvas canvas(400, 300);
     EXPECT_TRUE(DrawView(drawing, canvas)) << name;
     EXPECT_GT(canvas.InkCount(), 200) << name;
-    canvas.SavePng(std::string("/tmp/x/refused ") + name + ".png");
     FreeDrawing(drawing);
   }
 }

@@ -182,6 +182,32 @@ double ThreadSeconds() {
   return seconds(kernel) + seconds(user);
 }
 
+// What a recording of the current page took and holds, and whether it plays.
+struct Recording {
+  CallWork work;
+  UINT size = 0;
+  bool plays = false;
+  int ink = 0;  // What it paints on a window.
+};
+
+Recording RecordPage(TvnDrawing* drawing) {
+  Recording recording;
+  HGLOBAL picture = nullptr;
+  recording.work = WorkOf([&] { picture = DrawPageAsMetafile(drawing, nullptr); });
+  if (!picture) return recording;
+  if (const auto* held = static_cast<const METAFILEPICT*>(::GlobalLock(picture));
+      held && held->hMF) {
+    recording.size = ::GetMetaFileBitsEx(held->hMF, 0, nullptr);
+    const Canvas played(800, 600);
+    recording.plays = ::PlayMetaFile(played.dc(), held->hMF);
+    recording.ink = played.InkCount();
+    ::DeleteMetaFile(held->hMF);
+    ::GlobalUnlock(picture);
+  }
+  ::GlobalFree(picture);
+  return recording;
+}
+
 // What a cell of an image fill costs is the source that GDI reads for it, not the few pixels that
 // it paints; a recording holds a copy of what each cell is given. So such a fill stops within its
 // allowance on every surface, in a patch, and when recorded.
@@ -216,30 +242,53 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
   EXPECT_GT(window.InkCount(), window.width() * window.height() * 9 / 10);
   EXPECT_GT(screen.Count(kWhite), 0);  // Beside the fitted area.
   EXPECT_GT(screen.InkCount(), screen.height() * screen.height() * 9 / 10);
-  HGLOBAL picture = nullptr;
-  const CallWork recorded = WorkOf([&] { picture = DrawPageAsMetafile(drawing, nullptr); });
-  ASSERT_TRUE(picture);
+  const Recording recording = RecordPage(drawing);
+  const CallWork& recorded = recording.work;
   ExpectWithinTheBound(recorded, kTestAllowance, bytes.size());
-  {
-    const auto* held = static_cast<const METAFILEPICT*>(::GlobalLock(picture));
-    ASSERT_TRUE(held && held->hMF);
-    const UINT size = ::GetMetaFileBitsEx(held->hMF, 0, nullptr);
-    std::printf("  recorded %u bytes\n", size);
-    // A copy of the image for each cell, paid for by its bytes, until the recording holds as
-    // much as its allowance lets it, which the cells of one fill do not reach, but those of all
-    // of them do: then it stops, whole and playable.
-    constexpr uint64_t kCellBytes = 16'000;
-    EXPECT_GE(recorded.spent, size / 4);
-    EXPECT_GT(size, kTestAllowance / 8 - kCellBytes);
-    EXPECT_LT(size, kTestAllowance / 8 + kCellBytes);
-    EXPECT_TRUE(recorded.ran_short);
-    const Canvas played(800, 600);
-    EXPECT_TRUE(::PlayMetaFile(played.dc(), held->hMF));
-    ::DeleteMetaFile(held->hMF);
-    ::GlobalUnlock(picture);
-  }
-  ::GlobalFree(picture);
+  const UINT size = recording.size;
+  std::printf("  recorded %u bytes\n", size);
+  // A copy of the image for each cell, paid for by its bytes, until the recording holds as much
+  // as its allowance lets it, which the cells of one fill do not reach, but those of all of them
+  // do: then it stops, whole and playable.
+  constexpr uint64_t kCellBytes = 16'000;
+  EXPECT_GE(recorded.spent, size / 4);
+  EXPECT_GT(size, kTestAllowance / 8 - kCellBytes);
+  EXPECT_LT(size, kTestAllowance / 8 + kCellBytes);
+  EXPECT_TRUE(recorded.ran_short);
+  EXPECT_TRUE(recording.plays);
   FreeDrawing(drawing);
+}
+
+// Whatever a drawing adds to a recording, points or images, its host holds in memory:
+// the recording stops when it has as many bytes as its allowance lets it hold, whole and playable,
+// however little the drawing of those bytes costs.
+TEST(DamagedDrawing, IsRecordedWithinTheBytesThatItsAllowanceLetsARecordingHold) {
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  constexpr uint64_t kMostBytes = kTestAllowance / 8;
+  const std::vector<std::pair<std::string, Bytes>> files{
+      {"a sawtooth of 6,002 points x1,000",
+       RiffFile(OnePage(Sharing(Sawtooth(), 1000, FilledAndOutlined)))},
+      {"that sawtooth outlined x1,000", RiffFile(OnePage(Sharing(Sawtooth(), 1000, OutlinedOnly)))},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const TempFile file(bytes);
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    const Recording recording = RecordPage(drawing);
+    ExpectWithinTheBound(recording.work, kTestAllowance, bytes.size());
+    std::printf("  %zu bytes recorded as %u, %llu steps\n", bytes.size(), recording.size,
+                static_cast<unsigned long long>(recording.work.spent));
+    // Stopped within a record of the bound.
+    constexpr uint64_t kLargestRecord = 32'000 * 4 + 64;
+    EXPECT_TRUE(recording.work.ran_short);
+    EXPECT_GT(recording.size, kMostBytes - kLargestRecord);
+    EXPECT_LE(recording.size, kMostBytes + 1024);
+    EXPECT_TRUE(recording.plays);
+    EXPECT_GT(recording.ink, 0);
+    FreeDrawing(drawing);
+  }
 }
 
 // Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a

@@ -96,12 +96,12 @@ void CGdiContext::SetTextColor(COLORREF color) {
 }
 
 template <class Cache, class Key>
-bool CGdiContext::SelectCounted(Cache& cache, const Key& key, uint64_t object_bytes) {
+bool CGdiContext::SelectCounted(Cache& cache, const Key& key, uint64_t made_bytes) {
   const uint64_t made = cache.made();
   const uint64_t selections = cache.selections();
   const bool selected = cache.Select(dc_, key);
-  CountRecorded((cache.made() - made) * (kObjectRecordBytes + object_bytes) +
-                (cache.selections() - selections) * kStateRecordBytes);
+  CountRecorded((cache.made() - made) * (made_bytes + kSelectionRecordBytes) +
+                (cache.selections() - selections) * kSelectionRecordBytes);
   return selected;
 }
 
@@ -116,13 +116,18 @@ void CGdiContext::ApplyClip(HRGN region) {
 bool CGdiContext::SelectPen(GdiPenKey key) {
   solid_pen_.ForgetSelection();
   key.color = ForPalette(key.color);
-  return SelectCounted(pens_, key);
+  return SelectCounted(pens_, key, kPenRecordBytes);
 }
 
 bool CGdiContext::SelectBrush(const GdiBrushKey& key) {
   solid_brush_.ForgetSelection();
-  if (key.style != BS_HATCHED) return SelectCounted(brushes_, key, key.pattern.size());
-  return SelectCounted(brushes_, GdiBrushKey{ForPalette(key.color), key.style, key.extra});
+  if (key.style != BS_HATCHED) {
+    return SelectCounted(
+        brushes_, key,
+        key.pattern.empty() ? kBrushRecordBytes : kPatternRecordBytes + key.pattern.size());
+  }
+  return SelectCounted(brushes_, GdiBrushKey{ForPalette(key.color), key.style, key.extra},
+                       kBrushRecordBytes);
 }
 
 void CGdiContext::SelectSolidPen(COLORREF color) {
@@ -146,7 +151,7 @@ void CGdiContext::SelectSolidBrush(COLORREF color) {
 bool CGdiContext::SelectFont(const LOGFONTA& font) {
   GdiFontKey key{font};
   SetFaceOf(key.font, FaceOf(font));
-  return SelectCounted(fonts_, key);
+  return SelectCounted(fonts_, key, kFontRecordBytes);
 }
 
 GdiContextUse AcquireGdiContext(HDC dc) {

@@ -82,17 +82,22 @@ class CGdiContext : Pinned {
     set(dc_, mirror = value);
     CountState();
   }
-  // A record of one setting, and one of an object made, selected and, later, deleted.
+  // The records of one setting, of a selection and of the deletion of an object; and those that
+  // make a pen, a brush, a pattern brush before its image, and a font.
   static constexpr uint64_t kStateRecordBytes = 10;
-  static constexpr uint64_t kObjectRecordBytes = 72;
+  static constexpr uint64_t kSelectionRecordBytes = 8;
+  static constexpr uint64_t kPenRecordBytes = 16;
+  static constexpr uint64_t kBrushRecordBytes = 14;
+  static constexpr uint64_t kPatternRecordBytes = 10;
+  static constexpr uint64_t kFontRecordBytes = 56;
   void CountState() { CountRecorded(kStateRecordBytes); }
   void CountRecorded(uint64_t bytes) {
     if (caps_.IsMetafile()) recorded_bytes_ += bytes;
   }
-  // Selects the object of `key` from `cache`, and counts what that recorded: an object that
-  // takes `object_bytes` more than its description, if it was made, and its selection.
+  // Selects the object of `key` from `cache`, and counts what that recorded: the making of the
+  // object in `made_bytes`, and its deletion, if it was made, and its selection.
   template <class Cache, class Key>
-  bool SelectCounted(Cache& cache, const Key& key, uint64_t object_bytes = 0);
+  bool SelectCounted(Cache& cache, const Key& key, uint64_t made_bytes);
   COLORREF ForPalette(COLORREF color) const {
     return palette_ ? color | kPaletteRelativeColor : color;
   }

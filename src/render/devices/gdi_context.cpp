@@ -84,11 +84,25 @@ void CGdiContext::ReleaseObjects() {
 }
 
 void CGdiContext::SetBkColor(COLORREF color) {
-  if (mirror_.bk_color != color) ::SetBkColor(dc_, ForPalette(mirror_.bk_color = color));
+  if (mirror_.bk_color == color) return;
+  ::SetBkColor(dc_, ForPalette(mirror_.bk_color = color));
+  CountState();
 }
 
 void CGdiContext::SetTextColor(COLORREF color) {
-  if (mirror_.text_color != color) ::SetTextColor(dc_, ForPalette(mirror_.text_color = color));
+  if (mirror_.text_color == color) return;
+  ::SetTextColor(dc_, ForPalette(mirror_.text_color = color));
+  CountState();
+}
+
+template <class Cache, class Key>
+bool CGdiContext::SelectCounted(Cache& cache, const Key& key, uint64_t made_bytes) {
+  const uint64_t made = cache.made();
+  const uint64_t selections = cache.selections();
+  const bool selected = cache.Select(dc_, key);
+  CountRecorded((cache.made() - made) * (made_bytes + kSelectionRecordBytes) +
+                (cache.selections() - selections) * kSelectionRecordBytes);
+  return selected;
 }
 
 void CGdiContext::ApplyClip(HRGN region) {
@@ -102,13 +116,18 @@ void CGdiContext::ApplyClip(HRGN region) {
 bool CGdiContext::SelectPen(GdiPenKey key) {
   solid_pen_.ForgetSelection();
   key.color = ForPalette(key.color);
-  return pens_.Select(dc_, key);
+  return SelectCounted(pens_, key, kPenRecordBytes);
 }
 
 bool CGdiContext::SelectBrush(const GdiBrushKey& key) {
   solid_brush_.ForgetSelection();
-  if (key.style != BS_HATCHED) return brushes_.Select(dc_, key);
-  return brushes_.Select(dc_, {ForPalette(key.color), key.style, key.extra});
+  if (key.style != BS_HATCHED) {
+    return SelectCounted(
+        brushes_, key,
+        key.pattern.empty() ? kBrushRecordBytes : kPatternRecordBytes + key.pattern.size());
+  }
+  return SelectCounted(brushes_, GdiBrushKey{ForPalette(key.color), key.style, key.extra},
+                       kBrushRecordBytes);
 }
 
 void CGdiContext::SelectSolidPen(COLORREF color) {
@@ -132,7 +151,7 @@ void CGdiContext::SelectSolidBrush(COLORREF color) {
 bool CGdiContext::SelectFont(const LOGFONTA& font) {
   GdiFontKey key{font};
   SetFaceOf(key.font, FaceOf(font));
-  return fonts_.Select(dc_, key);
+  return SelectCounted(fonts_, key, kFontRecordBytes);
 }
 
 GdiContextUse AcquireGdiContext(HDC dc) {

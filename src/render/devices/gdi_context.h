@@ -45,12 +45,13 @@ class CGdiContext : Pinned {
   // Deletes the cached objects, as is due before a metafile is closed.
   void ReleaseObjects();
 
-  // A recording keeps every image that it is given, and its host holds it all in memory. Counts
+  // A recording keeps every record that it is given, and its host holds it all in memory. Counts
   // the bytes of one more; false, counting nothing, when they would take the recording past
-  // `most` bytes of images.
-  bool RecordImageBytes(uint64_t bytes, uint64_t most) {
-    if (recorded_image_bytes_ > most || bytes > most - recorded_image_bytes_) return false;
-    recorded_image_bytes_ += bytes;
+  // `most` bytes. The state that the companion sets and the objects that it makes and selects
+  // are counted as they are recorded.
+  bool Record(uint64_t bytes, uint64_t most) {
+    if (recorded_bytes_ > most || bytes > most - recorded_bytes_) return false;
+    recorded_bytes_ += bytes;
     return true;
   }
 
@@ -77,8 +78,26 @@ class CGdiContext : Pinned {
  private:
   template <class Setter>
   void Change(int& mirror, int value, Setter set) {
-    if (mirror != value) set(dc_, mirror = value);
+    if (mirror == value) return;
+    set(dc_, mirror = value);
+    CountState();
   }
+  // The records of one setting, of a selection and of the deletion of an object; and those that
+  // make a pen, a brush, a pattern brush before its image, and a font.
+  static constexpr uint64_t kStateRecordBytes = 10;
+  static constexpr uint64_t kSelectionRecordBytes = 8;
+  static constexpr uint64_t kPenRecordBytes = 16;
+  static constexpr uint64_t kBrushRecordBytes = 14;
+  static constexpr uint64_t kPatternRecordBytes = 10;
+  static constexpr uint64_t kFontRecordBytes = 56;
+  void CountState() { CountRecorded(kStateRecordBytes); }
+  void CountRecorded(uint64_t bytes) {
+    if (caps_.IsMetafile()) recorded_bytes_ += bytes;
+  }
+  // Selects the object of `key` from `cache`, and counts what that recorded: the making of the
+  // object in `made_bytes`, and its deletion, if it was made, and its selection.
+  template <class Cache, class Key>
+  bool SelectCounted(Cache& cache, const Key& key, uint64_t made_bytes);
   COLORREF ForPalette(COLORREF color) const {
     return palette_ ? color | kPaletteRelativeColor : color;
   }
@@ -93,7 +112,7 @@ class CGdiContext : Pinned {
 
   MirroredDcState mirror_;
   std::optional<HRGN> clip_region_;  // None while it is not known.
-  uint64_t recorded_image_bytes_ = 0;
+  uint64_t recorded_bytes_ = 0;
 
   CPenCache pens_;
   CBrushCache brushes_;

@@ -1,6 +1,8 @@
 // Binding, brushes and pens, pixels, metafiles and print jobs.
 #include "render/devices/gdi_device.h"
 
+#include <algorithm>
+
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
@@ -76,6 +78,15 @@ void ResetForPicture(HDC dc) {
   for (const int tool : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
     ::SelectObject(dc, ::GetStockObject(tool));
   }
+}
+
+// A recording holds what it is given, and its host holds all of it in memory, however little work
+// the drawing takes: a point, for one, is 4 bytes at 2 steps. A drawing's allowance of some
+// 1.5 * 10^9 steps lets it record some 190 MB, a hundred times what a sound drawing's take.
+uint64_t MostRecordedBytes(const WorkMeter* meter) {
+  constexpr uint64_t kMostBytes = uint64_t{1} << 28;
+  return meter ? std::min(kMostBytes, meter->capacity() / kAllowedStepsPerRecordedByte)
+               : kMostBytes;
 }
 
 }  // namespace
@@ -221,6 +232,18 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
                     CountPixels(painted) / WorkMeter::kPixelsPerStep);
 }
 
+bool CGdiDevice::PayForRecord(uint64_t bytes) {
+  if (!caps().IsMetafile() || !gdi_) return true;
+  WorkMeter* const meter = state().work_meter;
+  if (gdi_->Record(bytes, MostRecordedBytes(meter))) return true;
+  // The recording is as large as it may grow: nothing more is added to it.
+  if (meter) {
+    meter->SetRemaining(0);
+    (void)meter->Pay(1);
+  }
+  return false;
+}
+
 bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outline) {
   if (brush_fills_ && PayForCall(box, filling + (pen_draws_ ? outline : 0))) return true;
   if (!pen_draws_ || !PayForCall(kEmptyRect, outline)) return false;
@@ -293,7 +316,7 @@ void CGdiDevice::FillRect(const CRect& rect) {
 bool CGdiDevice::PatBlt(const CRect& rect, uint32_t rop) {
   PrepareDC();
   SelectFill(state().fill);
-  if (!PayForCall(rect)) return false;
+  if (!PayForCall(rect) || !PayForRecord(BytesOfRecord(6))) return false;
   const CSize size = InclusiveSize(rect);
   return ::PatBlt(dc_, rect.left, rect.top, size.cx, size.cy, rop);
 }
@@ -305,7 +328,7 @@ ColorRecord CGdiDevice::GetPixel(CPoint point) {
 
 void CGdiDevice::SetPixel(CPoint point, const ColorRecord& color) {
   PrepareDC();
-  if (!PayForCall(kEmptyRect)) return;
+  if (!PayForCall(kEmptyRect) || !PayForRecord(BytesOfRecord(6))) return;
   const COLORREF wanted = ColorRecordToColorRef(color);
   if (!gdi_->palette()) {
     SelectSolidBrush(wanted);
@@ -324,6 +347,12 @@ UniqueBitmap CGdiDevice::CreateCompatibleBitmap(const CRenderContext& like, CSiz
 void CGdiDevice::PlayMetafile(HMETAFILE metafile, const CRect& destination,
                               const std::optional<CRect>& source) {
   gdi_->SelectClipRgn(clip_region());
+  // A recording copies the picture's records, after those that save the state and place it.
+  constexpr uint64_t kPlacingRecords = 8;
+  if (caps().IsMetafile() && !PayForRecord(::GetMetaFileBitsEx(metafile, 0, nullptr) +
+                                           kPlacingRecords * BytesOfRecord(4))) {
+    return;
+  }
   const ScopedSaveDc saved(dc_);
   // Without it, the picture's mapping, objects and colours would stay behind it, where the
   // companion context does not know them.

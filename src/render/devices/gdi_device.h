@@ -24,6 +24,13 @@ struct CShapeRecord;
 // What GDI's work on a stretch of the whole of `image` costs beyond the pixels that it paints, or
 // a recording's copy of it: so many stretches of it are as many as an allowance can pay for.
 uint64_t StepsOfStretchingWhole(const CImageHolder& image, bool recorded);
+// A recording holds no more bytes than an eighth of its allowance's steps.
+inline constexpr uint64_t kAllowedStepsPerRecordedByte = 8;
+// What a metafile's record of a call with so many words of parameters takes.
+constexpr uint64_t BytesOfRecord(uint64_t words) {
+  constexpr uint64_t kHeadBytes = 6;  // Its size and its function.
+  return kHeadBytes + 2 * words;
+}
 
 // Draws on a device context: a screen, a printer, a bitmap or a metafile. Only IsReady, Clone and
 // BindDC may be called while it is not bound.
@@ -103,6 +110,10 @@ class CGdiDevice : public COutputDevice {
   // Pays the work meter for a call that paints inside `box`, before it is made. False when what
   // remains cannot pay for it, and so it must not be made.
   bool PayForCall(const CRect& box, uint64_t steps = 0);
+  // On a metafile, counts the bytes that a call adds to the recording, before it is made. False
+  // when they would take the recording past its bound: the call must not be made, and the
+  // allowance is spent, so that nothing more is drawn.
+  bool PayForRecord(uint64_t bytes);
   // For a figure drawn with the brush and the pen that are selected, of so many steps to fill
   // inside `box` and so many to outline. When what remains cannot pay for the fill, the figure
   // keeps its outline, and the brush that paints nothing is selected for it. False when nothing of

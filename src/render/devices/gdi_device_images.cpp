@@ -19,8 +19,6 @@ constexpr uint64_t kUnpackedPixelsPerStep = 32;
 constexpr uint64_t kPaintedPixelsPerStep = 8;
 constexpr uint64_t kHalftoneStepsPerPixel = 2;
 constexpr uint64_t kRecordedBytesPerStep = 4;
-// A recording holds no more bytes of images than an eighth of its allowance's steps.
-constexpr uint64_t kAllowedStepsPerRecordedByte = 8;
 
 // Some drivers take no more than this in one call.
 constexpr size_t kBandBytes = 32768;
@@ -203,15 +201,6 @@ uint64_t RecordedBytes(const CDibImage& image) {
          image.pixels().size();
 }
 
-// A recording holds the images that it is given, and its host holds all of it in memory, however
-// little work the copying takes. A drawing's allowance of some 1.5 * 10^9 steps lets it record
-// some 190 MB of images, a hundred times what a sound drawing's take.
-uint64_t MostRecordedImageBytes(const WorkMeter* meter) {
-  constexpr uint64_t kMostBytes = uint64_t{1} << 28;
-  return meter ? std::min(kMostBytes, meter->capacity() / kAllowedStepsPerRecordedByte)
-               : kMostBytes;
-}
-
 // An image of the rows and columns of `image` under `source`, with `source` moved onto it, so
 // that a stretch of it paints the same pixels. None when the source is the whole image, or not
 // within it, or when the pixels are packed.
@@ -257,11 +246,24 @@ std::optional<ImagePart> PartOfImage(const CDibImage& image, const CRect& source
   return part;
 }
 
+// Of a metafile's record of a transfer from a device context, which copies the source's pixels,
+// at most four bytes each, or of one without a source.
+uint64_t BytesOfTransfer(const COutputDevice* source, CSize size) {
+  constexpr uint64_t kParameterWords = 11;
+  constexpr uint64_t kBytesPerPixel = 4;
+  const uint64_t pixels = source ? CountPixels(RectAt({}, size)) : 0;
+  return BytesOfRecord(kParameterWords) + (source ? sizeof(BITMAPINFOHEADER) : 0) +
+         pixels * kBytesPerPixel;
+}
+
 }  // namespace
 
 bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
                         std::optional<CPoint> source_point) {
-  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height()))) return false;
+  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height())) ||
+      !PayForRecord(BytesOfTransfer(source, {destination.Width(), destination.Height()}))) {
+    return false;
+  }
   PrepareDC();
   const CPoint from = source_point.value_or(destination.TopLeft());
   return ::BitBlt(dc_, destination.left, destination.top, destination.Width(), destination.Height(),
@@ -270,7 +272,10 @@ bool CGdiDevice::BitBlt(const CRect& destination, uint32_t rop, COutputDevice* s
 
 bool CGdiDevice::StretchBlt(const CRect& destination, uint32_t rop, COutputDevice* source,
                             const CRect& source_rect) {
-  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height()))) return false;
+  if (!PayForCall(destination, Saturate<uint16_t>(destination.Height())) ||
+      !PayForRecord(BytesOfTransfer(source, {source_rect.Width(), source_rect.Height()}))) {
+    return false;
+  }
   PrepareDC();
   return ::StretchBlt(dc_, destination.left, destination.top, destination.Width(),
                       destination.Height(), source ? source->dc() : nullptr, source_rect.left,
@@ -283,7 +288,8 @@ bool CGdiDevice::DrawDib(const CRect& destination, uint32_t rop, const CImageHol
   if (size.cx <= 0 || size.cy <= 0) return true;
   const CRect source = RectAt(source_point, size);
   if (!image.GetDib()) return StretchDib(RectAt(destination.TopLeft(), size), rop, image, source);
-  if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy))) {
+  if (!PayForCall(destination, WorkMeter::kStepsPerShape + Saturate<uint16_t>(size.cy)) ||
+      !PayForRecord(RecordedBytes(*image.GetDib()))) {
     return false;
   }
   PrepareDC();
@@ -304,17 +310,7 @@ bool CGdiDevice::StretchDib(const CRect& destination, uint32_t rop, const CImage
                                    StepsOfStretch(destination, image, handed, source))) {
     return false;
   }
-  WorkMeter* const meter = state().work_meter;
-  if (caps().IsMetafile() && gdi_ &&
-      !gdi_->RecordImageBytes(handed ? RecordedBytes(*handed) : CountPixels(source) * 4,
-                              MostRecordedImageBytes(meter))) {
-    // The recording is as large as it may grow: nothing more is added to it.
-    if (meter) {
-      meter->SetRemaining(0);
-      (void)meter->Pay(1);
-    }
-    return false;
-  }
+  if (!PayForRecord(handed ? RecordedBytes(*handed) : CountPixels(source) * 4)) return false;
   if (const CDeviceBitmap* bitmap = image.GetDeviceBitmap()) {
     return DrawDeviceBitmap(*bitmap, destination, source_rect, rop);
   }

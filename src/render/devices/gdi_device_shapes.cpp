@@ -52,6 +52,11 @@ PointArray EveryNthPoint(PointSpan points, size_t n) {
   return kept;
 }
 
+// Of a record of so many points, in so many polygons after their counts; or of one figure.
+uint64_t BytesOfPointsRecord(size_t points, size_t polygons = 0) {
+  return BytesOfRecord(uint64_t{1} + polygons + 2 * uint64_t{points});
+}
+
 // The cost of a round figure, which GDI traces pixel by pixel, all of it whatever the surface
 // shows: some 6 ms for an ellipse 60,000 pixels across.
 uint64_t StepsOfCurve(const CRect& box) {
@@ -114,7 +119,7 @@ bool CGdiDevice::DrawArc(const CShapeRecord& arc) {
   const uint64_t curve = StepsOfCurve(box);
   const bool paid = arc.pie || arc.closed ? PayForFigure(box, curve, curve)
                                           : pen_draws_ && PayForCall(kEmptyRect, curve);
-  if (!paid) return true;
+  if (!paid || !PayForRecord(BytesOfRecord(8))) return true;
   // The pie flag gives the edges to the centre even where the record is open; its fill is left
   // out then, as for every open record.
   const auto draw = arc.pie ? ::Pie : arc.closed ? ::Chord : ::Arc;
@@ -132,7 +137,10 @@ bool CGdiDevice::DrawBoxPrimitive(const CShapeRecord& record) {
   const CPoint corners[] = {
       box.TopLeft(), {box.right, box.top}, box.BottomRight(), {box.left, box.bottom}};
   const uint64_t outline = round ? StepsOfCurve(box) : StepsOfOutline(corners, /*closed=*/true);
-  if (!PayForFigure(box, round ? StepsOfCurve(box) : 0, outline)) return true;
+  if (!PayForFigure(box, round ? StepsOfCurve(box) : 0, outline) ||
+      !PayForRecord(BytesOfRecord(6))) {
+    return true;
+  }
   if (record.kind == ShapeKind::Ellipse) return ::Ellipse(dc_, box.left, box.top, right, bottom);
   if (record.kind == ShapeKind::Rectangle) {
     return ::Rectangle(dc_, box.left, box.top, right, bottom);
@@ -169,7 +177,10 @@ void CGdiDevice::DrawBeziers(CShapeRecord record) {
     // A curve is no longer than the lines through its control points.
     const uint64_t steps = chain.size() * WorkMeter::kStepsPerDeviceCall +
                            CountLinePixels(chain, false, surface_) / WorkMeter::kLinePixelsPerStep;
-    if (!pen_draws_ || !PayForCall(kEmptyRect, steps)) return;
+    if (!pen_draws_ || !PayForCall(kEmptyRect, steps) ||
+        !PayForRecord(BytesOfPointsRecord(chain.size()))) {
+      return;
+    }
     ::PolyBezier(dc_, AsGdiPoints(chain), Saturate(chain.size()));
     return;
   }
@@ -186,13 +197,17 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
     points = thinned = EveryNthPoint(points, 1 + points.size() / kMostRecordedPoints);
   }
   if (closed) {
-    if (PayForFigure(BoundsOfPoints(points), StepsOfFilling(points), StepsOfOutline(points, true)))
+    if (PayForFigure(BoundsOfPoints(points), StepsOfFilling(points),
+                     StepsOfOutline(points, true)) &&
+        PayForRecord(BytesOfPointsRecord(points.size()))) {
       ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
+    }
     return;
   }
   if (!pen_draws_ || !PayForCall(kEmptyRect, StepsOfOutline(points, false))) return;
   while (points.size() > 1) {
     const size_t count = std::min(points.size(), MostPointsPerCall(caps()));
+    if (!PayForRecord(BytesOfPointsRecord(count))) return;
     ::Polyline(dc_, AsGdiPoints(points), Saturate(count));
     points = points.subspan(count - 1);
   }
@@ -223,8 +238,10 @@ void CGdiDevice::DrawPolyPolygon(const CShapeList& shapes) {
     rest = rest.subspan(size);
   }
   if (!PayForFigure(BoundsOfPoints(gdi_points_), StepsOfFilling(gdi_points_, polygon_sizes_),
-                    outline))
+                    outline) ||
+      !PayForRecord(BytesOfPointsRecord(gdi_points_.size(), polygon_sizes_.size()))) {
     return;
+  }
   const bool as_path = huge && ::BeginPath(dc_);
   ::PolyPolygon(dc_, AsGdiPoints(gdi_points_), polygon_sizes_.data(),
                 Saturate(polygon_sizes_.size()));

@@ -67,8 +67,11 @@ void CGdiDevice::TextOut(CPoint position, std::string_view text, std::span<const
   if (opaque) gdi_->SetBkColor(ColorRecordToColorRef(background->GetForeColor()));
   // A metafile's record counts in 15 bits, and what follows so many is beyond its coordinates.
   if (caps().IsMetafile()) text = text.substr(0, INT16_MAX);
+  const bool spaced = advances.size() >= text.size();
+  // The position, the length and the options; the characters, two to a word; the spacing.
+  if (!PayForRecord(BytesOfRecord(4 + (text.size() + 1) / 2 + (spaced ? text.size() : 0)))) return;
   ::ExtTextOutA(dc_, position.x, position.y, 0, nullptr, text.data(), Saturate(text.size()),
-                advances.size() < text.size() ? nullptr : advances.data());
+                spaced ? advances.data() : nullptr);
 }
 
 // GDI fills every row of those bands, seen or not: with a turned font and a string that runs far

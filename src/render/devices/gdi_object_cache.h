@@ -93,6 +93,9 @@ class CGdiObjectCache {
   using Key = typename Kind::Key;
 
   size_t size() const { return size_; }
+  // How many objects it has made, and how many times it has selected one.
+  uint64_t made() const { return made_; }
+  uint64_t selections() const { return selections_; }
 
   // On failure the device context keeps the object that it has.
   bool Select(HDC dc, const Key& key) {
@@ -100,6 +103,7 @@ class CGdiObjectCache {
     Entry* entry = Lookup(key);
     if (!entry) entry = Add(dc, key);
     if (!entry || !::SelectObject(dc, Kind::Handle(entry->object))) return false;
+    ++selections_;
     entry->last_use = ++clock_;
     selected_ = entry;
     return true;
@@ -134,6 +138,7 @@ class CGdiObjectCache {
     Key own_key = key;
     auto object = kind_.Create(dc, key);
     if (!Kind::Handle(object)) return nullptr;
+    ++made_;
     Entry* entry;
     if (size_ < entries_.size()) {
       entry = &entries_[size_++];
@@ -152,6 +157,8 @@ class CGdiObjectCache {
   size_t size_ = 0;
   Entry* selected_ = nullptr;
   uint64_t clock_ = 0;
+  uint64_t made_ = 0;
+  uint64_t selections_ = 0;
 };
 
 // The solid pen or brush that every device context has of its own. Giving it another colour costs

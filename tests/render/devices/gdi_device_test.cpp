@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -959,6 +960,103 @@ TEST(GdiDeviceStretch, RecordsOnlyThePartOfTheImageThatItShows) {
     }
     EXPECT_GT(whole.InkCount(), 1000);
     EXPECT_EQ(played.Differences(whole), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tvn::test
+
+namespace tvn::test {
+namespace {
+
+// A picture of a few hundred records, as a file may embed one.
+UniqueMetafile PictureOfManyLines() {
+  const HDC recorder = ::CreateMetaFileA(nullptr);
+  for (int line = 0; line < 400; ++line) {
+    ::MoveToEx(recorder, line, 0, nullptr);
+    ::LineTo(recorder, 400 - line, 300);
+  }
+  return UniqueMetafile(::CloseMetaFile(recorder));
+}
+
+// Whatever a call gives a recording, its host holds in memory, however little the call's work:
+// the recording stops within a record of the bytes that its allowance lets it hold, and stays
+// whole and playable.
+TEST(GdiDeviceRecording, HoldsNoMoreBytesThanItsAllowanceLets) {
+  constexpr uint64_t kAllowance = uint64_t{1} << 22;
+  constexpr uint64_t kMostBytes = kAllowance / kAllowedStepsPerRecordedByte;
+  const CSolidFill red{EngineColorRed};
+  const CColorPen blue{kSolidLineStyle, EngineColorBlue};
+  const CFontSpec font({0, 12}, FW_NORMAL, 0, false, false, false, "Liberation Sans", ANSI_CHARSET);
+  const std::string text(4000, 'W');
+  const std::vector<int32_t> advances(text.size(), 9);
+  PointArray zigzag;
+  for (int32_t point = 0; point < 20'000; ++point) zigzag.push_back({point % 400, point % 2 * 300});
+  const UniqueMetafile picture = PictureOfManyLines();
+  ASSERT_TRUE(picture);
+  std::vector<CSolidFill> colours;
+  for (uint32_t colour = 0; colour < 4096; ++colour) {
+    colours.emplace_back(
+        ColorRecord::Rgb(static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 4), 7));
+  }
+  struct Case {
+    const char* name;
+    std::function<void(CGdiDevice&, int)> call;
+    uint64_t largest_record;
+  };
+  const Case cases[] = {
+      {"a spaced text",
+       [&](CGdiDevice& d, int) {
+         d.TextOut({0, 20}, text, advances, nullptr);
+       },
+       3 * text.size() + 20},
+      {"a line of many points", [&](CGdiDevice& d, int) { d.DrawPolygon(zigzag, false); },
+       4 * zigzag.size() + 20},
+      {"an embedded picture",
+       [&](CGdiDevice& d, int) {
+         d.PlayMetafile(picture.get(), {0, 0, 399, 299}, {});
+       },
+       ::GetMetaFileBitsEx(picture.get(), 0, nullptr) + 200},
+      // Each a brush of its own, made, selected and deleted.
+      {"boxes of as many colours",
+       [&](CGdiDevice& d, int call) {
+         d.state().fill = &colours[static_cast<size_t>(call) % colours.size()];
+         d.FillRect({call % 300, 0, call % 300 + 5, 5});
+       },
+       200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HDC recorder = ::CreateMetaFileA(nullptr);
+    ASSERT_TRUE(recorder);
+    WorkMeter meter(kAllowance);
+    {
+      CGdiDevice device(recorder);
+      ASSERT_TRUE(device.caps().IsMetafile());
+      device.state().work_meter = &meter;
+      device.state().fill = &red;
+      device.state().pen = &blue;
+      device.state().font = &font;
+      // Enough calls to record several times the bound, were nothing counted.
+      const uint64_t calls = 8 * kMostBytes / c.largest_record + 1000;
+      for (uint64_t call = 0; call < calls && meter.remaining() > 0; ++call) {
+        c.call(device, static_cast<int>(call));
+      }
+      device.state().font = nullptr;
+      device.state().pen = nullptr;
+      device.state().fill = nullptr;
+      device.state().work_meter = nullptr;
+      if (CGdiContext* gdi = device.gdi_context()) gdi->ReleaseObjects();
+    }
+    const UniqueMetafile metafile(::CloseMetaFile(recorder));
+    ASSERT_TRUE(metafile);
+    const UINT recorded = ::GetMetaFileBitsEx(metafile.get(), 0, nullptr);
+    EXPECT_EQ(meter.remaining(), 0u);
+    EXPECT_LE(recorded, kMostBytes + 1024);
+    EXPECT_GT(recorded + c.largest_record, kMostBytes);
+    Canvas played(400, 300);
+    EXPECT_TRUE(::PlayMetaFile(played.dc(), metafile.get()));
+    EXPECT_GT(played.InkCount(), 0);
   }
 }
 

@@ -64,7 +64,10 @@ SlowCallBounds GetSlowCallBounds() {
   constexpr uint64_t kSecond = kTicksPerSecond;
   constexpr CallClock::Bound kBackstop{4, kSecond};
 #if defined(TVN_SANITIZED)
-  return {{12, kSecond}, kBackstop};
+  // Our own loops run many times slower there than the prices, measured in the optimised build,
+  // say, while GDI's do not: a call that spends all of a fuzz target's small allowance in them
+  // takes more than a second.
+  return {{12, 2 * kSecond}, kBackstop};
 #elif defined(__i386__)
   // The emulator runs the tests some four times slower again.
   return {{32, 2 * kSecond}, kBackstop};

@@ -160,6 +160,8 @@ bool CClipEngine::Probe(PointSpan polyline) {
 
 bool CClipEngine::ForEachVisibleRun(CClipArea& area, const ClipRun& run,
                                     const SegmentVisitor& visit) {
+  // Combining the area's runs of a line with the clip's and listing them: some 40 ns a line.
+  constexpr uint64_t kStepsPerLine = 4;
   CRect box;
   if (!IntersectRects(box, area.box(), ScanLimit())) return true;
   box = InScanAxes(box, run.axis);
@@ -175,7 +177,9 @@ bool CClipEngine::ForEachVisibleRun(CClipArea& area, const ClipRun& run,
     segments.clear();
     AppendSegments(segments, visible, run.axis, line, backward ? box.right : box.left,
                    backward ? box.left : box.right);
-    if (!Pay(work_meter(), 1 + 2 * segments.size()) || !VisitAll(segments, visit)) return false;
+    if (!Pay(work_meter(), kStepsPerLine + 2 * segments.size()) || !VisitAll(segments, visit)) {
+      return false;
+    }
   }
   return true;
 }

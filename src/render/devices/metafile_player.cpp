@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/handles.h"
@@ -29,12 +30,14 @@ constexpr size_t kStretchExtent = 6;     // After the raster operation and the s
 constexpr size_t kStretchDibExtent = 7;  // After those and the colour use.
 constexpr size_t kBitBltExtent = 4;      // After the raster operation and the source point.
 constexpr size_t kPatBltExtent = 2;      // After the raster operation.
+constexpr size_t kFloodColour = 0;       // Of FLOODFILL; the start point follows it.
+constexpr size_t kExtFloodColour = 1;    // Of EXTFLOODFILL, after the fill's kind.
 
 // The high byte of a record's function is its number of parameters, where that is fixed.
 size_t ParameterCount(uint16_t function) { return HIBYTE(function); }
 
 // Prices the records of one playing, in steps, under the device context's state at the time. It
-// runs inside a callback of GDI's, and so takes no memory.
+// runs inside a callback of GDI's, and so takes no memory but to walk a flood fill.
 class Player {
  public:
   Player(HDC dc, const CRect& surface, const CRect& device, WorkMeter& meter)
@@ -120,7 +123,7 @@ class Player {
         return PricePatBlt(From(words, kPatBltExtent));
       case META_FLOODFILL:
       case META_EXTFLOODFILL:
-        return PriceFloodFill();
+        return PriceFloodFill(function == META_FLOODFILL ? kFloodColour : kExtFloodColour, words);
       case META_CREATEREGION:
         return PriceNewRegion(words);
       case META_SELECTCLIPREGION:
@@ -205,14 +208,158 @@ class Player {
     return PixelsSeen(rect) / kPixelsPerStepRead;
   }
 
-  // A flood fill can reach every pixel of the surface, and GDI adds each run of pixels that it
-  // fills to a region, comparing it with the runs of its row before it: between the teeth of a
-  // comb, a row of a surface w pixels wide holds w / 2 runs and costs some (w / 2)^2 steps.
-  double PriceFloodFill() const {
+  // GDI adds each run of pixels that a flood fill fills to a region, comparing it with the runs of
+  // its row before it: between the teeth of a comb, a row of w pixels holds w / 2 runs and costs
+  // some (w / 2)^2 steps. So a flood fill is priced by the runs that it reaches, walked on a copy
+  // of the part of the surface within the clip, which it cannot leave; where the surface cannot be
+  // read, as if it reached every pixel and each row were such a comb.
+  std::optional<double> PriceFloodFill(size_t colour_at, Words words) const {
     constexpr double kStepsPerPixel = 8;
+    constexpr double kStepsPerComparison = 2;
+    // Each run is a rectangle added to the region.
+    constexpr double kStepsPerRun = 16;
     if (!surface_.IsValid()) return 0;
-    const double runs = (surface_.Width() + 2.0) / 2;
-    return CountPixels(surface_) * kStepsPerPixel + (surface_.Height() + 1.0) * runs * runs;
+    const double widest = (surface_.Width() + 2.0) / 2;
+    const double most =
+        CountPixels(surface_) * kStepsPerPixel + (surface_.Height() + 1.0) * widest * widest;
+
+    RECT clip{};
+    if (::GetClipBox(dc_, &clip) == ERROR) return most;
+    const CPoint start = PointAt(words, colour_at + 2);
+    POINT corners[] = {{clip.left, clip.top}, {clip.right, clip.bottom}, {start.x, start.y}};
+    ::LPtoDP(dc_, corners, std::size(corners));
+    CRect box;
+    // The clip box's far sides lie outside it; a pixel more all round is read for the rounding.
+    if (!IntersectRects(
+            box,
+            InflatedRect(NormalizedRect({corners[0].x, corners[0].y, corners[1].x, corners[1].y}),
+                         1, 1),
+            surface_) ||
+        !box.Contains(CPoint{corners[2].x, corners[2].y})) {
+      return 0;
+    }
+    if (!meter_.Pay(CountPixels(box) / kPixelsReadPerStep)) return std::nullopt;
+    const auto colour =
+        static_cast<COLORREF>(MAKELONG(static_cast<uint16_t>(At(words, colour_at)),
+                                       static_cast<uint16_t>(At(words, colour_at + 1))));
+    const bool surface = colour_at == kExtFloodColour && At(words, 0) == FLOODFILLSURFACE;
+    const std::optional<FloodRuns> runs =
+        WalkFlood(box, {corners[2].x, corners[2].y}, colour, surface);
+    if (!runs) return most;
+    return std::min(most, runs->pixels * kStepsPerPixel + runs->runs * kStepsPerRun +
+                              runs->comparisons * kStepsPerComparison);
+  }
+
+  // Copying the surface and walking the copy.
+  static constexpr double kPixelsReadPerStep = 2;
+
+  struct FloodRuns {
+    double pixels = 0;
+    double runs = 0;
+    double comparisons = 0;  // Half the square of each row's runs, summed.
+  };
+
+  // Which pixels of `box`, in device units, a flood fill can fill, row after row: those of the
+  // colour `target`, or with `surface` unset those of any other; without a target, of the colour
+  // at `start`. None when the surface cannot be read. It is copied a strip of rows at a time.
+  std::optional<std::vector<bool>> OpenPixels(const CRect& box, CPoint start,
+                                              std::optional<uint32_t> target, bool surface) const {
+    constexpr int32_t kStripPixels = 1 << 18;
+    const int32_t width = box.Width() + 1, height = box.Height() + 1;
+    const int32_t strip = std::clamp(kStripPixels / width, 1, height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -strip, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const UniqueDc copy(::CreateCompatibleDC(dc_));
+    const UniqueBitmap bitmap(
+        copy ? ::CreateDIBSection(copy.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
+    if (!bitmap || !bits) return std::nullopt;
+    const ScopedSelect selected(copy.get(), bitmap.get());
+    // Device units, as the box is in.
+    const ScopedSaveDc saved(dc_);
+    if (!selected || !saved || !::SetMapMode(dc_, MM_TEXT) ||
+        !::SetWindowOrgEx(dc_, 0, 0, nullptr) || !::SetViewportOrgEx(dc_, 0, 0, nullptr)) {
+      return std::nullopt;
+    }
+    const auto* const pixels = static_cast<const uint32_t*>(bits);
+    if (!target) {
+      if (!::BitBlt(copy.get(), 0, 0, 1, 1, dc_, start.x, start.y, SRCCOPY)) return std::nullopt;
+      ::GdiFlush();
+      target = pixels[0];
+    }
+    std::vector<bool> open(size_t{1} * width * height);
+    for (int32_t top = 0; top < height; top += strip) {
+      const int32_t rows = std::min(strip, height - top);
+      if (!::BitBlt(copy.get(), 0, 0, width, rows, dc_, box.left, box.top + top, SRCCOPY)) {
+        return std::nullopt;
+      }
+      ::GdiFlush();
+      const size_t first = size_t{1} * top * width;
+      for (size_t i = 0; i < size_t{1} * rows * width; ++i) {
+        open[first + i] = (pixels[i] == *target) == surface;
+      }
+    }
+    return open;
+  }
+
+  // The colour as the surface holds it, read back as the copy reads it.
+  std::optional<uint32_t> SurfaceColour(COLORREF colour) const {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 1, -1, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const UniqueDc dot(::CreateCompatibleDC(dc_));
+    const UniqueBitmap surface(dot ? ::CreateCompatibleBitmap(dc_, 1, 1) : nullptr);
+    const UniqueDc copy(::CreateCompatibleDC(dc_));
+    const UniqueBitmap bitmap(
+        copy ? ::CreateDIBSection(copy.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
+    if (!surface || !bitmap || !bits) return std::nullopt;
+    const ScopedSelect on_surface(dot.get(), surface.get());
+    const ScopedSelect on_copy(copy.get(), bitmap.get());
+    if (!on_surface || !on_copy || !::SetPixelV(dot.get(), 0, 0, colour) ||
+        !::BitBlt(copy.get(), 0, 0, 1, 1, dot.get(), 0, 0, SRCCOPY)) {
+      return std::nullopt;
+    }
+    ::GdiFlush();
+    return *static_cast<const uint32_t*>(bits);
+  }
+
+  // A fill of the surface's colour at `start` (with `surface`) fills while the colour is that; a
+  // fill to a border fills up to the border's colour. Taking the start's own colour for the
+  // surface's can only reach more than GDI does.
+  std::optional<FloodRuns> WalkFlood(const CRect& box, CPoint start, COLORREF colour,
+                                     bool surface) const {
+    const std::optional<uint32_t> target = surface ? std::nullopt : SurfaceColour(colour);
+    if (!surface && !target) return std::nullopt;
+    std::optional<std::vector<bool>> copy = OpenPixels(box, start, target, surface);
+    if (!copy) return std::nullopt;
+    std::vector<bool>& open = *copy;
+    const int32_t width = box.Width() + 1, height = box.Height() + 1;
+    const auto at = [&](int32_t x, int32_t y) { return size_t{1} * y * width + x; };
+    const CPoint first = start - box.TopLeft();
+    std::vector<uint32_t> runs(static_cast<size_t>(height));
+    FloodRuns flood;
+    std::vector<CPoint> seeds{first};
+    while (!seeds.empty()) {
+      const CPoint seed = seeds.back();
+      seeds.pop_back();
+      if (!open[at(seed.x, seed.y)]) continue;
+      int32_t left = seed.x, right = seed.x;
+      while (left > 0 && open[at(left - 1, seed.y)]) --left;
+      while (right + 1 < width && open[at(right + 1, seed.y)]) ++right;
+      for (int32_t x = left; x <= right; ++x) open[at(x, seed.y)] = false;
+      ++runs[static_cast<size_t>(seed.y)];
+      flood.pixels += right - left + 1.0;
+      ++flood.runs;
+      // A seed for each stretch of open pixels above and below the run.
+      for (const int32_t y : {seed.y - 1, seed.y + 1}) {
+        if (y < 0 || y >= height) continue;
+        for (int32_t x = left; x <= right; ++x) {
+          if (open[at(x, y)] && (x == left || !open[at(x - 1, y)])) seeds.push_back({x, y});
+        }
+      }
+    }
+    for (const uint32_t row : runs) flood.comparisons += 0.5 * row * row;
+    return flood;
   }
 
   // Pixels to a logical unit, along the axis that has more.

@@ -114,6 +114,14 @@ TEST(MetafilePlayer, ALineOfAPenWiderThanAnySurfaceIsLeftOut) {
   EXPECT_EQ(meter.overspent(), 0u);
 }
 
+// Teeth one pixel wide on every other column below the top row, in black.
+void DrawComb(HDC dc, int width, int height) {
+  for (int x = 1; x < width; x += 2) {
+    ::MoveToEx(dc, x, 1, nullptr);
+    ::LineTo(dc, x, height);
+  }
+}
+
 // Each record is priced at what GDI does for it, cut to what the surface shows where GDI's work
 // is; a record that only sets a colour still takes a call.
 TEST(MetafilePlayer, EveryRecordIsPricedAtWhatGdiDoesForIt) {
@@ -150,7 +158,26 @@ TEST(MetafilePlayer, EveryRecordIsPricedAtWhatGdiDoesForIt) {
       {"a pattern over the surface", [](HDC dc, CRect) { ::PatBlt(dc, 0, 0, 100, 100, PATINVERT); },
        100 * 100 / 8.0},
       // Between the teeth of a comb, each run of a row is compared with those before it.
-      {"a flood fill", [](HDC dc, CRect) { ::FloodFill(dc, 50, 50, RGB(0, 0, 0)); }, 100 * 50 * 50},
+      {"a flood fill between the teeth of a comb",
+       [](HDC dc, CRect) {
+         DrawComb(dc, 100, 100);
+         ::FloodFill(dc, 50, 0, RGB(0, 0, 0));
+       },
+       99 * 50 * 50},
+      {"a fill of the surface's colour between the teeth",
+       [](HDC dc, CRect) {
+         DrawComb(dc, 100, 100);
+         ::ExtFloodFill(dc, 50, 0, kWhite, FLOODFILLSURFACE);
+       },
+       99 * 50 * 50},
+      // Only the mapping puts the start between two teeth rather than on one.
+      {"a flood fill from a point that the mapping moves",
+       [](HDC dc, CRect) {
+         DrawComb(dc, 100, 100);
+         ::SetWindowOrgEx(dc, -1, 0, nullptr);
+         ::FloodFill(dc, 49, 50, RGB(0, 0, 0));
+       },
+       99 * 50 * 50},
       {"a colour", [](HDC dc, CRect) { ::SetTextColor(dc, RGB(1, 2, 3)); },
        WorkMeter::kStepsPerDeviceCall},
       // Made rectangle by rectangle, and painted so.
@@ -173,6 +200,36 @@ TEST(MetafilePlayer, EveryRecordIsPricedAtWhatGdiDoesForIt) {
     PlayAffordableRecords(played.dc(), metafile.get(), kSurface, kSurface, unlimited);
     EXPECT_GE(static_cast<double>(unlimited.spent()), record.least);
   }
+}
+
+// A flood fill is priced by what it reaches: one of a plain area takes GDI milliseconds, however
+// large the surface, and every one of a picture of many draws under the host's allowance. Each
+// fill takes over the colour of the one before it, so that the last colour shows only if all drew.
+TEST(MetafilePlayer, FloodFillsOfAPlainAreaDrawUnderTheAllowance) {
+  constexpr int kWidth = 1920, kHeight = 1080;
+  constexpr CRect kSurface{0, 0, kWidth - 1, kHeight - 1};
+  constexpr COLORREF kColours[] = {RGB(200, 0, 0),   RGB(0, 200, 0),   RGB(0, 0, 200),
+                                   RGB(200, 200, 0), RGB(0, 200, 200), RGB(200, 0, 200)};
+  const UniqueMetafile metafile = RecordFigure(
+      [&](HDC dc, CRect) {
+        COLORREF before = kWhite;
+        for (size_t i = 0; i < std::size(kColours); ++i) {
+          const UniqueBrush brush(::CreateSolidBrush(kColours[i]));
+          const ScopedSelect selected(dc, brush.get());
+          if (i % 2 == 0) {
+            ::FloodFill(dc, kWidth / 2, kHeight / 2, RGB(0, 0, 0));
+          } else {
+            ::ExtFloodFill(dc, kWidth / 3, kHeight / 3, before, FLOODFILLSURFACE);
+          }
+          before = kColours[i];
+        }
+      },
+      kSurface);
+  Canvas played(kWidth, kHeight);
+  WorkMeter meter = WorkMeter::ForSurface(CountPixels(kSurface));
+  PlayAffordableRecords(played.dc(), metafile.get(), kSurface, kSurface, meter);
+  EXPECT_EQ(played.Count(kColours[std::size(kColours) - 1]), kWidth * kHeight);
+  EXPECT_LT(meter.spent(), meter.capacity() / 8);
 }
 
 // Once the allowance is spent, a picture of many patterns over the surface paints no more.

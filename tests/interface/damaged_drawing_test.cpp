@@ -339,90 +339,90 @@ TEST(DamagedDrawing, PaysForStrokingEachCopyOfASharedBodyWithAWidePen) {
       FreeDrawing(drawing);
     }
   }
+}
 
-  // Whatever a drawing adds to a recording, points or images, its host holds in memory:
-  // the recording stops when it has as many bytes as its allowance lets it hold, whole and
-  // playable, however little the drawing of those bytes costs.
-  TEST(DamagedDrawing, IsRecordedWithinTheBytesThatItsAllowanceLetsARecordingHold) {
-    ASSERT_TRUE(CDrawingLibApp::Start());
-    const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
-    constexpr uint64_t kMostBytes = kTestAllowance / 8;
-    const std::vector<std::pair<std::string, Bytes>> files{
-        {"a sawtooth of 6,002 points x1,000",
-         RiffFile(OnePage(Sharing(Sawtooth(), 1000, FilledAndOutlined)))},
-        {"that sawtooth outlined x1,000",
-         RiffFile(OnePage(Sharing(Sawtooth(), 1000, OutlinedOnly)))},
-    };
-    for (const auto& [name, bytes] : files) {
-      SCOPED_TRACE(name);
-      const TempFile file(bytes);
-      TvnDrawing* const drawing = LoadDrawing(file.path());
-      ASSERT_TRUE(drawing);
-      const Recording recording = RecordPage(drawing);
-      ExpectWithinTheBound(recording.work, kTestAllowance, bytes.size());
-      std::printf("  %zu bytes recorded as %u, %llu steps\n", bytes.size(), recording.size,
-                  static_cast<unsigned long long>(recording.work.spent));
-      // Stopped within a record of the bound.
-      constexpr uint64_t kLargestRecord = 32'000 * 4 + 64;
-      EXPECT_TRUE(recording.work.ran_short);
-      EXPECT_GT(recording.size, kMostBytes - kLargestRecord);
-      EXPECT_LE(recording.size, kMostBytes + 1024);
-      EXPECT_TRUE(recording.plays);
-      EXPECT_GT(recording.ink, 0);
-      FreeDrawing(drawing);
-    }
+// Whatever a drawing adds to a recording, points or images, its host holds in memory:
+// the recording stops when it has as many bytes as its allowance lets it hold, whole and
+// playable, however little the drawing of those bytes costs.
+TEST(DamagedDrawing, IsRecordedWithinTheBytesThatItsAllowanceLetsARecordingHold) {
+  ASSERT_TRUE(CDrawingLibApp::Start());
+  const ScopedValue allowance(GetEngineSettings().work_allowance, kTestAllowance);
+  constexpr uint64_t kMostBytes = kTestAllowance / 8;
+  const std::vector<std::pair<std::string, Bytes>> files{
+      {"a sawtooth of 6,002 points x1,000",
+       RiffFile(OnePage(Sharing(Sawtooth(), 1000, FilledAndOutlined)))},
+      {"that sawtooth outlined x1,000", RiffFile(OnePage(Sharing(Sawtooth(), 1000, OutlinedOnly)))},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const TempFile file(bytes);
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    const Recording recording = RecordPage(drawing);
+    ExpectWithinTheBound(recording.work, kTestAllowance, bytes.size());
+    std::printf("  %zu bytes recorded as %u, %llu steps\n", bytes.size(), recording.size,
+                static_cast<unsigned long long>(recording.work.spent));
+    // Stopped within a record of the bound.
+    constexpr uint64_t kLargestRecord = 32'000 * 4 + 64;
+    EXPECT_TRUE(recording.work.ran_short);
+    EXPECT_GT(recording.size, kMostBytes - kLargestRecord);
+    EXPECT_LE(recording.size, kMostBytes + 1024);
+    EXPECT_TRUE(recording.plays);
+    EXPECT_GT(recording.ink, 0);
+    FreeDrawing(drawing);
   }
+}
 
-  // Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a
-  // bicubic warp, and the bounds of the text are measured before it is drawn. Each call stays
-  // within its allowance, and a sound warped text measures alike before the damaged file and after
-  // it.
-  TEST(DamagedDrawing, OfWarpedTextIsMeasuredAndDrawnWithinItsAllowanceWholeAndInAPatch) {
-    const Bytes stream = LoadFile("kept/stream/tab-leaders-as-outlines-under-a-bicubic-warp");
-    ASSERT_FALSE(stream.empty());
-    const TempFile file(StorageFile(stream));
-    const auto measured_and_drawn = [&](const std::optional<RECT>& patch) {
-      TvnDrawing* drawing = LoadDrawing(file.path());
-      ASSERT_TRUE(drawing);
-      const Canvas canvas(800, 600);
-      ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, canvas, {}, patch); }),
-                           DrawingAllowance(800 * 600).capacity(), stream.size());
-      struct Measure {
-        TvnDrawing* drawing;
-        size_t stored_bytes;
-        static int CALLBACK Rect(TvnSymbol* symbol, void* context) {
-          const Measure& measure = *static_cast<const Measure*>(context);
-          RECT box;
-          const CallWork work = WorkOf([&] { GetSymbolRect(measure.drawing, symbol, &box); });
-          // A measurement that costs nothing is not counted.
-          if (work.capacity) {
-            ExpectWithinTheBound(work, DrawingAllowance().capacity(), measure.stored_bytes);
-          }
-          return false;
+// Found by fuzzing: the leaders of a tab ask for millions of characters, each an outline under a
+// bicubic warp, and the bounds of the text are measured before it is drawn. Each call stays
+// within its allowance, and a sound warped text measures alike before the damaged file and after
+// it.
+TEST(DamagedDrawing, OfWarpedTextIsMeasuredAndDrawnWithinItsAllowanceWholeAndInAPatch) {
+  const Bytes stream = LoadFile("kept/stream/tab-leaders-as-outlines-under-a-bicubic-warp");
+  ASSERT_FALSE(stream.empty());
+  const TempFile file(StorageFile(stream));
+  const auto measured_and_drawn = [&](const std::optional<RECT>& patch) {
+    TvnDrawing* drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    const Canvas canvas(800, 600);
+    ExpectWithinTheBound(WorkOf([&] { DrawView(drawing, canvas, {}, patch); }),
+                         DrawingAllowance(800 * 600).capacity(), stream.size());
+    struct Measure {
+      TvnDrawing* drawing;
+      size_t stored_bytes;
+      static int CALLBACK Rect(TvnSymbol* symbol, void* context) {
+        const Measure& measure = *static_cast<const Measure*>(context);
+        RECT box;
+        const CallWork work = WorkOf([&] { GetSymbolRect(measure.drawing, symbol, &box); });
+        // A measurement that costs nothing is not counted.
+        if (work.capacity) {
+          ExpectWithinTheBound(work, DrawingAllowance().capacity(), measure.stored_bytes);
         }
-      };
-      Measure measure{drawing, stream.size()};
-      EnumSymbols(drawing, Measure::Rect, &measure, TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_SYMBOLS);
-      FreeDrawing(drawing);
+        return false;
+      }
     };
-    const TempFile label(RiffFile(OnePage({Label("Warped words", {0, 0}, Font{.height = Mm(8)})
-                                               .Warped(Wave({0, 0, Mm(60), Mm(10)}, Mm(4)))})));
-    const auto label_rect = [&] {
-      TvnDrawing* drawing = LoadDrawing(label.path());
-      RECT box{};
-      struct First {
-        static int CALLBACK Take(TvnSymbol*, void*) { return true; }
-      };
-      EXPECT_TRUE(GetSymbolRect(
-          drawing, EnumSymbols(drawing, First::Take, nullptr, TVN_WALK_CURRENT_PAGE), &box));
-      FreeDrawing(drawing);
-      return CRect{box.left, box.top, box.right, box.bottom};
+    Measure measure{drawing, stream.size()};
+    EnumSymbols(drawing, Measure::Rect, &measure, TVN_WALK_ALL_PAGES | TVN_WALK_HIDDEN_SYMBOLS);
+    FreeDrawing(drawing);
+  };
+  const TempFile label(RiffFile(OnePage({Label("Warped words", {0, 0}, Font{.height = Mm(8)})
+                                             .Warped(Wave({0, 0, Mm(60), Mm(10)}, Mm(4)))})));
+  const auto label_rect = [&] {
+    TvnDrawing* drawing = LoadDrawing(label.path());
+    RECT box{};
+    struct First {
+      static int CALLBACK Take(TvnSymbol*, void*) { return true; }
     };
-    const CRect before = label_rect();
-    measured_and_drawn(std::nullopt);
-    measured_and_drawn(RECT{350, 250, 450, 350});
-    EXPECT_EQ(label_rect(), before);
-  }
+    EXPECT_TRUE(GetSymbolRect(
+        drawing, EnumSymbols(drawing, First::Take, nullptr, TVN_WALK_CURRENT_PAGE), &box));
+    FreeDrawing(drawing);
+    return CRect{box.left, box.top, box.right, box.bottom};
+  };
+  const CRect before = label_rect();
+  measured_and_drawn(std::nullopt);
+  measured_and_drawn(RECT{350, 250, 450, 350});
+  EXPECT_EQ(label_rect(), before);
+}
 
 }  // namespace
 }  // namespace tvn::test

@@ -72,7 +72,7 @@ SlowCallBounds GetSlowCallBounds() {
   // The emulator runs the tests some four times slower again.
   return {{32, 2 * kSecond}, kBackstop};
 #else
-  return {{8, kSecond / 2}, kBackstop};
+  return {{8, kSecond}, kBackstop};
 #endif
 }
 

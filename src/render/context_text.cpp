@@ -44,11 +44,16 @@ uint64_t GlyphSide(const CFontSpec& device_format) {
   return static_cast<uint64_t>(std::max(std::abs(int64_t{cell.cx}), std::abs(int64_t{cell.cy})));
 }
 
-// GDI's work on a character that it has rasterised grows with the rows that it covers, which are at
-// most those of the surface.
-uint64_t CountGlyphRows(const CRenderContext& context) {
-  return std::min(GlyphSide(context.base_format()),
-                  static_cast<uint64_t>(std::max<int64_t>(context.caps().size_pixels.cy, 0)));
+// GDI's work on a character grows with the rows that it covers, and where it paints one that it
+// has rasterised, with the pixels of the bitmap that it blends onto the surface, which are at most
+// those of the surface: some 0.55 ns a pixel for a glyph 600 pixels square.
+uint64_t StepsOfPlacingGlyph(const CRenderContext& context, bool painted) {
+  constexpr uint64_t kPaintedPixelsPerStep = 16;
+  const uint64_t side = GlyphSide(context.base_format());
+  const CSize surface = context.caps().size_pixels;
+  const uint64_t rows = std::min(side, static_cast<uint64_t>(std::max<int64_t>(surface.cy, 0)));
+  const uint64_t columns = std::min(side, static_cast<uint64_t>(std::max<int64_t>(surface.cx, 0)));
+  return rows + (painted ? rows * columns / kPaintedPixelsPerStep : 0);
 }
 
 // The first time that a font draws a character, GDI rasterises the character's whole glyph,
@@ -261,14 +266,15 @@ bool CRenderContext::DrawDeviceText(CPoint position, const SpacedText& line, int
   if (line.empty()) return true;
   // A line that the allowance cannot pay for is left out, and so is every line after it. Its
   // characters are looked at for new glyphs only once what remains could pay for their rows.
+  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
+  const bool painted = HasFlag(DrawFlag::Output) && !caps().IsMetafile();
   const uint64_t rows =
-      line.bytes().size() * (WorkMeter::kStepsPerCharacter + CountGlyphRows(*this));
+      line.bytes().size() * (WorkMeter::kStepsPerCharacter + StepsOfPlacingGlyph(*this, painted));
   if (rows > work_meter_.remaining()) return PayForWork(rows);
   std::set<uint32_t> new_glyphs;
   std::string font;
   uint64_t steps = rows;
-  // Measuring asks GDI for no bitmaps, and a metafile only records the text.
-  if (HasFlag(DrawFlag::Output) && !caps().IsMetafile()) {
+  if (painted) {
     font = FontKey(base_format_);
     const auto found = rasterised_glyphs_.find(font);
     for (SpacedText rest = line; !rest.empty();) {

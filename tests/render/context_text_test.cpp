@@ -218,9 +218,10 @@ TEST(ContextText, MeasuringCurvesPaysForEveryPointOfTheGlyphs) {
 
 // GDI rasterises each glyph whole the first time that a font draws it, whatever the clip shows,
 // and keeps it: each new glyph costs a step for each pixel of its square, and one that the
-// allowance has paid for costs only its rows when it is drawn again.
+// allowance has paid for costs its rows and the pixels that it blends when it is drawn again.
 TEST(ContextText, DeviceTextPaysForEachGlyphThatGdiRasterises) {
-  constexpr uint64_t kRows = 8 + 60;    // For each character of 60 pixels.
+  constexpr uint64_t kRows = 8 + 60 + 60 * 60 / 16;  // For each character of 60 pixels.
+  constexpr uint64_t kMeasured = 8 + 60;
   constexpr uint64_t kGlyph = 60 * 60;  // For each glyph rasterised.
   Sheet sheet;
   WorkMeter& meter = sheet.context.work_meter();
@@ -243,13 +244,13 @@ TEST(ContextText, DeviceTextPaysForEachGlyphThatGdiRasterises) {
   EXPECT_EQ(spent_on("34"), 2 * kRows);
   // Another size of the face is another font, whose glyphs GDI rasterises afresh.
   sheet.context.SetCharFormat(Format(12000));
-  EXPECT_EQ(spent_on("Wag"), 3 * (8 + 120 + 120 * 120));
+  EXPECT_EQ(spent_on("Wag"), 3 * (8 + 120 + 120 * 120 / 16 + 120 * 120));
   // Measuring asks GDI for no bitmaps.
   sheet.context.SetCharFormat(Format(6000));
   const ScopedMeasuring measuring(sheet.context);
   const uint64_t before = meter.spent();
   sheet.context.DrawString({0, 10000}, "KLM");
-  EXPECT_EQ(meter.spent() - before, 3 * kRows);
+  EXPECT_EQ(meter.spent() - before, 3 * kMeasured);
 }
 
 // Device text is paid for by the character, and a line that the allowance cannot pay for is left
@@ -270,8 +271,8 @@ TEST(ContextText, DeviceTextStopsOnceTheAllowanceIsSpent) {
     SCOPED_TRACE(text.size());
     Sheet sheet;
     WorkMeter& meter = sheet.context.work_meter();
-    // What a stored text earns, and the two glyphs of 60 pixels that GDI rasterises for it.
-    meter.SetRemaining(WorkMeter::kIncomePerShape + 2 * 60 * 60);
+    // What a stored text earns, and the two glyphs of 60 pixels that GDI rasterises and blends.
+    meter.SetRemaining(WorkMeter::kIncomePerShape + 2 * (60 * 60 + 60 * 60 / 16));
     bool drawn = false;
     const std::string_view shown = text;
     const auto draw = [&] { return drawn = sheet.context.DrawString({0, 0}, shown); };

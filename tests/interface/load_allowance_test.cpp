@@ -4,11 +4,13 @@
 
 #include "base/scope_guard.h"
 #include "geometry/shape_record.h"
+#include "geometry/transform.h"
 #include "geometry/work_meter.h"
 #include "interface/drawing_loader.h"
 #include "render/call_work.h"
 #include "render/engine_settings.h"
 #include "support/host_view.h"
+#include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
 
@@ -23,14 +25,15 @@ Paragraphs Words(int32_t height) {
   return {{.runs = {{.text = "Shared words on a shared shape", .font = {.height = height}}}}};
 }
 
-// A saw of 30 teeth, each as tall as the saw: every band crosses each of its edges. At 21 m, it is
-// some 2,000 bands tall.
-Geometry TallSaw(int32_t height) {
-  constexpr int kTeeth = 30;
+// The corners of a saw of `teeth` teeth 10 mm apart, each as tall as the saw.
+std::vector<CPoint> SawPoints(int32_t height, int teeth = 30) {
   std::vector<CPoint> points;
-  for (int i = 0; i <= kTeeth; ++i) points.push_back({Mm(10) * i, i % 2 ? height : 0});
-  return ClosedPath(points);
+  for (int i = 0; i <= teeth; ++i) points.push_back({Mm(10) * i, i % 2 ? height : 0});
+  return points;
 }
+
+// A saw of 30 teeth: every band crosses each of its edges. At 21 m, it is some 2,000 bands tall.
+Geometry TallSaw(int32_t height) { return ClosedPath(SawPoints(height)); }
 
 // A curve whose control points lie `reach` above and below it, which flattens into very many
 // points when that is far.
@@ -135,6 +138,40 @@ TEST(LoadAllowance, CurvedShapesAreFlattenedAtTheLoadsCost) {
   const uint64_t flat = WorkOfLoading(Copies(1, InShape(ClosedPath(corners)))).spent;
   EXPECT_GT(flattening, uint64_t{1} << 18);
   EXPECT_GE(curved, flat + flattening / 2) << curved << " against " << flat;
+}
+
+// A frame's shape under a curved warp is cut densely and bent at the load's cost, once for a shape
+// and warp that many frames share: a frame in it costs a load about as much more than one in the
+// unwarped shape as bending it does, and each further frame far less.
+TEST(LoadAllowance, WarpedShapesAreBentOnceAtTheLoadsCost) {
+  // Low and long, so that its scan is cheap and its bending is not.
+  const std::vector<CPoint> saw = SawPoints(Mm(20), 1000);
+  TextArea flat = InShape(ClosedPath(saw));
+  TextArea warped = flat;
+  warped.shape_warps = {Wave(flat.box, Mm(300))};
+  flat.shape_share = warped.shape_share = kShareKey;
+
+  CEnvelopeWarp wave{.across = 1, .down = 1, .bicubic = true};
+  wave.control_points.assign(warped.shape_warps[0].grid.begin(), warped.shape_warps[0].grid.end());
+  wave.width = flat.box.Width();
+  wave.height = flat.box.Height();
+  wave.left = flat.box.left;
+  wave.top = flat.box.top;
+  CTransform transform;
+  transform.envelopes.Add(wave);
+  CShapeRecord polygon;
+  polygon.SetPolyline(saw, true);
+  WorkMeter counting;
+  polygon.ApplyTransform(transform, /*first=*/true, &counting);
+  const uint64_t bending = counting.spent();
+  EXPECT_GT(bending, uint64_t{1} << 20);
+
+  constexpr int kFrames = 20;
+  const uint64_t unwarped = WorkOfLoading(Copies(1, flat)).spent;
+  const uint64_t one = WorkOfLoading(Copies(1, warped)).spent;
+  const uint64_t many = WorkOfLoading(Copies(kFrames, warped)).spent;
+  EXPECT_GE(one, unwarped + bending / 4 * 3) << one << " against " << unwarped;
+  EXPECT_LT(many - one, (kFrames - 1) * bending / 2) << one << " then " << many;
 }
 
 // Under an allowance that cannot pay for the scan or the flattening, the drawing still loads, and

@@ -197,5 +197,42 @@ TEST(LoadAllowance, RefusedWorkStillShowsTheText) {
   }
 }
 
+// A frame whose shape's warp cannot be bent in full still holds its text where the warp moves the
+// shape: here far to the right of where it is stored.
+TEST(LoadAllowance, RefusedWarpsStillMoveTheText) {
+  TextArea area = InShape(TallSaw(Mm(400)));
+  const CRect box = area.box;
+  Warp shift{.box = box, .curved = true};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      shift.grid.push_back(
+          {box.left + Mm(500) + box.Width() * column / 3, box.top + box.Height() * row / 3});
+    }
+  }
+  area.shape_warps = {shift};
+  const Symbols symbols{Box({0, 0, Mm(1000), Mm(500)}).Stroked(RGB(0, 0, 0)),
+                        RichText(Words(Mm(20)), area)};
+  for (const bool refused : {false, true}) {
+    const ScopedValue allowance(GetEngineSettings().load_allowance,
+                                refused ? uint64_t{1} << 15 : uint64_t{0});
+    const TempFile file(RiffFile(OnePage(symbols)));
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(LastCallWork().ran_short, refused);
+    // The box's outline runs along the canvas's edges; the text lies within.
+    Canvas canvas(400, 200);
+    EXPECT_TRUE(DrawView(drawing, canvas));
+    int ink[2] = {};
+    for (int y = 2; y < canvas.height() - 2; ++y) {
+      for (int x = 2; x < canvas.width() - 2; ++x) {
+        if (canvas.At(x, y) != kWhite) ++ink[x >= canvas.width() / 2];
+      }
+    }
+    EXPECT_EQ(ink[0], 0) << refused;
+    EXPECT_GT(ink[1], 200) << refused;
+    FreeDrawing(drawing);
+  }
+}
+
 }  // namespace
 }  // namespace tvn::test

@@ -201,8 +201,19 @@ bool CTextBlockHost::LayoutIntoShapes(CTextEngineDoc& doc, const CShapeList& sha
   if (shapes.empty()) return false;
   const MeasuringPortGuard guard(doc);
   const bool vertical = DoubleByteInputSwitch() && codes == kTeVerticalFlow;
-  return LayoutIntoShape(doc, ToPolygon(shapes[0], transform), status, flow_now, vertical) &&
-         (shapes.size() == 1 || IntersectShapes(doc, {shapes.begin() + 1, shapes.end()}));
+  bool laid = false;
+  if (!transform.Warps()) {
+    laid = LayoutIntoShape(doc, ToPolygon(shapes[0], transform), status, flow_now, vertical);
+  } else {
+    CShapeRecord polygon = shapes[0];
+    polygon.ToPolygon();
+    // A shape whose warps cannot be paid for holds the text in bounds that they reach.
+    CRect bounds;
+    const std::optional<CShapeRecord> warped = WarpOutline(polygon, transform, bounds);
+    laid = warped ? LayoutIntoShape(doc, *warped, status, flow_now, vertical)
+                  : SetFrameRect(doc, bounds, status, flow_now);
+  }
+  return laid && (shapes.size() == 1 || IntersectShapes(doc, {shapes.begin() + 1, shapes.end()}));
 }
 
 bool CTextBlockHost::LayoutIntoShape(CTextEngineDoc& doc, const CShapeRecord& polygon,

@@ -1,5 +1,9 @@
 #include "text/layout_cache.h"
 
+#include <bit>
+#include <utility>
+
+#include "geometry/rects.h"
 #include "geometry/work_meter.h"
 #include "model/measuring_context.h"
 
@@ -87,6 +91,45 @@ const CShapeList& TextLayoutCache::KeepOutlines(const CShapeList& curves, bool s
   return outlines_.insert_or_assign(KeyOf(curves, stepped), std::move(outlines)).first->second;
 }
 
+TextLayoutCache::Key TextLayoutCache::KeyOf(const CShapeRecord& polygon,
+                                            const CTransform& transform) {
+  Key key = KeyOf(polygon, false);
+  const CAffineMatrix& m = transform.matrix;
+  for (const double value : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    key.insert(key.end(), {static_cast<int32_t>(bits), static_cast<int32_t>(bits >> 32)});
+  }
+  for (const CEnvelopeWarp& warp : transform.envelopes) {
+    key.insert(key.end(), {static_cast<int32_t>(warp.across), static_cast<int32_t>(warp.down),
+                           warp.bicubic, warp.width, warp.height, warp.left, warp.top,
+                           static_cast<int32_t>(warp.control_points.size())});
+    for (const CPoint point : warp.control_points) key.insert(key.end(), {point.x, point.y});
+  }
+  return key;
+}
+
+const CShapeRecord* TextLayoutCache::FindWarped(const CShapeRecord& polygon,
+                                                const CTransform& transform) const {
+  const auto found = warped_.find(KeyOf(polygon, transform));
+  return found == warped_.end() ? nullptr : &found->second;
+}
+
+const CShapeRecord& TextLayoutCache::KeepWarped(const CShapeRecord& polygon,
+                                                const CTransform& transform, CShapeRecord warped) {
+  return warped_.insert_or_assign(KeyOf(polygon, transform), std::move(warped)).first->second;
+}
+
+const CRect* TextLayoutCache::FindWarpedBounds(const CShapeRecord& polygon,
+                                               const CTransform& transform) const {
+  const auto found = warped_bounds_.find(KeyOf(polygon, transform));
+  return found == warped_bounds_.end() ? nullptr : &found->second;
+}
+
+void TextLayoutCache::KeepWarpedBounds(const CShapeRecord& polygon, const CTransform& transform,
+                                       CRect bounds) {
+  warped_bounds_.insert_or_assign(KeyOf(polygon, transform), bounds);
+}
+
 namespace {
 
 // What flattening adds to the points of the curves: each of their segments ends at a stored point,
@@ -131,6 +174,57 @@ CShapeList FlattenOutlines(const CShapeList& curves, const std::function<CShapeL
   if (full && Pay(meter, PointsOf(*full) * kStepsPerOutlinePoint)) return *full;
   const CShapeList* coarse = cache->FindOutlines(curves, true);
   return coarse ? *coarse : cache->KeepOutlines(curves, true, stepped());
+}
+
+namespace {
+
+// Moved by the warps as they move a shape, each paying from `meter` before it moves the points;
+// empty when one could not be paid for.
+std::optional<CShapeRecord> Warped(CShapeRecord polygon, const CTransform& transform, bool first,
+                                   WorkMeter* meter) {
+  polygon.ApplyTransform(transform, first, meter);
+  if (polygon.points.empty()) return std::nullopt;
+  polygon.ToPolygon();
+  return polygon;
+}
+
+// Where a frame whose warps could not be paid for in full lays its text.
+CRect CoarseWarpedBounds(const CShapeRecord& polygon, const CTransform& transform,
+                         WorkMeter* meter) {
+  if (const auto corners = Warped(polygon, transform, /*first=*/false, meter)) {
+    return BoundsOfPoints(corners->points);
+  }
+  CShapeRecord moved = polygon;
+  ShapeTransform(moved, transform.matrix);
+  return BoundsOfPoints(moved.points);
+}
+
+}  // namespace
+
+std::optional<CShapeRecord> WarpOutline(const CShapeRecord& polygon, const CTransform& transform,
+                                        CRect& bounds) {
+  if (polygon.points.empty()) return polygon;
+  WorkMeter* meter = CallAllowance();
+  TextLayoutCache* cache = TextLayoutCache::Current();
+  if (!cache) {
+    std::optional<CShapeRecord> warped = Warped(polygon, transform, /*first=*/true, meter);
+    if (!warped) bounds = CoarseWarpedBounds(polygon, transform, meter);
+    return warped;
+  }
+  const CShapeRecord* full = cache->FindWarped(polygon, transform);
+  if (!full) {
+    if (auto warped = Warped(polygon, transform, /*first=*/true, meter)) {
+      full = &cache->KeepWarped(polygon, transform, std::move(*warped));
+    }
+  }
+  if (full && Pay(meter, full->points.size() * kStepsPerOutlinePoint)) return *full;
+  if (const CRect* kept = cache->FindWarpedBounds(polygon, transform)) {
+    bounds = *kept;
+  } else {
+    bounds = full ? BoundsOfPoints(full->points) : CoarseWarpedBounds(polygon, transform, meter);
+    cache->KeepWarpedBounds(polygon, transform, bounds);
+  }
+  return std::nullopt;
 }
 
 ScopedTextLayoutCache::ScopedTextLayoutCache() : saved_(std::exchange(current_cache, &cache_)) {}

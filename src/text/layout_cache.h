@@ -11,6 +11,7 @@
 #include "base/scope_guard.h"
 #include "geometry/shape_list.h"
 #include "geometry/shape_record.h"
+#include "geometry/transform.h"
 #include "textengine/band_region.h"
 
 namespace tvn {
@@ -38,14 +39,25 @@ class TextLayoutCache {
   const CShapeList* FindOutlines(const CShapeList& curves, bool stepped) const;
   const CShapeList& KeepOutlines(const CShapeList& curves, bool stepped, CShapeList outlines);
 
+  // The polygon that a frame's polygon becomes under a transform that warps it; and the bounds
+  // that a frame is laid in when that could not be paid for.
+  const CShapeRecord* FindWarped(const CShapeRecord& polygon, const CTransform& transform) const;
+  const CShapeRecord& KeepWarped(const CShapeRecord& polygon, const CTransform& transform,
+                                 CShapeRecord warped);
+  const CRect* FindWarpedBounds(const CShapeRecord& polygon, const CTransform& transform) const;
+  void KeepWarpedBounds(const CShapeRecord& polygon, const CTransform& transform, CRect bounds);
+
  private:
   using Key = std::vector<int32_t>;
   static Key KeyOf(const CShapeRecord& curve, bool stepped);
   static Key KeyOf(const CShapeList& curves, bool stepped);
+  static Key KeyOf(const CShapeRecord& polygon, const CTransform& transform);
 
   std::map<Key, std::optional<BandRegion>> regions_;
   std::map<Key, CShapeRecord> polylines_;
   std::map<Key, CShapeList> outlines_;
+  std::map<Key, CShapeRecord> warped_;
+  std::map<Key, CRect> warped_bounds_;
 };
 
 // The outlines of a frame's shape, whose curves are `curves`: those that `flatten` makes, when the
@@ -54,6 +66,15 @@ class TextLayoutCache {
 // even steps, which follow its stored points, so that the text still fills about the shape's area.
 // Each frame pays for its copy of the points of kept outlines.
 CShapeList FlattenOutlines(const CShapeList& curves, const std::function<CShapeList()>& flatten);
+
+// The polygon of a frame's shape under `transform`, which warps. The warps move its points, a
+// bicubic one first cutting its edges densely so that they bend; that is paid for from the call's
+// allowance before it is done, once for a shape and transform that many frames share while a cache
+// is kept, and each frame pays for its copy of the points. Empty when it cannot be paid for: the
+// text is then laid in `bounds`, those of the polygon's own points as the warps move them, or when
+// even that cannot be paid for, as the transform's matrix alone does.
+std::optional<CShapeRecord> WarpOutline(const CShapeRecord& polygon, const CTransform& transform,
+                                        CRect& bounds);
 
 // For the length of a load on this thread, what frames make of their shapes is kept.
 class [[nodiscard]] ScopedTextLayoutCache : Pinned {

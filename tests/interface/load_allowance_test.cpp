@@ -4,11 +4,13 @@
 
 #include "base/scope_guard.h"
 #include "geometry/shape_record.h"
+#include "geometry/transform.h"
 #include "geometry/work_meter.h"
 #include "interface/drawing_loader.h"
 #include "render/call_work.h"
 #include "render/engine_settings.h"
 #include "support/host_view.h"
+#include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
 
@@ -23,14 +25,15 @@ Paragraphs Words(int32_t height) {
   return {{.runs = {{.text = "Shared words on a shared shape", .font = {.height = height}}}}};
 }
 
-// A saw of 30 teeth, each as tall as the saw: every band crosses each of its edges. At 21 m, it is
-// some 2,000 bands tall.
-Geometry TallSaw(int32_t height) {
-  constexpr int kTeeth = 30;
+// The corners of a saw of `teeth` teeth 10 mm apart, each as tall as the saw.
+std::vector<CPoint> SawPoints(int32_t height, int teeth = 30) {
   std::vector<CPoint> points;
-  for (int i = 0; i <= kTeeth; ++i) points.push_back({Mm(10) * i, i % 2 ? height : 0});
-  return ClosedPath(points);
+  for (int i = 0; i <= teeth; ++i) points.push_back({Mm(10) * i, i % 2 ? height : 0});
+  return points;
 }
+
+// A saw of 30 teeth: every band crosses each of its edges. At 21 m, it is some 2,000 bands tall.
+Geometry TallSaw(int32_t height) { return ClosedPath(SawPoints(height)); }
 
 // A curve whose control points lie `reach` above and below it, which flattens into very many
 // points when that is far.
@@ -137,6 +140,40 @@ TEST(LoadAllowance, CurvedShapesAreFlattenedAtTheLoadsCost) {
   EXPECT_GE(curved, flat + flattening / 2) << curved << " against " << flat;
 }
 
+// A frame's shape under a curved warp is cut densely and bent at the load's cost, once for a shape
+// and warp that many frames share: a frame in it costs a load about as much more than one in the
+// unwarped shape as bending it does, and each further frame far less.
+TEST(LoadAllowance, WarpedShapesAreBentOnceAtTheLoadsCost) {
+  // Low and long, so that its scan is cheap and its bending is not.
+  const std::vector<CPoint> saw = SawPoints(Mm(20), 1000);
+  TextArea flat = InShape(ClosedPath(saw));
+  TextArea warped = flat;
+  warped.shape_warps = {Wave(flat.box, Mm(300))};
+  flat.shape_share = warped.shape_share = kShareKey;
+
+  CEnvelopeWarp wave{.across = 1, .down = 1, .bicubic = true};
+  wave.control_points.assign(warped.shape_warps[0].grid.begin(), warped.shape_warps[0].grid.end());
+  wave.width = flat.box.Width();
+  wave.height = flat.box.Height();
+  wave.left = flat.box.left;
+  wave.top = flat.box.top;
+  CTransform transform;
+  transform.envelopes.Add(wave);
+  CShapeRecord polygon;
+  polygon.SetPolyline(saw, true);
+  WorkMeter counting;
+  polygon.ApplyTransform(transform, /*first=*/true, &counting);
+  const uint64_t bending = counting.spent();
+  EXPECT_GT(bending, uint64_t{1} << 20);
+
+  constexpr int kFrames = 20;
+  const uint64_t unwarped = WorkOfLoading(Copies(1, flat)).spent;
+  const uint64_t one = WorkOfLoading(Copies(1, warped)).spent;
+  const uint64_t many = WorkOfLoading(Copies(kFrames, warped)).spent;
+  EXPECT_GE(one, unwarped + bending / 4 * 3) << one << " against " << unwarped;
+  EXPECT_LT(many - one, (kFrames - 1) * bending / 2) << one << " then " << many;
+}
+
 // Under an allowance that cannot pay for the scan or the flattening, the drawing still loads, and
 // each text composes, in its shape's bounds, in a curve cut into even steps or along a path cut
 // into even steps, and draws.
@@ -156,6 +193,43 @@ TEST(LoadAllowance, RefusedWorkStillShowsTheText) {
     Canvas canvas(400, 300);
     EXPECT_TRUE(DrawView(drawing, canvas)) << name;
     EXPECT_GT(canvas.InkCount(), 200) << name;
+    FreeDrawing(drawing);
+  }
+}
+
+// A frame whose shape's warp cannot be bent in full still holds its text where the warp moves the
+// shape: here far to the right of where it is stored.
+TEST(LoadAllowance, RefusedWarpsStillMoveTheText) {
+  TextArea area = InShape(TallSaw(Mm(400)));
+  const CRect box = area.box;
+  Warp shift{.box = box, .curved = true};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      shift.grid.push_back(
+          {box.left + Mm(500) + box.Width() * column / 3, box.top + box.Height() * row / 3});
+    }
+  }
+  area.shape_warps = {shift};
+  const Symbols symbols{Box({0, 0, Mm(1000), Mm(500)}).Stroked(RGB(0, 0, 0)),
+                        RichText(Words(Mm(20)), area)};
+  for (const bool refused : {false, true}) {
+    const ScopedValue allowance(GetEngineSettings().load_allowance,
+                                refused ? uint64_t{1} << 15 : uint64_t{0});
+    const TempFile file(RiffFile(OnePage(symbols)));
+    TvnDrawing* const drawing = LoadDrawing(file.path());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(LastCallWork().ran_short, refused);
+    // The box's outline runs along the canvas's edges; the text lies within.
+    Canvas canvas(400, 200);
+    EXPECT_TRUE(DrawView(drawing, canvas));
+    int ink[2] = {};
+    for (int y = 2; y < canvas.height() - 2; ++y) {
+      for (int x = 2; x < canvas.width() - 2; ++x) {
+        if (canvas.At(x, y) != kWhite) ++ink[x >= canvas.width() / 2];
+      }
+    }
+    EXPECT_EQ(ink[0], 0) << refused;
+    EXPECT_GT(ink[1], 200) << refused;
     FreeDrawing(drawing);
   }
 }

@@ -148,7 +148,7 @@ void RiffEncoder::PutLayout(const TextArea& area, Align align) {
     out_.Field(kPathStart, Bytes().I16(0));
     if (!area.shape) return;
     PutGeometry(*area.shape, area.shape_share);
-    PutTransform({}, {});
+    PutTransform({}, area.shape_warps);
   });
 }
 

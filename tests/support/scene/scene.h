@@ -144,6 +144,7 @@ struct TextArea {
   bool path_flip = true;  // Without it, the text on an open path runs from right to left.
   CPoint path_anchor;   // Unless it is the origin, the text is placed from the nearest point to it.
   int shape_share = 0;  // As the share key of a shape's geometry.
+  std::vector<Warp> shape_warps;  // Of the transform that the shape is laid out under.
 };
 
 // A text that runs through one or more areas.

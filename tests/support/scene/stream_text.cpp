@@ -110,7 +110,7 @@ void StreamEncoder::PutLayout(const TextArea& area, Align align) {
     out_.Point(area.path_anchor).Point(area.box.TopLeft());
     PutTransform({}, {});
     if (!area.shape) return;
-    PutTransform({}, {});
+    PutTransform({}, area.shape_warps);
     PutGeometry(*area.shape, area.shape_share);
   });
 }

@@ -186,7 +186,7 @@ LineInterval SourceOfShown(LineInterval shown, LineInterval destination, LineInt
                            int32_t size) {
   const int64_t to = int64_t{destination.last} - destination.first + 1;
   const int64_t from = int64_t{source.last} - source.first + 1;
-  if (to <= 0 || from <= 0) return {0, -1};
+  if (to <= 0 || from <= 0 || size <= 0) return {0, -1};
   const int64_t first = source.first + (int64_t{shown.first} - destination.first) * from / to;
   const int64_t last =
       source.first + CeilDiv((int64_t{shown.last} - destination.first + 1) * from, to) - 1;
@@ -360,6 +360,9 @@ uint64_t CGdiDevice::StepsOfStretch(const CRect& destination, const CImageHolder
   steps += passes * CountPixels(read) / kSourcePixelsPerStep;
   steps += ::GetStretchBltMode(dc_) == HALFTONE ? CountPixels(shown) * kHalftoneStepsPerPixel
                                                 : CountPixels(shown) / kPaintedPixelsPerStep;
+  // A frame's rows are sampled, matched to the device's colours and sent in bands by our own
+  // loop, at some few nanoseconds a pixel that it shows.
+  if (!handed && image.GetFrame()) steps += CountPixels(shown);
   return steps;
 }
 
@@ -403,7 +406,7 @@ bool CGdiDevice::DrawFrame(const CFrameImage& image, const CRect& destination, c
   std::optional<CRenderContext> unclipped;
   CRenderContext& context = state().render_context ? *state().render_context : unclipped.emplace();
   return DrawFrameImage(image_state_, *image.frame(), destination, source, dc_, context,
-                        clip_region());
+                        clip_region(), surface_);
 }
 
 }  // namespace tvn

@@ -161,8 +161,11 @@ BandOutputMode ImageBandOutputMode(HDC dc) {
 }
 
 bool DrawFrameImage(ImageBandState& state, const Frame& frame, const CRect& destination,
-                    const CRect& source, HDC dc, CRenderContext& context, HRGN clip_region) {
-  const CRect clip = context.GetDeviceClipRect();
+                    const CRect& source, HDC dc, CRenderContext& context, HRGN clip_region,
+                    const CRect& painted) {
+  // Rows and columns beyond what GDI paints would be converted for nothing.
+  CRect clip = context.GetDeviceClipRect();
+  if (painted.IsValid() && !IntersectRects(clip, clip, painted)) return true;
   if (!RectsOverlap(clip, destination)) return true;
   Stretch across{destination.left, destination.right, source.left, source.right};
   Stretch down{destination.top, destination.bottom, source.top, source.bottom};

@@ -32,7 +32,9 @@ BandOutputMode ImageBandOutputMode(HDC dc);
 // Stretches the frame's pixels in `source` over the device pixels in `destination`, within the
 // context's device clip rectangle. The context's continue hook is polled every 81 rows, and
 // `clip_region`, unless null, is then selected again. False when stopped or when output failed.
+// `painted` is what GDI paints of the device context, or an empty rectangle when that is not known.
 bool DrawFrameImage(ImageBandState& state, const Frame& frame, const CRect& destination,
-                    const CRect& source, HDC dc, CRenderContext& context, HRGN clip_region);
+                    const CRect& source, HDC dc, CRenderContext& context, HRGN clip_region,
+                    const CRect& painted);
 
 }  // namespace tvn

@@ -43,7 +43,7 @@ struct Target : Canvas {
   bool Draw(const Frame& frame, const CRect& destination) {
     ImageBandState state;
     return DrawFrameImage(state, frame, destination, {0, 0, frame.width - 1, frame.height - 1},
-                          dc(), context, nullptr);
+                          dc(), context, nullptr, kEmptyRect);
   }
   CRenderContext context;
 };

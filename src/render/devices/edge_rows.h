@@ -24,11 +24,7 @@ class EdgeRows {
       : top_(top),
         rows_(bottom < top ? 0 : bottom - top + 1),
         band_rows_(std::max<int64_t>(1, (rows_ + kBands - 1) / kBands)),
-        bands_(static_cast<size_t>((rows_ + band_rows_ - 1) / band_rows_)) {
-    // Only the bands in use: a small polygon takes little more than its edges.
-    std::fill_n(crossing_.begin(), bands_ + 1, 0);
-    std::fill_n(starting_.begin(), bands_, 0u);
-  }
+        bands_(static_cast<size_t>((rows_ + band_rows_ - 1) / band_rows_)) {}
 
   // An edge from one row to another. GDI leaves out horizontal edges, and counts an edge on its
   // upper row but not on its lower.
@@ -38,8 +34,10 @@ class EdgeRows {
     const int64_t lower = std::min(std::max(from, to) - top_ - 1, rows_ - 1);
     if (upper > lower) return;
     const auto first = static_cast<size_t>(upper / band_rows_);
+    const auto beyond = static_cast<size_t>(lower / band_rows_) + 1;
+    Clear(beyond);
     ++crossing_[first];
-    --crossing_[static_cast<size_t>(lower / band_rows_) + 1];
+    --crossing_[beyond];
     ++starting_[first];
   }
 
@@ -49,7 +47,9 @@ class EdgeRows {
     // How much longer a comparison takes for each edge that the list holds, from the cache.
     constexpr double kEdgesPerMissedStep = 8192;
     double steps = 0, edges = 0;
-    for (int64_t band = 0; band < static_cast<int64_t>(bands_); ++band) {
+    // Beyond the bands in use no edge crosses.
+    const auto used = static_cast<int64_t>(std::min(bands_, used_));
+    for (int64_t band = 0; band < used; ++band) {
       edges += crossing_[static_cast<size_t>(band)];
       const auto rows = static_cast<double>(std::min(band_rows_, rows_ - band * band_rows_));
       const double comparisons = edges * (rows * edges / 2 + starting_[static_cast<size_t>(band)]);
@@ -61,8 +61,18 @@ class EdgeRows {
  private:
   static constexpr int64_t kBands = 512;
 
+  // Only the bands in use are cleared: a small polygon takes little more than its edges.
+  void Clear(size_t through) {
+    if (through < used_) return;
+    std::fill(crossing_.begin() + used_, crossing_.begin() + through + 1, 0);
+    std::fill(starting_.begin() + std::min(used_, bands_),
+              starting_.begin() + std::min(through + 1, bands_), 0u);
+    used_ = through + 1;
+  }
+
   int64_t top_, rows_, band_rows_;
   size_t bands_;
+  size_t used_ = 0;  // The entries of `crossing_` that are cleared, from the first.
   std::array<int32_t, kBands + 1> crossing_;  // Changes in the edges that cross, at each band.
   std::array<uint32_t, kBands> starting_;     // Edges that first cross each band.
 };

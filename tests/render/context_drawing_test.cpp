@@ -4,11 +4,11 @@
 #include <set>
 
 #include "geometry/rects.h"
+#include "geometry/regular_polygon.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 #include "render/context_guards.h"
 #include "support/recording_device.h"
-#include "support/thread_time.h"
 
 namespace tvn::test {
 namespace {
@@ -419,8 +419,9 @@ TEST_F(ContextDrawing, TheBaseDeviceDrawsPixelByPixel) {
 }
 
 // The corners of a regular polygon or a star are worked out before it is drawn, and paid for
-// first: one that the allowance cannot pay for costs no time, however often an attribute asks
-// for it, and one that it can pays for its corners and then for its drawing.
+// first: one that the allowance cannot pay for is not made, however often an attribute asks for
+// it, and one that it can pays for its corners and then for its drawing. An allowance of just its
+// corners pays for them and refuses the drawing, which it could not if the shape were made first.
 TEST(ContextCorners, AreNotWorkedOutWithoutTheAllowanceForThem) {
   constexpr uint32_t kTips = 65'535;
   constexpr uint64_t kCorners = (2 * kTips + 1) * WorkMeter::kStepsPerPoint;
@@ -434,16 +435,19 @@ TEST(ContextCorners, AreNotWorkedOutWithoutTheAllowanceForThem) {
                   : context.DrawRegularPolygon({0, 0}, {100000, 0}, kTips, false);
     };
     int refused = 0;
-    const double start = ThreadMilliseconds();
     EXPECT_TRUE(context.DrawAsOneShape([&] {
       for (int copy = 0; copy < 2000; ++copy) refused += !draw();
       return true;
     }));
-    EXPECT_LT(ThreadMilliseconds() - start, 300.0);
     EXPECT_EQ(refused, 2000);
     EXPECT_EQ(context.work_meter().spent(), 0u);
     // The shape of the drawing itself has not failed.
     EXPECT_TRUE(draw());
+    const uint64_t corners =
+        star ? kCorners : CountCornerPoints(kTips, false) * WorkMeter::kStepsPerPoint;
+    context.work_meter() = WorkMeter(corners);
+    EXPECT_TRUE(context.DrawAsOneShape([&] { return !draw(); }));
+    EXPECT_EQ(context.work_meter().spent(), corners);
     context.work_meter() = WorkMeter(uint64_t{1} << 30);
     EXPECT_TRUE(draw());
     EXPECT_GE(context.work_meter().spent(), star ? kCorners : kCorners / 2);

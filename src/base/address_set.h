@@ -28,11 +28,14 @@ class AddressSet {
  private:
   static constexpr size_t kFirstSize = 64;  // A power of two, as every size is.
 
+  // Addresses near each other take slots near each other, so that a drawing, which draws its bodies
+  // in about the order that they were made, finds their slots in the cache. The region of 16 MB
+  // that an address lies in is mixed in, so that regions far apart do not pile up.
   size_t SlotOf(const void* address) const {
     constexpr uint64_t kGoldenRatio = 0x9e3779b97f4a7c15;
-    const uint64_t mixed =
-        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * kGoldenRatio;
-    return static_cast<size_t>(mixed >> 32) & (slots_.size() - 1);
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address));
+    const uint64_t region = (bits >> 24) * kGoldenRatio;
+    return static_cast<size_t>((bits >> 4) + (region >> 32)) & (slots_.size() - 1);
   }
 
   void Grow() {

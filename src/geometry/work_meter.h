@@ -34,6 +34,17 @@ inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
 // segments to the clip before it steps along it.
 inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box) {
   if (points.size() < 2 || !box.IsValid()) return 0;
+  // Most lines lie inside the box, and each segment is then stepped along whole.
+  uint64_t whole = 0;
+  bool inside = true;
+  CPoint last = closed ? points.back() : points.front();
+  for (const CPoint next : points.subspan(closed ? 0 : 1)) {
+    inside &= box.Contains(next);
+    whole += static_cast<uint64_t>(
+        std::max(std::abs(int64_t{next.x} - last.x), std::abs(int64_t{next.y} - last.y)));
+    last = next;
+  }
+  if (inside && box.Contains(points.front())) return whole;
   const double left = box.left, right = box.right + 1.0, top = box.top, bottom = box.bottom + 1.0;
   double pixels = 0;
   const auto add = [&](CPoint from, CPoint to) {
@@ -215,11 +226,12 @@ class WorkMeter {
   // Whether no more than the allowance was set: a meter without a limit.
   bool limited() const { return capacity_ < kUnlimited; }
 
- private:
-  static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
   // The clock is read at every so many payments, which is cheap; the thread's time, which is not,
   // only when the clock says that the call may have run out of it.
-  static constexpr uint32_t kPaymentsPerLook = 16;
+  static constexpr uint32_t kPaymentsPerLook = 64;
+
+ private:
+  static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
 
   // Whether the call under way on this thread still has time; stops the meter when not.
   bool LookAtTheClock();

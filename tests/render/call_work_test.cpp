@@ -38,7 +38,7 @@ TEST(CallClock, StopsEveryMeterOfACallThatRanOutOfTime) {
     WorkMeter earlier = call.Part(kAllowance);
     RunFor(40 * kTicksPerMillisecond);
     // Within the payments between two looks at the clock.
-    EXPECT_LT(PaymentsBeforeRefusal(call), 16);
+    EXPECT_LT(PaymentsBeforeRefusal(call), static_cast<int>(WorkMeter::kPaymentsPerLook));
     EXPECT_TRUE(call.out_of_time());
     EXPECT_TRUE(call.ran_short());
     const uint64_t refusals = call.refusals();
@@ -52,10 +52,10 @@ TEST(CallClock, StopsEveryMeterOfACallThatRanOutOfTime) {
       WorkMeter part = call.Part(kAllowance);
       EXPECT_EQ(PaymentsBeforeRefusal(part), 0);
     }
-    EXPECT_LT(PaymentsBeforeRefusal(earlier), 16);
+    EXPECT_LT(PaymentsBeforeRefusal(earlier), static_cast<int>(WorkMeter::kPaymentsPerLook));
     {
       WorkMeter own(kAllowance);
-      EXPECT_LT(PaymentsBeforeRefusal(own), 16);
+      EXPECT_LT(PaymentsBeforeRefusal(own), static_cast<int>(WorkMeter::kPaymentsPerLook));
     }
   }
   // Outside the call, no clock bounds a meter.
@@ -70,7 +70,7 @@ TEST(CallClock, StopsEveryMeterOfACallThatRanOutOfTime) {
     const CallClock clock(part, bound, /*precise=*/false, nullptr);
     (void)part.Pay(1);
     RunFor(300 * kTicksPerMillisecond);
-    EXPECT_LT(PaymentsBeforeRefusal(part), 16);
+    EXPECT_LT(PaymentsBeforeRefusal(part), static_cast<int>(WorkMeter::kPaymentsPerLook));
     payer.Settle(part);
   }
   EXPECT_TRUE(payer.out_of_time());
@@ -92,7 +92,7 @@ TEST(CallClock, BoundsACallByTheAllowanceThatItsMeterWasGiven) {
   RunFor(60 * kTicksPerMillisecond);
   EXPECT_EQ(PaymentsBeforeRefusal(call), 1000);
   RunFor(120 * kTicksPerMillisecond);
-  EXPECT_LT(PaymentsBeforeRefusal(call), 16);
+  EXPECT_LT(PaymentsBeforeRefusal(call), static_cast<int>(WorkMeter::kPaymentsPerLook));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace tvn {
 
@@ -16,15 +17,33 @@ namespace tvn {
 //
 // This counts the edges that cross each band of rows, for all the polygons of one call, and
 // prices every row of a band as if all the band's edges crossed it, which no polygon can exceed.
-// It takes no memory, since it runs within GDI's callbacks too.
+// It allocates nothing, since it runs within GDI's callbacks too: its owner keeps the table, which
+// is clear between counts, and `SortingStepsOfEdges` counts.
 class EdgeRows {
  public:
-  // The rows, inclusive, that the polygons cover within the device.
-  EdgeRows(int64_t top, int64_t bottom)
-      : top_(top),
-        rows_(bottom < top ? 0 : bottom - top + 1),
-        band_rows_(std::max<int64_t>(1, (rows_ + kBands - 1) / kBands)),
-        bands_(static_cast<size_t>((rows_ + band_rows_ - 1) / band_rows_)) {}
+  EdgeRows() {
+    crossing_.fill(0);
+    starting_.fill(0);
+  }
+  EdgeRows(const EdgeRows&) : EdgeRows() {}
+  EdgeRows& operator=(const EdgeRows&) { return *this; }
+
+  // Prices the edges that `for_each_edge` gives its visitor, as the rows that each joins, for
+  // polygons that cover the rows `top` to `bottom` of the device, inclusive.
+  template <typename ForEachEdge>
+  double SortingStepsOfEdges(int64_t top, int64_t bottom, const ForEachEdge& for_each_edge) {
+    Begin(top, bottom);
+    for_each_edge([&](int64_t from, int64_t to) { Add(from, to); });
+    return TakeSortingSteps();
+  }
+
+ private:
+  void Begin(int64_t top, int64_t bottom) {
+    top_ = top;
+    rows_ = bottom < top ? 0 : bottom - top + 1;
+    band_rows_ = std::max<int64_t>(1, (rows_ + kBands - 1) / kBands);
+    bands_ = static_cast<size_t>(band_rows_ == 1 ? rows_ : (rows_ + band_rows_ - 1) / band_rows_);
+  }
 
   // An edge from one row to another. GDI leaves out horizontal edges, and counts an edge on its
   // upper row but not on its lower.
@@ -33,46 +52,39 @@ class EdgeRows {
     const int64_t upper = std::max(std::min(from, to) - top_, int64_t{0});
     const int64_t lower = std::min(std::max(from, to) - top_ - 1, rows_ - 1);
     if (upper > lower) return;
-    const auto first = static_cast<size_t>(upper / band_rows_);
-    const auto beyond = static_cast<size_t>(lower / band_rows_) + 1;
-    Clear(beyond);
+    const size_t first = BandOf(upper);
+    const size_t beyond = BandOf(lower) + 1;
     ++crossing_[first];
     --crossing_[beyond];
     ++starting_[first];
   }
 
-  // Steps of 10 ns.
-  double SortingSteps() const {
+  // Steps of 10 ns; clears the table as it reads it.
+  double TakeSortingSteps() {
     constexpr double kComparisonsPerStep = 4;
     // How much longer a comparison takes for each edge that the list holds, from the cache.
     constexpr double kEdgesPerMissedStep = 8192;
     double steps = 0, edges = 0;
-    // Beyond the bands in use no edge crosses.
-    const auto used = static_cast<int64_t>(std::min(bands_, used_));
-    for (int64_t band = 0; band < used; ++band) {
-      edges += crossing_[static_cast<size_t>(band)];
+    for (int64_t band = 0; band < static_cast<int64_t>(bands_); ++band) {
+      edges += std::exchange(crossing_[static_cast<size_t>(band)], 0);
       const auto rows = static_cast<double>(std::min(band_rows_, rows_ - band * band_rows_));
-      const double comparisons = edges * (rows * edges / 2 + starting_[static_cast<size_t>(band)]);
+      const double starting = std::exchange(starting_[static_cast<size_t>(band)], 0u);
+      const double comparisons = edges * (rows * edges / 2 + starting);
       steps += comparisons * (1 / kComparisonsPerStep + edges / kEdgesPerMissedStep);
     }
+    crossing_[bands_] = 0;
     return steps;
   }
 
- private:
   static constexpr int64_t kBands = 512;
 
-  // Only the bands in use are cleared: a small polygon takes little more than its edges.
-  void Clear(size_t through) {
-    if (through < used_) return;
-    std::fill(crossing_.begin() + used_, crossing_.begin() + through + 1, 0);
-    std::fill(starting_.begin() + std::min(used_, bands_),
-              starting_.begin() + std::min(through + 1, bands_), 0u);
-    used_ = through + 1;
+  // A polygon of fewer rows than there are bands, the most common, has a band for each row.
+  size_t BandOf(int64_t row) const {
+    return static_cast<size_t>(band_rows_ == 1 ? row : row / band_rows_);
   }
 
-  int64_t top_, rows_, band_rows_;
-  size_t bands_;
-  size_t used_ = 0;  // The entries of `crossing_` that are cleared, from the first.
+  int64_t top_ = 0, rows_ = 0, band_rows_ = 1;
+  size_t bands_ = 0;
   std::array<int32_t, kBands + 1> crossing_;  // Changes in the edges that cross, at each band.
   std::array<uint32_t, kBands> starting_;     // Edges that first cross each band.
 };

@@ -263,6 +263,12 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
 
 uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
                                     const CRect& device) const {
+  return StepsOfFilling(points, sizes, device, [](CPoint, CPoint) {});
+}
+
+template <typename EdgeVisitor>
+uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
+                                    const CRect& device, const EdgeVisitor& also_visit) const {
   constexpr uint64_t kCrossingsPerStep = 2;
   uint64_t steps = points.size() * WorkMeter::kStepsPerPoint;
   if (!surface_.IsValid() || points.empty()) return steps;
@@ -275,7 +281,7 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
       const PointSpan polygon = rest.first(std::min<size_t>(std::max(size, 0), rest.size()));
       rest = rest.subspan(polygon.size());
       for (size_t i = 0; i < polygon.size(); ++i) {
-        visit(polygon[i == 0 ? polygon.size() - 1 : i - 1].y, polygon[i].y);
+        visit(polygon[i == 0 ? polygon.size() - 1 : i - 1], polygon[i]);
       }
     }
   };
@@ -284,20 +290,39 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   // from the highest row of any of them to their lowest, within the device.
   int64_t top = device.bottom + int64_t{1};
   int64_t bottom = device.top - int64_t{1};
-  for_each_edge([&](int64_t from, int64_t to) {
+  for_each_edge([&](CPoint start, CPoint end) {
+    also_visit(start, end);
+    const int64_t from = start.y, to = end.y;
     crossings += static_cast<uint64_t>(std::abs(to - from));
     if (std::max(from, to) >= device.top && std::min(from, to) <= device.bottom) {
       top = std::min({top, from, to});
       bottom = std::max({bottom, from, to});
     }
   });
-  EdgeRows rows(top, std::min<int64_t>(bottom, device.bottom));
-  for_each_edge([&](int64_t from, int64_t to) {
-    if (std::max(from, to) >= device.top) rows.Add(from, to);
-  });
+  const double sorting = edge_rows_.SortingStepsOfEdges(
+      top, std::min<int64_t>(bottom, device.bottom), [&](const auto& add) {
+        for_each_edge([&](CPoint start, CPoint end) {
+          if (std::max(start.y, end.y) >= device.top) add(start.y, end.y);
+        });
+      });
   constexpr double kMostSteps = 0x1p62;
   return steps + crossings / kCrossingsPerStep +
-         static_cast<uint64_t>(std::min(rows.SortingSteps(), kMostSteps));
+         static_cast<uint64_t>(std::min(sorting, kMostSteps));
+}
+
+CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
+  // The outline's pixels are counted on the way, as CountLinePixels would for an outline that lies
+  // within the surface, as most do.
+  uint64_t pixels = 0;
+  bool inside = true;
+  const uint64_t filling = StepsOfFilling(points, {}, device_, [&](CPoint from, CPoint to) {
+    inside &= surface_.Contains(to);
+    pixels += static_cast<uint64_t>(
+        std::max(std::abs(int64_t{to.x} - from.x), std::abs(int64_t{to.y} - from.y)));
+  });
+  if (!inside) pixels = CountLinePixels(points, /*closed=*/true, surface_);
+  return {filling, points.size() * WorkMeter::kStepsPerPoint +
+                       (points.size() < 2 ? 0 : pixels) / WorkMeter::kLinePixelsPerStep};
 }
 
 uint64_t CGdiDevice::StepsOfOutline(PointSpan points, bool closed) const {

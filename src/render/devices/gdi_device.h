@@ -10,6 +10,7 @@
 #include "geometry/point_array.h"
 #include "geometry/polygon_list.h"
 #include "render/devices/device_driver.h"
+#include "render/devices/edge_rows.h"
 #include "render/devices/gdi_context.h"
 #include "render/devices/output_device.h"
 #include "render/images/image_output.h"
@@ -127,6 +128,16 @@ class CGdiDevice : public COutputDevice {
   uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device) const;
   // Of a hairline through the points: GDI steps along every pixel of it that the surface shows.
   uint64_t StepsOfOutline(PointSpan points, bool closed) const;
+  // Both of one polygon, found in one walk along its edges: StepsOfFilling(points) and
+  // StepsOfOutline(points, true).
+  struct FigureSteps {
+    uint64_t filling, outline;
+  };
+  FigureSteps StepsOfPolygon(PointSpan points) const;
+  // StepsOfFilling, showing each edge to `also_visit` as well.
+  template <typename EdgeVisitor>
+  uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device,
+                          const EdgeVisitor& also_visit) const;
   // False when the curves must not be flattened.
   bool PayForFlattening(std::span<const CShapeRecord> shapes);
 
@@ -201,6 +212,7 @@ class CGdiDevice : public COutputDevice {
   PointArray flattened_;
   PointArray gdi_points_;
   std::vector<INT> polygon_sizes_;
+  mutable EdgeRows edge_rows_;  // For pricing polygons.
 };
 
 }  // namespace tvn

@@ -197,8 +197,8 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
     points = thinned = EveryNthPoint(points, 1 + points.size() / kMostRecordedPoints);
   }
   if (closed) {
-    if (PayForFigure(BoundsOfPoints(points), StepsOfFilling(points),
-                     StepsOfOutline(points, true)) &&
+    const FigureSteps steps = StepsOfPolygon(points);
+    if (PayForFigure(BoundsOfPoints(points), steps.filling, steps.outline) &&
         PayForRecord(BytesOfPointsRecord(points.size()))) {
       ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
     }

@@ -467,11 +467,13 @@ class Player {
         bottom = std::max({bottom, from, to});
       }
     });
-    EdgeRows rows(top, std::min<int64_t>(bottom, device_.bottom));
-    for_each_edge([&](int64_t from, int64_t to) {
-      if (std::max(from, to) >= device_.top) rows.Add(from, to);
-    });
-    return rows.SortingSteps();
+    const double sorting = edge_rows_.SortingStepsOfEdges(
+        top, std::min<int64_t>(bottom, device_.bottom), [&](const auto& add) {
+          for_each_edge([&](int64_t from, int64_t to) {
+            if (std::max(from, to) >= device_.top) add(from, to);
+          });
+        });
+    return sorting;
   }
 
   std::optional<double> PriceLineTo(Words words) const {
@@ -520,6 +522,7 @@ class Player {
   WorkMeter& meter_;
   // For reading the clip.
   UniqueRegion scratch_{::CreateRectRgn(0, 0, 0, 0)};
+  mutable EdgeRows edge_rows_;  // For pricing polygons.
 };
 
 }  // namespace

@@ -705,6 +705,22 @@ TEST_F(GdiDevice, ATangleIsPricedByTheComparisonsOfItsRowsWhateverTheClip) {
   device_.state().work_meter = nullptr;
 }
 
+// The table that prices a polygon's rows is the device's own, and is left clear by each count: a
+// small polygon costs as much after a tangle as before it.
+TEST_F(GdiDevice, APolygonCostsAsMuchAfterATangleAsBefore) {
+  const PointArray small = {{10, 10}, {30, 12}, {25, 40}, {12, 30}};
+  const auto spent = [&](const PointArray& polygon) {
+    WorkMeter unlimited;
+    device_.state().work_meter = &unlimited;
+    Draw(PolygonOf(polygon));
+    device_.state().work_meter = nullptr;
+    return unlimited.spent();
+  };
+  const uint64_t before = spent(small);
+  EXPECT_GT(spent(Tangle(600, 100)), before);
+  EXPECT_EQ(spent(small), before);
+}
+
 // A hairline costs GDI a step for each pixel that it steps along, however few points it has: an
 // outline of a few long strokes across the canvas, closed, open, and as an open curve, is priced
 // at no less than the pixels that it paints.

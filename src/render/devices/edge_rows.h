@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace tvn {
@@ -37,7 +38,24 @@ class EdgeRows {
     return TakeSortingSteps();
   }
 
+  // The same sum for one polygon whose edges fall from its top row to its bottom row and rise back
+  // again, whose rows all lie within the device, of which `sloped` edges are not horizontal: each
+  // of its rows but the last is crossed by two edges, and each sloped edge first crosses one row.
+  // None for a polygon of more rows than bands.
+  static std::optional<double> SortingStepsOfMonotone(int64_t top, int64_t bottom,
+                                                      uint64_t sloped) {
+    if (bottom < top || bottom - top >= kBands) return std::nullopt;
+    constexpr double kEdges = 2;
+    const double comparisons =
+        kEdges * (static_cast<double>(bottom - top) * kEdges / 2 + static_cast<double>(sloped));
+    return comparisons * (1 / kComparisonsPerStep + kEdges / kEdgesPerMissedStep);
+  }
+
  private:
+  static constexpr double kComparisonsPerStep = 4;
+  // How much longer a comparison takes for each edge that the list holds, from the cache.
+  static constexpr double kEdgesPerMissedStep = 8192;
+
   void Begin(int64_t top, int64_t bottom) {
     top_ = top;
     rows_ = bottom < top ? 0 : bottom - top + 1;
@@ -61,9 +79,6 @@ class EdgeRows {
 
   // Steps of 10 ns; clears the table as it reads it.
   double TakeSortingSteps() {
-    constexpr double kComparisonsPerStep = 4;
-    // How much longer a comparison takes for each edge that the list holds, from the cache.
-    constexpr double kEdgesPerMissedStep = 8192;
     double steps = 0, edges = 0;
     for (int64_t band = 0; band < static_cast<int64_t>(bands_); ++band) {
       edges += std::exchange(crossing_[static_cast<size_t>(band)], 0);

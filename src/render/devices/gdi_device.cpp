@@ -290,6 +290,11 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   // from the highest row of any of them to their lowest, within the device.
   int64_t top = device.bottom + int64_t{1};
   int64_t bottom = device.top - int64_t{1};
+  // Whether one polygon's edges turn from falling to rising, or back, only twice, and all of its
+  // rows lie within the device, as for most shapes: its sum needs no table.
+  int64_t highest = INT32_MAX, lowest = INT32_MIN;
+  int first_slope = 0, slope = 0, turns = 0;
+  uint64_t sloped = 0;
   for_each_edge([&](CPoint start, CPoint end) {
     also_visit(start, end);
     const int64_t from = start.y, to = end.y;
@@ -298,16 +303,31 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
       top = std::min({top, from, to});
       bottom = std::max({bottom, from, to});
     }
+    highest = std::min(highest, to);
+    lowest = std::max(lowest, to);
+    const int next_slope = (to > from) - (to < from);
+    if (next_slope == 0) return;
+    ++sloped;
+    if (slope == 0) first_slope = next_slope;
+    turns += slope != 0 && next_slope != slope;
+    slope = next_slope;
   });
-  const double sorting = edge_rows_.SortingStepsOfEdges(
-      top, std::min<int64_t>(bottom, device.bottom), [&](const auto& add) {
-        for_each_edge([&](CPoint start, CPoint end) {
-          if (std::max(start.y, end.y) >= device.top) add(start.y, end.y);
-        });
-      });
+  turns += first_slope != slope;
+  std::optional<double> sorting;
+  if (sizes.size() == 1 && turns == 2 && highest >= device.top && lowest <= device.bottom)
+    sorting = EdgeRows::SortingStepsOfMonotone(top, bottom, sloped);
+  if (!sorting) {
+    sorting = edge_rows_.SortingStepsOfEdges(top, std::min<int64_t>(bottom, device.bottom),
+                                             [&](const auto& add) {
+                                               for_each_edge([&](CPoint start, CPoint end) {
+                                                 if (std::max(start.y, end.y) >= device.top)
+                                                   add(start.y, end.y);
+                                               });
+                                             });
+  }
   constexpr double kMostSteps = 0x1p62;
   return steps + crossings / kCrossingsPerStep +
-         static_cast<uint64_t>(std::min(sorting, kMostSteps));
+         static_cast<uint64_t>(std::min(*sorting, kMostSteps));
 }
 
 CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {

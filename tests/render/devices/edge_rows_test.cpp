@@ -35,7 +35,8 @@ TEST(EdgeRows, AFallingAndRisingPolygonIsPricedAsItsRowsAre) {
       {"of 511 rows", {{0, 0}, {10, 255}, {0, 511}}},
   };
   EdgeRows table;
-  for (const auto& [name, polygon] : cases) {
+  for (const auto& [name, shape] : cases) {
+    const PointArray& polygon = shape;  // For the visitor, which cannot take a binding.
     int64_t top = polygon[0].y, bottom = polygon[0].y;
     uint64_t sloped = 0;
     for (size_t i = 0; i < polygon.size(); ++i) {

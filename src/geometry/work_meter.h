@@ -30,6 +30,12 @@ inline uint64_t CountCrossings(PointSpan polygon, const CRect& box) {
   return crossings;
 }
 
+// How many pixels GDI steps along on a segment that it draws whole.
+inline uint64_t PixelsAlong(CPoint from, CPoint to) {
+  return static_cast<uint64_t>(
+      std::max(std::abs(int64_t{to.x} - from.x), std::abs(int64_t{to.y} - from.y)));
+}
+
 // How many pixels a line through the points steps along inside `box`: GDI cuts each of its
 // segments to the clip before it steps along it.
 inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box) {
@@ -40,8 +46,7 @@ inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box)
   CPoint last = closed ? points.back() : points.front();
   for (const CPoint next : points.subspan(closed ? 0 : 1)) {
     inside &= box.Contains(next);
-    whole += static_cast<uint64_t>(
-        std::max(std::abs(int64_t{next.x} - last.x), std::abs(int64_t{next.y} - last.y)));
+    whole += PixelsAlong(last, next);
     last = next;
   }
   if (inside && box.Contains(points.front())) return whole;
@@ -50,8 +55,7 @@ inline uint64_t CountLinePixels(PointSpan points, bool closed, const CRect& box)
   const auto add = [&](CPoint from, CPoint to) {
     // A segment inside the box is stepped along whole, as the cuts below would find.
     if (box.Contains(from) && box.Contains(to)) {
-      pixels += static_cast<double>(
-          std::max(std::abs(int64_t{to.x} - from.x), std::abs(int64_t{to.y} - from.y)));
+      pixels += static_cast<double>(PixelsAlong(from, to));
       return;
     }
     const double dx = static_cast<double>(to.x) - from.x;

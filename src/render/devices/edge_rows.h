@@ -104,4 +104,33 @@ class EdgeRows {
   std::array<uint32_t, kBands> starting_;     // Edges that first cross each band.
 };
 
+// Follows one polygon's edges to tell whether they fall once from its top row to its bottom row
+// and rise back again, as most shapes' do, with all of its rows within the device: then
+// EdgeRows::SortingStepsOfMonotone prices it without the table.
+class FallAndRise {
+ public:
+  void Add(int64_t from, int64_t to) {
+    highest_ = std::min(highest_, to);
+    lowest_ = std::max(lowest_, to);
+    const int slope = (to > from) - (to < from);
+    if (slope == 0) return;
+    ++sloped_;
+    if (slope_ == 0) first_slope_ = slope;
+    turns_ += slope_ != 0 && slope != slope_;
+    slope_ = slope;
+  }
+
+  // None for edges that turn more often, or reach beyond the device's rows.
+  std::optional<double> SortingSteps(int64_t device_top, int64_t device_bottom) const {
+    const int turns = turns_ + (first_slope_ != slope_);
+    if (turns != 2 || highest_ < device_top || lowest_ > device_bottom) return std::nullopt;
+    return EdgeRows::SortingStepsOfMonotone(highest_, lowest_, sloped_);
+  }
+
+ private:
+  int64_t highest_ = INT64_MAX, lowest_ = INT64_MIN;  // Rows.
+  int first_slope_ = 0, slope_ = 0, turns_ = 0;
+  uint64_t sloped_ = 0;  // Edges that are not horizontal.
+};
+
 }  // namespace tvn

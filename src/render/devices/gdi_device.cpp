@@ -6,7 +6,6 @@
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
-#include "render/devices/edge_rows.h"
 #include "render/devices/gdi_points.h"
 #include "render/devices/halftone.h"
 #include "render/devices/metafile_player.h"
@@ -290,11 +289,7 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   // from the highest row of any of them to their lowest, within the device.
   int64_t top = device.bottom + int64_t{1};
   int64_t bottom = device.top - int64_t{1};
-  // Whether one polygon's edges turn from falling to rising, or back, only twice, and all of its
-  // rows lie within the device, as for most shapes: its sum needs no table.
-  int64_t highest = INT32_MAX, lowest = INT32_MIN;
-  int first_slope = 0, slope = 0, turns = 0;
-  uint64_t sloped = 0;
+  FallAndRise fall_and_rise;
   for_each_edge([&](CPoint start, CPoint end) {
     also_visit(start, end);
     const int64_t from = start.y, to = end.y;
@@ -303,19 +298,11 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
       top = std::min({top, from, to});
       bottom = std::max({bottom, from, to});
     }
-    highest = std::min(highest, to);
-    lowest = std::max(lowest, to);
-    const int next_slope = (to > from) - (to < from);
-    if (next_slope == 0) return;
-    ++sloped;
-    if (slope == 0) first_slope = next_slope;
-    turns += slope != 0 && next_slope != slope;
-    slope = next_slope;
+    fall_and_rise.Add(from, to);
   });
-  turns += first_slope != slope;
+  // Most shapes need no table.
   std::optional<double> sorting;
-  if (sizes.size() == 1 && turns == 2 && highest >= device.top && lowest <= device.bottom)
-    sorting = EdgeRows::SortingStepsOfMonotone(top, bottom, sloped);
+  if (sizes.size() == 1) sorting = fall_and_rise.SortingSteps(device.top, device.bottom);
   if (!sorting) {
     sorting = edge_rows_.SortingStepsOfEdges(top, std::min<int64_t>(bottom, device.bottom),
                                              [&](const auto& add) {
@@ -337,8 +324,7 @@ CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
   bool inside = true;
   const uint64_t filling = StepsOfFilling(points, {}, device_, [&](CPoint from, CPoint to) {
     inside &= surface_.Contains(to);
-    pixels += static_cast<uint64_t>(
-        std::max(std::abs(int64_t{to.x} - from.x), std::abs(int64_t{to.y} - from.y)));
+    pixels += PixelsAlong(from, to);
   });
   if (!inside) pixels = CountLinePixels(points, /*closed=*/true, surface_);
   return {filling, points.size() * WorkMeter::kStepsPerPoint +

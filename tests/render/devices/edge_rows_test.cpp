@@ -39,11 +39,13 @@ TEST(EdgeRows, AFallingAndRisingPolygonIsPricedAsItsRowsAre) {
     const PointArray& polygon = shape;  // For the visitor, which cannot take a binding.
     int64_t top = polygon[0].y, bottom = polygon[0].y;
     uint64_t sloped = 0;
+    FallAndRise fall_and_rise;
     for (size_t i = 0; i < polygon.size(); ++i) {
       const CPoint from = polygon[i == 0 ? polygon.size() - 1 : i - 1], to = polygon[i];
       top = std::min<int64_t>(top, to.y);
       bottom = std::max<int64_t>(bottom, to.y);
       sloped += from.y != to.y;
+      fall_and_rise.Add(from.y, to.y);
     }
     const double by_rows = table.SortingStepsOfEdges(top, bottom, [&](const auto& add) {
       for (size_t i = 0; i < polygon.size(); ++i)
@@ -53,7 +55,15 @@ TEST(EdgeRows, AFallingAndRisingPolygonIsPricedAsItsRowsAre) {
     ASSERT_TRUE(steps) << name;
     EXPECT_GT(*steps, 0) << name;
     EXPECT_EQ(*steps, by_rows) << name;
+    EXPECT_EQ(fall_and_rise.SortingSteps(0, 1000), steps) << name;
+    // Not when a row lies beyond the device.
+    EXPECT_FALSE(fall_and_rise.SortingSteps(top + 1, 1000)) << name;
   }
+  // Edges that fall and rise twice are left to the table.
+  FallAndRise saw;
+  const int64_t rows[] = {0, 10, 2, 10, 0};
+  for (size_t i = 1; i < std::size(rows); ++i) saw.Add(rows[i - 1], rows[i]);
+  EXPECT_FALSE(saw.SortingSteps(0, 1000));
   // Rows that the table's bands would share are left to the table.
   EXPECT_FALSE(EdgeRows::SortingStepsOfMonotone(0, 512, 3));
 }

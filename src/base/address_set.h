@@ -1,5 +1,6 @@
-// A set of addresses, kept in one array. A drawing's meter notes each body that it draws, and a
-// node for each, as the standard sets make, costs a large drawing nearly a tenth of its time.
+// A set of addresses, kept in one array. A drawing's meter notes in one each body that it draws
+// while other meters draw too, and a node for each, as the standard sets make, costs a large
+// drawing nearly a tenth of its time.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,7 @@ namespace tvn {
 
 template <class T>
 class CRefPtr;
+class WorkMeter;
 
 class CRefObject {
  public:
@@ -35,7 +36,12 @@ class CRefObject {
   CRefObject& operator=(const CRefObject&) { return *this; }
 
  private:
+  friend class WorkMeter;
+
   mutable std::atomic<uint32_t> count_{0};
+  // The drawing's meter that last earned for the object as a body that it drew, under the object
+  // lock; as the count, it is not copied.
+  mutable uint32_t earned_by_ = 0;
 };
 
 // A counted handle. T must be complete wherever a handle is filled, copied or destroyed.

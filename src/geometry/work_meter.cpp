@@ -1,5 +1,6 @@
 #include "geometry/work_meter.h"
 
+#include <atomic>
 #include <utility>
 
 namespace tvn {
@@ -11,6 +12,29 @@ constexpr uint64_t kStepsPerTick = WorkMeter::kStepsPerSecond / kTicksPerSecond;
 constexpr uint64_t kFirstLookMs = 250;
 
 }  // namespace
+
+bool WorkMeter::EarnsFirst(const CRefObject& body) {
+  // Bodies are marked under the object lock, which orders these too.
+  static std::atomic<uint32_t> last_id{0}, last_marker{0};
+  if (!id_) {
+    // Numbers come round again only after 2^32 meters that earned.
+    do id_ = last_id.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (!id_);
+  }
+  if (last_marker.load(std::memory_order_relaxed) != id_) {
+    // Another meter may have marked over this one's marks since it last marked.
+    last_marker.store(id_, std::memory_order_relaxed);
+    if (!marks_shared_ && !marked_.empty()) {
+      marks_shared_ = true;
+      for (const CRefObject* earned : marked_) earned_from_.Insert(earned);
+      marked_ = {};
+    }
+  }
+  body.earned_by_ = id_;
+  if (marks_shared_) return earned_from_.Insert(&body);
+  marked_.push_back(&body);
+  return true;
+}
 
 bool WorkMeter::LookAtTheClock() {
   if (out_of_time_) return false;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/address_set.h"
+#include "base/ref_object.h"
 #include "base/scope_guard.h"
 #include "base/thread_time.h"
 #include "geometry/point_array.h"
@@ -144,10 +146,10 @@ class WorkMeter {
   uint64_t spent() const { return spent_; }
   uint64_t earned() const { return earned_; }
 
-  // For a stored body of so many points, at its first drawing from this allowance. `body` is
-  // only compared.
-  void EarnForBody(const void* body, uint64_t points) {
-    if (earns_ && body && earned_from_.Insert(body)) {
+  // For a stored body of so many points, at its first drawing from this allowance, under the object
+  // lock. A copy of the meter is the same meter: what one earned for, the other has.
+  void EarnForBody(const CRefObject* body, uint64_t points) {
+    if (earns_ && body && (!id_ || body->earned_by_ != id_) && EarnsFirst(*body)) {
       Earn(kIncomePerShape + points * kIncomePerPoint);
     }
   }
@@ -237,6 +239,9 @@ class WorkMeter {
  private:
   static constexpr uint64_t kUnlimited = uint64_t{1} << 62;
 
+  // Whether the body has not earned from this meter before, and marks it as having earned.
+  bool EarnsFirst(const CRefObject& body);
+
   // Whether the call under way on this thread still has time; stops the meter when not.
   bool LookAtTheClock();
   void StopForTime() {
@@ -257,7 +262,13 @@ class WorkMeter {
   bool earns_ = true;
   bool out_of_time_ = false;
   uint32_t payments_to_look_ = kPaymentsPerLook;
-  AddressSet earned_from_;  // The bodies that have earned.
+  // A body that has earned is marked with the meter's number, which a meter takes when it first
+  // earns; the marks are enough while no other meter marks bodies meanwhile, as when calls run side
+  // by side. Until then the bodies are also listed, and from then on they are kept in a set.
+  uint32_t id_ = 0;
+  bool marks_shared_ = false;
+  std::vector<const CRefObject*> marked_;
+  AddressSet earned_from_;
 };
 
 // The time that a call of the host's may run on this thread, which bounds the work of every meter

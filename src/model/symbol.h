@@ -139,7 +139,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
   // stores or shares with others, and the points that the body stores. None for a symbol whose
   // members draw for themselves.
   struct StoredBody {
-    const void* identity = nullptr;
+    const CRefObject* identity = nullptr;
     uint64_t points = 0;
   };
   virtual StoredBody GetStoredBody() const { return {}; }

@@ -184,7 +184,7 @@ class CRenderContext : Pinned {
   // For a stored body of so many points that the drawing is about to draw: it earns allowance once
   // a call, however many symbols refer to it. What a shape's attributes draw, such as the cells of
   // a tile, is a part of that shape's work, and earns nothing.
-  void EarnForBody(const void* body, uint64_t points) {
+  void EarnForBody(const CRefObject* body, uint64_t points) {
     if (!in_metered_shape_) work_meter_.EarnForBody(body, points);
   }
   // Runs `draw() -> bool` as one shape of the drawing, however many shapes it draws: they are paid

@@ -107,6 +107,32 @@ TEST(Income, NothingDrawnWithinAPartEarns) {
   EXPECT_EQ(meter.earned(), kCopies * kPolygonIncome);
 }
 
+// Meters that take turns, as calls that run side by side or a drawing within a drawing do, each
+// earn once for a body, however often they draw it.
+TEST(Income, MetersThatTakeTurnsEachEarnOnceForABody) {
+  constexpr uint64_t kIncome = WorkMeter::kIncomePerShape;
+  std::vector<CRefPtr<CShapeGeometry>> bodies;
+  for (int i = 0; i < 4; ++i) bodies.push_back(Polygon());
+  const auto earn = [&](WorkMeter& meter, int count) {
+    const uint64_t before = meter.earned();
+    for (int i = 0; i < count; ++i) meter.EarnForBody(bodies[i].GetPtr(), 0);
+    return (meter.earned() - before) / kIncome;
+  };
+  WorkMeter first(uint64_t{1} << 40), second(uint64_t{1} << 40);
+  first.SetRemaining(0);
+  second.SetRemaining(0);
+  EXPECT_EQ(earn(first, 3), 3u);
+  EXPECT_EQ(earn(first, 3), 0u);
+  EXPECT_EQ(earn(second, 2), 2u);
+  EXPECT_EQ(earn(first, 4), 1u);
+  EXPECT_EQ(earn(second, 3), 1u);
+  EXPECT_EQ(earn(first, 4), 0u);
+  EXPECT_EQ(earn(second, 4), 1u);
+  // A copy is the same meter.
+  WorkMeter copy = first;
+  EXPECT_EQ(earn(copy, 4), 0u);
+}
+
 // Two thousand shapes that share one body of 200 points draw as they do without an allowance.
 TEST(Income, ManyShapesSharingOneBodyDrawWhole) {
   using namespace scene;

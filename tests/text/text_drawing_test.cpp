@@ -210,7 +210,7 @@ struct LeaderSheet {
   uint64_t Income() {
     WorkMeter meter = context.work_meter();
     meter.SetRemaining(0);
-    meter.EarnForBody(this, 0);
+    meter.EarnForBody(Leaders(1, 0).GetPtr(), 0);
     return meter.remaining();
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -112,25 +113,32 @@ class FallAndRise {
   void Add(int64_t from, int64_t to) {
     highest_ = std::min(highest_, to);
     lowest_ = std::max(lowest_, to);
-    const int slope = (to > from) - (to < from);
-    if (slope == 0) return;
-    ++sloped_;
-    if (slope_ == 0) first_slope_ = slope;
-    turns_ += slope_ != 0 && slope != slope_;
-    slope_ = slope;
+    travel_ += static_cast<uint64_t>(std::abs(to - from));
+    sloped_ += from != to;
   }
 
   // None for edges that turn more often, or reach beyond the device's rows.
   std::optional<double> SortingSteps(int64_t device_top, int64_t device_bottom) const {
-    const int turns = turns_ + (first_slope_ != slope_);
-    if (turns != 2 || highest_ < device_top || lowest_ > device_bottom) return std::nullopt;
-    return EdgeRows::SortingStepsOfMonotone(highest_, lowest_, sloped_);
+    return SortingSteps(highest_, lowest_, travel_, sloped_, device_top, device_bottom);
+  }
+  // The same for the edges of a polygon whose highest and lowest rows are those given, which travel
+  // so many rows down and up, of which `sloped` are not horizontal.
+  static std::optional<double> SortingSteps(int64_t highest, int64_t lowest, uint64_t travel,
+                                            uint64_t sloped, int64_t device_top,
+                                            int64_t device_bottom) {
+    // Edges that fall and rise once go down and up the rows between the top and the bottom once
+    // each; every other turn adds to that.
+    if (highest >= lowest || travel != 2 * static_cast<uint64_t>(lowest - highest) ||
+        highest < device_top || lowest > device_bottom) {
+      return std::nullopt;
+    }
+    return EdgeRows::SortingStepsOfMonotone(highest, lowest, sloped);
   }
 
  private:
   int64_t highest_ = INT64_MAX, lowest_ = INT64_MIN;  // Rows.
-  int first_slope_ = 0, slope_ = 0, turns_ = 0;
-  uint64_t sloped_ = 0;  // Edges that are not horizontal.
+  uint64_t travel_ = 0;                               // Rows, down and up.
+  uint64_t sloped_ = 0;                               // Edges that are not horizontal.
 };
 
 }  // namespace tvn

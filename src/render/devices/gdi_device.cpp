@@ -262,13 +262,6 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
 
 uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
                                     const CRect& device) const {
-  return StepsOfFilling(points, sizes, device, [](CPoint, CPoint) {});
-}
-
-template <typename EdgeVisitor>
-uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
-                                    const CRect& device, const EdgeVisitor& also_visit) const {
-  constexpr uint64_t kCrossingsPerStep = 2;
   uint64_t steps = points.size() * WorkMeter::kStepsPerPoint;
   if (!surface_.IsValid() || points.empty()) return steps;
   const INT whole[] = {Saturate(points.size())};
@@ -291,7 +284,6 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   int64_t bottom = device.top - int64_t{1};
   FallAndRise fall_and_rise;
   for_each_edge([&](CPoint start, CPoint end) {
-    also_visit(start, end);
     const int64_t from = start.y, to = end.y;
     crossings += static_cast<uint64_t>(std::abs(to - from));
     if (std::max(from, to) >= device.top && std::min(from, to) <= device.bottom) {
@@ -318,17 +310,39 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
 }
 
 CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
-  // The outline's pixels are counted on the way, as CountLinePixels would for an outline that lies
-  // within the surface, as most do.
-  uint64_t pixels = 0;
-  bool inside = true;
-  const uint64_t filling = StepsOfFilling(points, {}, device_, [&](CPoint from, CPoint to) {
-    inside &= surface_.Contains(to);
-    pixels += PixelsAlong(from, to);
-  });
+  if (points.empty()) return {0, 0, kEmptyRect};
+  // One walk along the edges finds what most polygons need: their box, the pixels of an outline
+  // that lies within the surface, the rows that the edges cross, and whether they fall once and
+  // rise once within the device.
+  CRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  uint64_t pixels = 0, crossings = 0, sloped = 0;
+  CPoint last = points.back();
+  for (const CPoint point : points) {
+    const uint64_t across = static_cast<uint64_t>(std::abs(int64_t{point.x} - last.x));
+    const uint64_t down = static_cast<uint64_t>(std::abs(int64_t{point.y} - last.y));
+    pixels += std::max(across, down);
+    crossings += down;
+    sloped += down != 0;
+    box.left = std::min(box.left, point.x);
+    box.right = std::max(box.right, point.x);
+    box.top = std::min(box.top, point.y);
+    box.bottom = std::max(box.bottom, point.y);
+    last = point;
+  }
+  const bool inside = surface_.left <= box.left && box.right <= surface_.right &&
+                      surface_.top <= box.top && box.bottom <= surface_.bottom;
   if (!inside) pixels = CountLinePixels(points, /*closed=*/true, surface_);
-  return {filling, points.size() * WorkMeter::kStepsPerPoint +
-                       (points.size() < 2 ? 0 : pixels) / WorkMeter::kLinePixelsPerStep};
+  const uint64_t outline = points.size() * WorkMeter::kStepsPerPoint +
+                           (points.size() < 2 ? 0 : pixels) / WorkMeter::kLinePixelsPerStep;
+  // As StepsOfFilling finds them.
+  const std::optional<double> sorting =
+      surface_.IsValid() ? FallAndRise::SortingSteps(box.top, box.bottom, crossings, sloped,
+                                                     device_.top, device_.bottom)
+                         : std::nullopt;
+  if (!sorting) return {StepsOfFilling(points, {}, device_), outline, box};
+  return {points.size() * WorkMeter::kStepsPerPoint + crossings / kCrossingsPerStep +
+              static_cast<uint64_t>(*sorting),
+          outline, box};
 }
 
 uint64_t CGdiDevice::StepsOfOutline(PointSpan points, bool closed) const {

@@ -128,16 +128,15 @@ class CGdiDevice : public COutputDevice {
   uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device) const;
   // Of a hairline through the points: GDI steps along every pixel of it that the surface shows.
   uint64_t StepsOfOutline(PointSpan points, bool closed) const;
-  // Both of one polygon, found in one walk along its edges: StepsOfFilling(points) and
-  // StepsOfOutline(points, true).
+  // Both of one polygon, with the box of its points, found in one walk along its edges for most
+  // polygons: StepsOfFilling(points) and StepsOfOutline(points, true).
   struct FigureSteps {
     uint64_t filling, outline;
+    CRect box;
   };
   FigureSteps StepsOfPolygon(PointSpan points) const;
-  // StepsOfFilling, showing each edge to `also_visit` as well.
-  template <typename EdgeVisitor>
-  uint64_t StepsOfFilling(PointSpan points, std::span<const INT> sizes, const CRect& device,
-                          const EdgeVisitor& also_visit) const;
+  // GDI crosses so many rows with an edge in a step.
+  static constexpr uint64_t kCrossingsPerStep = 2;
   // False when the curves must not be flattened.
   bool PayForFlattening(std::span<const CShapeRecord> shapes);
 

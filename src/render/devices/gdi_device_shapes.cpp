@@ -198,7 +198,7 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
   }
   if (closed) {
     const FigureSteps steps = StepsOfPolygon(points);
-    if (PayForFigure(BoundsOfPoints(points), steps.filling, steps.outline) &&
+    if (PayForFigure(steps.box, steps.filling, steps.outline) &&
         PayForRecord(BytesOfPointsRecord(points.size()))) {
       ::Polygon(dc_, AsGdiPoints(points), Saturate(points.size()));
     }

@@ -22,18 +22,14 @@ bool WorkMeter::EarnsFirst(const CRefObject& body) {
     while (!id_);
   }
   if (last_marker.load(std::memory_order_relaxed) != id_) {
-    // Another meter may have marked over this one's marks since it last marked.
+    // Another meter may have marked over this one's marks since it last marked: from now on the
+    // set tells what earned, and a body whose mark was taken may earn once more.
     last_marker.store(id_, std::memory_order_relaxed);
-    if (!marks_shared_ && !marked_.empty()) {
-      marks_shared_ = true;
-      for (const CRefObject* earned : marked_) earned_from_.Insert(earned);
-      marked_ = {};
-    }
+    if (marked_) marks_shared_ = true;
   }
+  marked_ = true;
   body.earned_by_ = id_;
-  if (marks_shared_) return earned_from_.Insert(&body);
-  marked_.push_back(&body);
-  return true;
+  return !marks_shared_ || earned_from_.Insert(&body);
 }
 
 bool WorkMeter::LookAtTheClock() {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "base/address_set.h"
 #include "base/ref_object.h"
@@ -118,7 +117,7 @@ class WorkMeter {
   // symbol at least 12 bytes in the RIFF and stream forms, 8 in a metafile and 3 in the older
   // format; and a stored point takes at least 4. So a drawing earns less than 700 steps for each
   // byte that its reader takes in, once expanded, and a file is allowed at most the capacity and
-  // that much more.
+  // that much more; twice that much while other calls draw its bodies meanwhile (EarnForBody).
   static constexpr uint64_t kIncomePerShape = 1 << 11;
   static constexpr uint64_t kIncomePerPoint = 4 * kStepsPerPoint;
   // Of a surface of up to 1920 by 1080 pixels: about 1.5 x 10^9 steps, some 15 seconds of work.
@@ -147,7 +146,8 @@ class WorkMeter {
   uint64_t earned() const { return earned_; }
 
   // For a stored body of so many points, at its first drawing from this allowance, under the object
-  // lock. A copy of the meter is the same meter: what one earned for, the other has.
+  // lock; at its second, at the most, when other meters draw it meanwhile. A copy of the meter is
+  // the same meter: what one earned for, the other has.
   void EarnForBody(const CRefObject* body, uint64_t points) {
     if (earns_ && body && (!id_ || body->earned_by_ != id_) && EarnsFirst(*body)) {
       Earn(kIncomePerShape + points * kIncomePerPoint);
@@ -263,11 +263,11 @@ class WorkMeter {
   bool out_of_time_ = false;
   uint32_t payments_to_look_ = kPaymentsPerLook;
   // A body that has earned is marked with the meter's number, which a meter takes when it first
-  // earns; the marks are enough while no other meter marks bodies meanwhile, as when calls run side
-  // by side. Until then the bodies are also listed, and from then on they are kept in a set.
+  // earns. The marks are enough while no other meter marks bodies meanwhile, as when calls run side
+  // by side; from then on the bodies that earn are also kept in a set.
   uint32_t id_ = 0;
+  bool marked_ = false;
   bool marks_shared_ = false;
-  std::vector<const CRefObject*> marked_;
   AddressSet earned_from_;
 };
 

@@ -40,12 +40,13 @@ CRefPtr<CRefObject> CSymbol::Clone() const {
 bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
   if (!IsShown(flags)) return true;
   const ScopedObjectLock lock;
-  if (const StoredBody body = GetStoredBody(); body.identity)
-    context.EarnForBody(body.identity, body.points);
   if (!context.IsRecordingPath())
     context.SetSymbolTag(properties().GetNumber(kSymbolTagProperty).value_or(0));
   const ScopedTransform transform(context, transform_);
   const AttrSaveBlock attributes = PushSymbolAttributes(*this, context, flags);
+  // Just before the body is drawn, when it is about to be read anyway.
+  if (const StoredBody body = GetStoredBody(); body.identity)
+    context.EarnForBody(body.identity, body.points);
   return DrawContents(context, attributes.mask());
 }
 

@@ -107,30 +107,37 @@ TEST(Income, NothingDrawnWithinAPartEarns) {
   EXPECT_EQ(meter.earned(), kCopies * kPolygonIncome);
 }
 
-// Meters that take turns, as calls that run side by side or a drawing within a drawing do, each
-// earn once for a body, however often they draw it.
-TEST(Income, MetersThatTakeTurnsEachEarnOnceForABody) {
-  constexpr uint64_t kIncome = WorkMeter::kIncomePerShape;
+// A meter alone earns once for a body, however often it draws it. Meters that take turns, as calls
+// that run side by side do, earn for it at least once and at most twice each.
+TEST(Income, MetersThatTakeTurnsEarnAtMostTwiceForABody) {
+  constexpr int kBodies = 4;
   std::vector<CRefPtr<CShapeGeometry>> bodies;
-  for (int i = 0; i < 4; ++i) bodies.push_back(Polygon());
-  const auto earn = [&](WorkMeter& meter, int count) {
-    const uint64_t before = meter.earned();
-    for (int i = 0; i < count; ++i) meter.EarnForBody(bodies[i].GetPtr(), 0);
-    return (meter.earned() - before) / kIncome;
+  for (int i = 0; i < kBodies; ++i) bodies.push_back(Polygon());
+  const auto meter = [] {
+    WorkMeter meter(uint64_t{1} << 40);
+    meter.SetRemaining(0);
+    return meter;
   };
-  WorkMeter first(uint64_t{1} << 40), second(uint64_t{1} << 40);
-  first.SetRemaining(0);
-  second.SetRemaining(0);
-  EXPECT_EQ(earn(first, 3), 3u);
-  EXPECT_EQ(earn(first, 3), 0u);
-  EXPECT_EQ(earn(second, 2), 2u);
-  EXPECT_EQ(earn(first, 4), 1u);
-  EXPECT_EQ(earn(second, 3), 1u);
-  EXPECT_EQ(earn(first, 4), 0u);
-  EXPECT_EQ(earn(second, 4), 1u);
+  const auto draw = [&](WorkMeter& meter) {
+    for (const CRefPtr<CShapeGeometry>& body : bodies) meter.EarnForBody(body.GetPtr(), 0);
+    return meter.earned() / WorkMeter::kIncomePerShape;
+  };
+  WorkMeter alone = meter();
+  for (int pass = 0; pass < 5; ++pass) EXPECT_EQ(draw(alone), uint64_t{kBodies});
   // A copy is the same meter.
-  WorkMeter copy = first;
-  EXPECT_EQ(earn(copy, 4), 0u);
+  WorkMeter copy = alone;
+  EXPECT_EQ(draw(copy), uint64_t{kBodies});
+
+  WorkMeter first = meter(), second = meter();
+  for (int pass = 0; pass < 5; ++pass) {
+    draw(first);
+    draw(second);
+  }
+  for (const WorkMeter* taking_turns : {&first, &second}) {
+    const uint64_t earned = taking_turns->earned() / WorkMeter::kIncomePerShape;
+    EXPECT_GE(earned, uint64_t{kBodies});
+    EXPECT_LE(earned, uint64_t{2 * kBodies});
+  }
 }
 
 // Two thousand shapes that share one body of 200 points draw as they do without an allowance.

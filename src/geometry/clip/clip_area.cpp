@@ -122,21 +122,31 @@ std::optional<CClipArea::Band> CClipArea::ConvertBand(ScanAxis axis, int32_t fir
   if (!Pay(meter, edges_.size() / kPassedEdgesPerStep)) return std::nullopt;
   const int32_t last_line =
       std::min(SaturatingAdd(first_line, kBandLines - 1), InScanAxes(box_, axis).bottom);
-  std::vector<Edge> edges;
-  uint64_t crossings = 0;
-  for (const Edge& edge : edges_) {
-    const CPoint from = InScanAxes(edge.from, axis);
-    const CPoint to = InScanAxes(edge.to, axis);
-    if (std::min(from.y, to.y) <= last_line && std::max(from.y, to.y) >= first_line) {
-      edges.push_back({from, to});
-      crossings += std::abs(std::clamp(to.y, first_line, last_line) -
-                            std::clamp(from.y, first_line, last_line));
+  const auto for_each_meeting_edge = [&](const auto& visit) {
+    for (const Edge& edge : edges_) {
+      const CPoint from = InScanAxes(edge.from, axis);
+      const CPoint to = InScanAxes(edge.to, axis);
+      if (std::min(from.y, to.y) <= last_line && std::max(from.y, to.y) >= first_line)
+        visit(from, to);
     }
-  }
+  };
+  // The edges that meet the band are counted before they are gathered, so that a band that what
+  // remains cannot pay for, which a later line asks for again, costs no more than its count.
+  size_t meeting = 0;
+  uint64_t crossings = 0;
+  for_each_meeting_edge([&](CPoint from, CPoint to) {
+    ++meeting;
+    crossings += std::abs(std::clamp(to.y, first_line, last_line) -
+                          std::clamp(from.y, first_line, last_line));
+  });
   // The crossings of a line are sorted.
   const uint64_t sorting = crossings * std::bit_width(crossings / kBandLines) / 2;
-  if (!Pay(meter, edges.size() * (kBandLines / kPassedEdgesPerStep) + crossings + sorting))
+  if (!Pay(meter, edges_.size() / kPassedEdgesPerStep +
+                      meeting * (kBandLines / kPassedEdgesPerStep) + crossings + sorting))
     return std::nullopt;
+  std::vector<Edge> edges;
+  edges.reserve(meeting);
+  for_each_meeting_edge([&](CPoint from, CPoint to) { edges.push_back({from, to}); });
 
   Band band{{}, {0}};
   LineConverter converter(winding_);

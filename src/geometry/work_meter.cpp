@@ -15,16 +15,16 @@ constexpr uint64_t kFirstLookMs = 250;
 
 bool WorkMeter::EarnsFirst(const CRefObject& body) {
   // Bodies are marked under the object lock, which orders these too.
-  static std::atomic<uint32_t> last_id{0}, last_marker{0};
+  static std::atomic<uint32_t> last_id{0};
   if (!id_) {
     // Numbers come round again only after 2^32 meters that earned.
     do id_ = last_id.fetch_add(1, std::memory_order_relaxed) + 1;
     while (!id_);
   }
-  if (last_marker.load(std::memory_order_relaxed) != id_) {
+  if (last_marker_.load(std::memory_order_relaxed) != id_) {
     // Another meter may have marked over this one's marks since it last marked: from now on the
     // set tells what earned, and a body whose mark was taken may earn once more.
-    last_marker.store(id_, std::memory_order_relaxed);
+    last_marker_.store(id_, std::memory_order_relaxed);
     if (marked_) marks_shared_ = true;
   }
   marked_ = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -149,9 +150,14 @@ class WorkMeter {
   // lock; at its second, at the most, when other meters draw it meanwhile. A copy of the meter is
   // the same meter: what one earned for, the other has.
   void EarnForBody(const CRefObject* body, uint64_t points) {
-    if (earns_ && body && (!id_ || body->earned_by_ != id_) && EarnsFirst(*body)) {
-      Earn(kIncomePerShape + points * kIncomePerPoint);
+    if (!earns_ || !body || (id_ && body->earned_by_ == id_)) return;
+    // While this meter was the last to mark, its marks alone tell which bodies earned.
+    if (id_ && !marks_shared_ && last_marker_.load(std::memory_order_relaxed) == id_) {
+      body->earned_by_ = id_;
+    } else if (!EarnsFirst(*body)) {
+      return;
     }
+    Earn(kIncomePerShape + points * kIncomePerPoint);
   }
   // Adds to what remains, up to the capacity; nothing once the call is out of time.
   void Earn(uint64_t steps) {
@@ -265,6 +271,8 @@ class WorkMeter {
   // A body that has earned is marked with the meter's number, which a meter takes when it first
   // earns. The marks are enough while no other meter marks bodies meanwhile, as when calls run side
   // by side; from then on the bodies that earn are also kept in a set.
+  // The number of the meter that marked last, under the object lock.
+  static inline std::atomic<uint32_t> last_marker_{0};
   uint32_t id_ = 0;
   bool marked_ = false;
   bool marks_shared_ = false;

@@ -260,6 +260,12 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   return StepsOfFilling(points, sizes, device_);
 }
 
+uint64_t CGdiDevice::FillingSteps(size_t points, uint64_t crossings, double sorting) {
+  constexpr double kMostSteps = 0x1p62;
+  return points * WorkMeter::kStepsPerPoint + crossings / kCrossingsPerStep +
+         static_cast<uint64_t>(std::min(sorting, kMostSteps));
+}
+
 uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes,
                                     const CRect& device) const {
   uint64_t steps = points.size() * WorkMeter::kStepsPerPoint;
@@ -304,9 +310,7 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
                                                });
                                              });
   }
-  constexpr double kMostSteps = 0x1p62;
-  return steps + crossings / kCrossingsPerStep +
-         static_cast<uint64_t>(std::min(*sorting, kMostSteps));
+  return FillingSteps(points.size(), crossings, *sorting);
 }
 
 CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
@@ -340,9 +344,7 @@ CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
                                                      device_.top, device_.bottom)
                          : std::nullopt;
   if (!sorting) return {StepsOfFilling(points, {}, device_), outline, box};
-  return {points.size() * WorkMeter::kStepsPerPoint + crossings / kCrossingsPerStep +
-              static_cast<uint64_t>(*sorting),
-          outline, box};
+  return {FillingSteps(points.size(), crossings, *sorting), outline, box};
 }
 
 uint64_t CGdiDevice::StepsOfOutline(PointSpan points, bool closed) const {

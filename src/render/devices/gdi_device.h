@@ -137,6 +137,8 @@ class CGdiDevice : public COutputDevice {
   FigureSteps StepsOfPolygon(PointSpan points) const;
   // GDI crosses so many rows with an edge in a step.
   static constexpr uint64_t kCrossingsPerStep = 2;
+  // Of filling so many points, whose edges cross so many rows and take so many steps to sort.
+  static uint64_t FillingSteps(size_t points, uint64_t crossings, double sorting);
   // False when the curves must not be flattened.
   bool PayForFlattening(std::span<const CShapeRecord> shapes);
 

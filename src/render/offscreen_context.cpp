@@ -1,5 +1,7 @@
 #include "render/offscreen_context.h"
 
+#include "render/devices/gdi_device.h"
+
 namespace tvn {
 
 COffscreenRenderContext::COffscreenRenderContext(const CRenderContext& like, int32_t width,
@@ -7,9 +9,15 @@ COffscreenRenderContext::COffscreenRenderContext(const CRenderContext& like, int
     : size_{width, height} {
   if (!like.dc()) return;
   memory_dc_.reset(::CreateCompatibleDC(like.dc()));
-  if (!AttachDC(memory_dc_.get())) return;
-  bitmap_ = device()->CreateCompatibleBitmap(like, size_);
-  if (bitmap_ && selection_.emplace(memory_dc_.get(), bitmap_.get())) return;
+  const auto device = MakeRef<CGdiDevice>();
+  if (!device->BindDC(memory_dc_.get()) || !AttachDevice(device)) return;
+  bitmap_ = device->CreateCompatibleBitmap(like, size_);
+  if (bitmap_ && selection_.emplace(memory_dc_.get(), bitmap_.get())) {
+    // It was bound to the memory device context's first bitmap, of one pixel, and would price
+    // the work on this one's pixels as if most of them were not there.
+    device->MeasureSurface();
+    return;
+  }
   bitmap_.reset();
   ReleaseDevice();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/scope_guard.h"
+#include "base/thread_time.h"
 #include "geometry/wide_line_stroker.h"
 #include "input_files.h"
 #include "interface/library.h"
@@ -18,7 +19,6 @@
 #include "support/scene/artwork.h"
 #include "support/scene/drawing_file.h"
 #include "support/scene/scene.h"
-#include "support/thread_time.h"
 
 namespace tvn::test {
 namespace {
@@ -259,14 +259,15 @@ TEST(DamagedDrawing, OfALargeImageInSmallCellsStopsWithinItsAllowanceDrawnOrReco
            {"patch", [&] { DrawView(drawing, window, {}, kSmallPatch); }},
        }) {
     SCOPED_TRACE(name);
-    const double start = ThreadMilliseconds();
+    const uint64_t start = ThreadRunTime();
     const CallWork work = WorkOf(draw);
     ExpectWithinTheBound(work, kTestAllowance, bytes.size());
     // Each cell reads the whole image: the allowance goes on a few dozen of them, larger ones
     // where it cannot pay for all, which still cover the area.
     EXPECT_GE(work.spent, kTestAllowance / 4);
     std::printf("  %.2f s of the thread for %.2f s counted\n",
-                (ThreadMilliseconds() - start) / 1000, static_cast<double>(work.spent) / 1e8);
+                static_cast<double>(ThreadRunTime() - start) / kTicksPerSecond,
+                static_cast<double>(work.spent) / 1e8);
   }
   EXPECT_GT(window.InkCount(), window.width() * window.height() * 9 / 10);
   EXPECT_GT(screen.Count(kWhite), 0);  // Beside the fitted area.

@@ -96,19 +96,23 @@ bool CGdiDevice::BindDC(HDC dc) {
   gdi_ = AcquireGdiContext(dc);
   dc_ = dc;
   SetCaps(gdi_->caps());
-  // What GDI will paint, which the host's clip region bounds.
-  surface_ = ClipBoxUnder(nullptr);
-  if (surface_ == kOpenRect) surface_ = kEmptyRect;
-  device_ = surface_;
-  if (surface_.IsValid()) {
-    const CSize size = SelectedBitmapSize(dc).value_or(caps().size_pixels);
-    UnionRects(device_, surface_, {0, 0, size.cx - 1, size.cy - 1});
-  }
+  MeasureSurface();
   // Asked now, since selecting a region later could undo a printer's own clip.
   if (gdi_->host_clip() && ::GetObjectType(dc) != OBJ_ENHMETADC) {
     unclipped_box_ = ClipBoxUnder(EngineFullRegion());
   }
   return true;
+}
+
+// What GDI will paint, which the host's clip region bounds.
+void CGdiDevice::MeasureSurface() {
+  surface_ = ClipBoxUnder(nullptr);
+  if (surface_ == kOpenRect) surface_ = kEmptyRect;
+  device_ = surface_;
+  if (surface_.IsValid()) {
+    const CSize size = SelectedBitmapSize(dc_).value_or(caps().size_pixels);
+    UnionRects(device_, surface_, {0, 0, size.cx - 1, size.cy - 1});
+  }
 }
 
 void CGdiDevice::UnbindDC() {

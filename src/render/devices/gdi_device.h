@@ -44,6 +44,9 @@ class CGdiDevice : public COutputDevice {
   // Takes over the device context's capabilities. The device context stays the caller's.
   bool BindDC(HDC dc);
   void UnbindDC();
+  // Measures again the pixels that GDI will paint, as after another bitmap is selected into the
+  // device context.
+  void MeasureSurface();
   CGdiContext* gdi_context() const { return gdi_.get(); }
   // Where escapes go. The driver must outlive the device.
   void SetDriver(const DeviceDriver& driver) { driver_ = &driver; }

@@ -20,6 +20,7 @@
 #include "render/engine_defaults.h"
 #include "render/engine_settings.h"
 #include "render/images/image_holder.h"
+#include "render/offscreen_context.h"
 #include "support/canvas.h"
 #include "support/tangle.h"
 
@@ -703,6 +704,24 @@ TEST_F(GdiDevice, ATangleIsPricedByTheComparisonsOfItsRowsWhateverTheClip) {
   ::SelectClipRgn(canvas_.dc(), nullptr);
   device_.BindDC(canvas_.dc());
   device_.state().work_meter = nullptr;
+}
+
+// An off-screen context binds its device to a memory device context before it selects its bitmap
+// there, while the first bitmap of one pixel is selected. GDI sorts the edges on every row of the
+// bitmap that it paints, and the price holds to those rows.
+TEST_F(GdiDevice, APolygonOffScreenIsPricedByTheRowsOfTheBitmap) {
+  const auto context = CRenderContext::CreateForDC(canvas_.dc());
+  COffscreenRenderContext offscreen(*context, 100, 100);
+  ASSERT_TRUE(offscreen.IsReady());
+  COutputDevice& device = *offscreen.device();
+  WorkMeter unlimited;
+  device.state().fill = &red_;
+  device.state().pen = &blue_;
+  device.state().work_meter = &unlimited;
+  const PointArray tangle = Tangle(600, 100);
+  device.FillPolygons(CSingleShapeList(PolygonOf(tangle)));
+  device.state().work_meter = nullptr;
+  EXPECT_GE(static_cast<double>(unlimited.spent()), SortingStepsOf(tangle, 100));
 }
 
 // The table that prices a polygon's rows is the device's own, and is left clear by each count: a

@@ -270,8 +270,8 @@ class WorkMeter {
   uint32_t payments_to_look_ = kPaymentsPerLook;
   // A body that has earned is marked with the meter's number, which a meter takes when it first
   // earns. The marks are enough while no other meter marks bodies meanwhile, as when calls run side
-  // by side; from then on the bodies that earn are also kept in a set.
-  // The number of the meter that marked last, under the object lock.
+  // by side; from then on the bodies that earn are also kept in a set. The number of the meter that
+  // marked last tells which, and is kept under the object lock.
   static inline std::atomic<uint32_t> last_marker_{0};
   uint32_t id_ = 0;
   bool marked_ = false;

@@ -1,5 +1,7 @@
 #include "model/symbol.h"
 
+#include <unordered_map>
+
 #include "base/object_lock.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
@@ -13,6 +15,13 @@ namespace {
 
 uint64_t edit_count = 0;  // Under the object lock.
 
+// The painted bounds of the symbols that have them, under the object lock. Never destroyed, since
+// symbols may outlive it at exit.
+std::unordered_map<const CSymbol*, CRect>& PaintedBoundsTable() {
+  static auto* const table = new std::unordered_map<const CSymbol*, CRect>;
+  return *table;
+}
+
 }  // namespace
 
 CSymbol::CSymbol(SymbolKind kind) : kind_(kind) {}
@@ -25,11 +34,15 @@ CSymbol::CSymbol(const CSymbol& other)
       origin_(other.origin_),
       geometric_bounds_(other.geometric_bounds_),
       visual_bounds_(other.visual_bounds_),
-      painted_bounds_(other.painted_bounds_),
       links_(other.links_ ? std::make_unique<CSymbolList>(*other.links_) : nullptr),
-      has_links_(other.has_links_) {}
+      has_links_(other.has_links_) {
+  if (other.has_painted_bounds_) SetPaintedBounds(other.PaintedBounds());
+}
 
-CSymbol::~CSymbol() { ShortBounds::Forget(*this); }
+CSymbol::~CSymbol() {
+  ShortBounds::Forget(*this);
+  SetPaintedBounds(std::nullopt);
+}
 
 CRefPtr<CRefObject> CSymbol::Clone() const {
   return GetLinkCount() > 0 ? CRefPtr(const_cast<CSymbol*>(this)) : Copy();
@@ -82,17 +95,45 @@ CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flag
   return bounds;
 }
 
+CRect CSymbol::GetPaintedBounds(PaintFlags flags) {
+  const ScopedObjectLock lock;
+  CatchUpWithEdits();  // Which may forget them.
+  BoundsCache painted = PaintedBounds();
+  const CRect bounds = CachedBounds(painted, BoundsMode::Painted, flags);
+  SetPaintedBounds(painted);
+  return bounds;
+}
+
+CSymbol::BoundsCache CSymbol::PaintedBounds() const {
+  if (!has_painted_bounds_) return std::nullopt;
+  const ScopedObjectLock lock;
+  const auto found = PaintedBoundsTable().find(this);
+  if (found == PaintedBoundsTable().end()) return std::nullopt;
+  return found->second;
+}
+
+void CSymbol::SetPaintedBounds(const BoundsCache& bounds) {
+  if (!bounds && !has_painted_bounds_) return;
+  const ScopedObjectLock lock;
+  if (bounds) {
+    PaintedBoundsTable().insert_or_assign(this, *bounds);
+  } else {
+    PaintedBoundsTable().erase(this);
+  }
+  has_painted_bounds_ = bounds.has_value();
+}
+
 void CSymbol::InvalidateBounds() {
   geometric_bounds_.reset();
   visual_bounds_.reset();
-  painted_bounds_.reset();
+  SetPaintedBounds(std::nullopt);
   ShortBounds::Forget(*this);
   has_links_ = GetLinkCount() > 0;
 }
 
 void CSymbol::InvalidateVisualBounds() {
   visual_bounds_.reset();
-  painted_bounds_.reset();
+  SetPaintedBounds(std::nullopt);
   ShortBounds::Forget(*this);
 }
 
@@ -108,21 +149,25 @@ uint64_t CSymbol::LatestEditAnywhere() { return edit_count; }
 void CSymbol::MapCaches(const CTransform& transform, bool inverse) {
   ShortBounds::Forget(*this);
   if (transform.Warps()) return InvalidateBounds();
-  if (!geometric_bounds_ && !visual_bounds_ && !painted_bounds_) return;
+  if (!geometric_bounds_ && !visual_bounds_ && !has_painted_bounds_) return;
   const MatrixClass matrix_class = transform.matrix.Classify();
   if (matrix_class == MatrixClass::General) return InvalidateBounds();
   if (matrix_class == MatrixClass::Identity) return;
   const CAffineMatrix matrix = inverse ? transform.matrix.Inverse() : transform.matrix;
-  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted_bounds_}) {
+  BoundsCache painted = PaintedBounds();
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted}) {
     if (*cache && (*cache)->IsValid()) matrix.TransformRect(**cache);
   }
+  SetPaintedBounds(painted);
 }
 
 void CSymbol::MoveCaches(CPoint vector) {
   ShortBounds::Forget(*this);
-  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted_bounds_}) {
+  BoundsCache painted = PaintedBounds();
+  for (BoundsCache* cache : {&geometric_bounds_, &visual_bounds_, &painted}) {
     if (*cache && (*cache)->IsValid()) *cache = MovedRect(**cache, vector);
   }
+  SetPaintedBounds(painted);
 }
 
 void CSymbol::SetTransform(const CTransform& transform) {
@@ -146,10 +191,10 @@ void CSymbol::BakeTransform() {
 void CSymbol::BakeTransformKeepBounds() {
   const ScopedObjectLock lock;
   const BoundsCache visual = visual_bounds_;
-  const BoundsCache painted = painted_bounds_;
+  const BoundsCache painted = PaintedBounds();
   const bool had_geometric = geometric_bounds_.has_value();
   BakeTransform();
-  painted_bounds_ = painted;
+  SetPaintedBounds(painted);
   if (!visual) return;
   visual_bounds_ = visual;
   if (had_geometric) geometric_bounds_ = visual;

@@ -78,9 +78,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
   }
   // What decides whether the symbol may paint within a clip: its bounds, and wherever a device may
   // lay out a pattern of its pen otherwise than the page does.
-  CRect GetPaintedBounds(PaintFlags flags = {}) {
-    return CachedBounds(painted_bounds_, BoundsMode::Painted, flags);
-  }
+  CRect GetPaintedBounds(PaintFlags flags = {});
   virtual void InvalidateBounds();
   void InvalidateVisualBounds();
 
@@ -179,6 +177,10 @@ class CSymbol : public CRefObject, public CStyleOwner {
   using BoundsCache = std::optional<CRect>;
 
   CRect CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags);
+  // The painted bounds are measured only for a symbol whose bounds miss a clip. They are kept apart
+  // from the symbol, which every drawing holds so many of, under the object lock.
+  BoundsCache PaintedBounds() const;
+  void SetPaintedBounds(const BoundsCache& bounds);
   // Keeps the caches true to a further transform or, with `inverse`, to the removal of one.
   void MapCaches(const CTransform& transform, bool inverse);
   void MoveCaches(CPoint vector);
@@ -191,10 +193,10 @@ class CSymbol : public CRefObject, public CStyleOwner {
   CPoint origin_;
   BoundsCache geometric_bounds_;
   BoundsCache visual_bounds_;
-  BoundsCache painted_bounds_;  // Never stored.
   std::unique_ptr<CSymbolList> links_;
   // As the file said, until a link is added or the bounds are invalidated; then as the list is.
   bool has_links_ = false;
+  bool has_painted_bounds_ = false;  // Never stored.
   uint64_t last_edit_ = 0;
 };
 

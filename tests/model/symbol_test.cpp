@@ -76,14 +76,23 @@ TEST(Symbol, CachedBoundsFollowEachTransformAndEmptyOnesStayEmpty) {
   };
   const auto symbol = MakeRef<Probe>(CRect{0, 0, 100, 50}), empty = MakeRef<Probe>(kEmptyRect);
   symbol->GetBounds();
+  symbol->GetPaintedBounds();
   empty->GetBounds();
   for (const auto& step : steps) {
     symbol->measured = 0;
     step.change(*symbol);
     step.change(*empty);
     EXPECT_EQ(symbol->GetBounds(), step.bounds) << &step - steps;
-    EXPECT_EQ(symbol->measured, step.measures) << &step - steps;
+    EXPECT_EQ(symbol->GetPaintedBounds(), step.bounds) << &step - steps;
+    EXPECT_EQ(symbol->measured, step.measures ? 2 : 0) << &step - steps;
     EXPECT_EQ(empty->GetBounds(), kEmptyRect) << &step - steps;
+
+    // A copy has the caches of its original, and its own from then on.
+    const auto copy = RefCast<Probe>(symbol->Copy());
+    copy->measured = 0;
+    copy->Move({1, 1});
+    EXPECT_EQ(copy->GetPaintedBounds(), MovedRect(step.bounds, {1, 1})) << &step - steps;
+    EXPECT_EQ(copy->measured, 0) << &step - steps;
   }
 }
 

@@ -196,7 +196,7 @@ class CSymbol : public CRefObject, public CStyleOwner {
   std::unique_ptr<CSymbolList> links_;
   // As the file said, until a link is added or the bounds are invalidated; then as the list is.
   bool has_links_ = false;
-  bool has_painted_bounds_ = false;  // Never stored.
+  bool has_painted_bounds_ = false;  // Whether the table holds them; they are never stored.
   uint64_t last_edit_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "archive/property_set.h"
 
 #include "archive/property_names.h"
+#include "base/hot_code.h"
 
 namespace tvn {
 
@@ -22,7 +23,7 @@ const CPropertySet::Value* CPropertySet::Find(uint32_t id) const {
   return entry == entries_->end() ? nullptr : &entry->second;
 }
 
-std::optional<uint16_t> CPropertySet::GetNumber(uint16_t id) const {
+TVN_HOT std::optional<uint16_t> CPropertySet::GetNumber(uint16_t id) const {
   if (id == kMarkProperty) return marked_;
   if (id == kVisibleProperty) return visible_;
   const auto* number = std::get_if<uint32_t>(Find(id));

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/critical_section.h"
+#include "base/hot_code.h"
 
 namespace tvn {
 namespace {
@@ -13,13 +14,19 @@ uint32_t depth = 0;
 
 }  // namespace
 
-void ObjectLock::Enter() {
+TVN_HOT void ObjectLock::Enter() {
+  // Only this thread stores its own number, and clears it before it lets go.
+  if (IsHeldByThisThread()) {
+    ++depth;
+    return;
+  }
   section.Enter();
   if (depth++ == 0) owner.store(GetCurrentThreadId(), std::memory_order_relaxed);
 }
 
-void ObjectLock::Leave() {
-  if (--depth == 0) owner.store(0, std::memory_order_relaxed);
+TVN_HOT void ObjectLock::Leave() {
+  if (--depth > 0) return;
+  owner.store(0, std::memory_order_relaxed);
   section.Leave();
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "archive/doc_archive.h"
+#include "base/hot_code.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
 
@@ -136,7 +137,7 @@ bool CLinearMatrix::Read(CDocArchive& in) {
 
 bool CLinearMatrix::Write(CDocArchive& out) const { return CAffineMatrix(*this).Write(out); }
 
-MatrixClass CAffineMatrix::Classify() const {
+TVN_HOT MatrixClass CAffineMatrix::Classify() const {
   const MatrixClass linear = Linear().Classify();
   if (linear == MatrixClass::General || !Translates(*this)) return linear;
   return linear == MatrixClass::Identity ? MatrixClass::Translation : MatrixClass::ScaleTranslation;
@@ -162,7 +163,7 @@ RotationClass CAffineMatrix::ClassifyRotation2(int& angle) const {
   return Translates(*this) ? RotationClass::ScaleTranslation : RotationClass::Scale;
 }
 
-CAffineMatrix CAffineMatrix::Multiply(const CAffineMatrix& other) const {
+TVN_HOT CAffineMatrix CAffineMatrix::Multiply(const CAffineMatrix& other) const {
   const DoublePoint origin = MapGeneral(other, {tx, ty});
   return CAffineMatrix(Linear().Multiply(other.Linear()), origin.x, origin.y);
 }
@@ -197,11 +198,12 @@ CPoint CAffineMatrix::TransformPoint(CPoint point) const {
   return point;
 }
 
-void CAffineMatrix::TransformPoints(std::span<CPoint> points) const {
+TVN_HOT void CAffineMatrix::TransformPoints(std::span<CPoint> points) const {
   TransformPoints(points, points);
 }
 
-void CAffineMatrix::TransformPoints(std::span<const CPoint> points, std::span<CPoint> out) const {
+TVN_HOT void CAffineMatrix::TransformPoints(std::span<const CPoint> points,
+                                            std::span<CPoint> out) const {
   const auto map_all = [&](auto map) { std::ranges::transform(points, out.begin(), map); };
   switch (Classify()) {
     case MatrixClass::Identity:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hot_code.h"
 #include "geometry/curves/curve_fit.h"
 #include "geometry/rects.h"
 #include "geometry/span_outliner.h"
@@ -44,7 +45,7 @@ CShapeList& CShapeList::operator=(const CShapeList& other) {
   return *this;
 }
 
-CShapeList& CShapeList::operator=(CShapeList&& other) noexcept {
+TVN_HOT CShapeList& CShapeList::operator=(CShapeList&& other) noexcept {
   if (this == &other) return *this;
   single_ = std::move(other.single_);
   several_ = std::move(other.several_);
@@ -52,7 +53,7 @@ CShapeList& CShapeList::operator=(CShapeList&& other) noexcept {
   return *this;
 }
 
-CShapeRecord& CShapeList::Add() {
+TVN_HOT CShapeRecord& CShapeList::Add() {
   if (several_.empty() && count_ == 1) {
     several_.resize(2);
     several_[0] = std::move(single_);

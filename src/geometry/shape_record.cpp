@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "archive/doc_archive.h"
+#include "base/hot_code.h"
 #include "geometry/regular_polygon.h"
 
 namespace tvn {
@@ -33,7 +34,7 @@ void ZeroFields(CShapeRecord& record) {
 
 }  // namespace
 
-void CShapeRecord::Reset() {
+TVN_HOT void CShapeRecord::Reset() {
   PointArray storage = std::move(points);
   storage.clear();
   *this = {};
@@ -47,8 +48,8 @@ void CShapeRecord::InitArc(const CRect& new_box, CPoint start, CPoint end, uint3
   SetArc(arc_box, start, end, is_closed, is_clockwise, is_pie);
 }
 
-void CShapeRecord::InitPoints(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed,
-                              int new_degree, CurveMode mode) {
+TVN_HOT void CShapeRecord::InitPoints(ShapeKind new_kind, PointSpan new_points, uint32_t is_closed,
+                                      int new_degree, CurveMode mode) {
   Reset();
   SetPoints(*this, new_kind, new_points, is_closed);
   degree = Saturate<uint16_t>(new_degree);

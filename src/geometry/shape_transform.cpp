@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/hot_code.h"
 #include "geometry/curves/arcs.h"
 #include "geometry/rects.h"
 #include "geometry/shape_record.h"
@@ -68,7 +69,7 @@ void TransformArc(CShapeRecord& arc, const CAffineMatrix& matrix) {
 
 }  // namespace
 
-void ShapeTransform(CShapeRecord& record, const CAffineMatrix& matrix) {
+TVN_HOT void ShapeTransform(CShapeRecord& record, const CAffineMatrix& matrix) {
   if (record.IsBoxKind() && matrix.Classify() == MatrixClass::General) record.MakeEditable();
   if (!record.IsBoxKind()) {
     matrix.TransformPoints(record.points);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "archive/doc_archive.h"
+#include "base/hot_code.h"
 
 namespace tvn {
 
@@ -53,16 +54,16 @@ const CTransform& EngineIdentityTransform() {
   return identity;
 }
 
-const CTransform& CTransformStack::Top() const {
+TVN_HOT const CTransform& CTransformStack::Top() const {
   return items_.empty() ? EngineIdentityTransform() : items_.back();
 }
 
-void CTransformStack::Push(const CTransform& transform) {
+TVN_HOT void CTransformStack::Push(const CTransform& transform) {
   items_.push_back(transform);
   if (items_.back().Warps()) ++warp_count_;
 }
 
-bool CTransformStack::Pop() {
+TVN_HOT bool CTransformStack::Pop() {
   if (items_.empty()) return false;
   if (items_.back().Warps()) --warp_count_;
   items_.pop_back();
@@ -74,7 +75,7 @@ void CTransformStack::Clear() {
   warp_count_ = 0;
 }
 
-CAffineMatrix CTransformStack::GetMatrix() const {
+TVN_HOT CAffineMatrix CTransformStack::GetMatrix() const {
   CAffineMatrix product;
   for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
     product.MultiplyInPlace(item->matrix);

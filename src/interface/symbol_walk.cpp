@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/hot_code.h"
+
 namespace tvn {
 namespace {
 
@@ -20,7 +22,8 @@ CSymbol* FirstStop(const Items& items, WalkFlags flags, WalkItem walk_item) {
 
 }  // namespace
 
-CSymbol* WalkSymbols(const CSymbolList& symbols, WalkFlags flags, const SymbolVisitor& visit) {
+TVN_HOT CSymbol* WalkSymbols(const CSymbolList& symbols, WalkFlags flags,
+                             const SymbolVisitor& visit) {
   const auto offer = [&](CSymbol& symbol) {
     const bool offered = symbol.IsVisible() || flags.Has(WalkFlag::HiddenSymbols);
     return offered && visit(symbol) ? &symbol : nullptr;
@@ -29,17 +32,17 @@ CSymbol* WalkSymbols(const CSymbolList& symbols, WalkFlags flags, const SymbolVi
   return FirstStop(std::vector(symbols.begin(), symbols.end()), flags, offer);
 }
 
-CSymbol* WalkSymbols(const CLayer& layer, WalkFlags flags, const SymbolVisitor& visit) {
+TVN_HOT CSymbol* WalkSymbols(const CLayer& layer, WalkFlags flags, const SymbolVisitor& visit) {
   const bool walked = layer.IsVisible() || flags.Has(WalkFlag::HiddenLayers);
   return walked ? WalkSymbols(layer.symbols, flags, visit) : nullptr;
 }
 
-CSymbol* WalkSymbols(const CPage& page, WalkFlags flags, const SymbolVisitor& visit) {
+TVN_HOT CSymbol* WalkSymbols(const CPage& page, WalkFlags flags, const SymbolVisitor& visit) {
   return FirstStop(page.layers, flags,
                    [&](const CLayer& layer) { return WalkSymbols(layer, flags, visit); });
 }
 
-CSymbol* WalkSymbols(const CPageList& list, WalkFlags flags, const SymbolVisitor& visit) {
+TVN_HOT CSymbol* WalkSymbols(const CPageList& list, WalkFlags flags, const SymbolVisitor& visit) {
   return FirstStop(list.pages, flags,
                    [&](const CPage& page) { return WalkSymbols(page, flags, visit); });
 }

@@ -1,13 +1,14 @@
 #include "model/attribute_installation.h"
 
 #include "attributes/wide_pen.h"
+#include "base/hot_code.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/solid_fill.h"
 
 namespace tvn {
 namespace {
 
-bool GivesWayToSolid(const CFillAttr& fill, PaintFlags flags) {
+TVN_HOT bool GivesWayToSolid(const CFillAttr& fill, PaintFlags flags) {
   switch (fill.type()) {
     case FillType::Tile:
       return flags.Has(PaintFlag::SolidForTile);
@@ -45,8 +46,8 @@ std::unique_ptr<CPenAttr> WithSolidStroke(const CPenAttr& pen, PaintFlags flags)
 
 }  // namespace
 
-AttrSaveBlock::AttrSaveBlock(CRenderContext& context, PaintFlags mask, AttributeWord word,
-                             const AttributeRefs& attributes) {
+TVN_HOT AttrSaveBlock::AttrSaveBlock(CRenderContext& context, PaintFlags mask, AttributeWord word,
+                                     const AttributeRefs& attributes) {
   const PaintFlags inherited = (mask & kAttributeMask).Without(word.Kept());
   mask_ = mask.Without(kAttributeMask) | inherited | word.HandedOn();
 
@@ -59,7 +60,8 @@ AttrSaveBlock::AttrSaveBlock(CRenderContext& context, PaintFlags mask, Attribute
     char_format_.emplace(context, *attributes.char_format);
 }
 
-void AttrSaveBlock::InstallPen(CRenderContext& context, const CPenAttr* pen, PaintFlags inherited) {
+TVN_HOT void AttrSaveBlock::InstallPen(CRenderContext& context, const CPenAttr* pen,
+                                       PaintFlags inherited) {
   if (inherited.HasAll(kPenMask) || (!pen && inherited.Has(kPenMask))) return;
   if (inherited.Has(PaintFlag::PenColor)) {
     temporary_pen_ = pen->Clone();
@@ -73,8 +75,8 @@ void AttrSaveBlock::InstallPen(CRenderContext& context, const CPenAttr* pen, Pai
   pen_.emplace(context, temporary_pen_ ? temporary_pen_.get() : pen);
 }
 
-void AttrSaveBlock::InstallFill(CRenderContext& context, const CFillAttr& fill,
-                                PaintFlags inherited) {
+TVN_HOT void AttrSaveBlock::InstallFill(CRenderContext& context, const CFillAttr& fill,
+                                        PaintFlags inherited) {
   const bool patterned = fill.IsVisible() && fill.type() != FillType::Solid;
   if (inherited.Has(PaintFlag::FillStyle) ? patterned : GivesWayToSolid(fill, mask_))
     temporary_fill_ = SolidFillOf(fill);

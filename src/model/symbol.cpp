@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/hot_code.h"
 #include "base/object_lock.h"
 #include "geometry/angles.h"
 #include "geometry/rects.h"
@@ -50,7 +51,7 @@ CRefPtr<CRefObject> CSymbol::Clone() const {
 
 // ---- Drawing and bounds
 
-bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
+TVN_HOT bool CSymbol::Draw(CRenderContext& context, PaintFlags flags) {
   if (!IsShown(flags)) return true;
   const ScopedObjectLock lock;
   if (!context.IsRecordingPath())
@@ -75,7 +76,7 @@ CRect CSymbol::GetOwnBoundsOn(CRenderContext& context, BoundsMode mode, PaintFla
   return CalcBounds(context, mode, attributes.mask());
 }
 
-CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags) {
+TVN_HOT CRect CSymbol::CachedBounds(BoundsCache& cache, BoundsMode mode, PaintFlags flags) {
   const ScopedObjectLock lock;
   CatchUpWithEdits();
   if (cache) return *cache;

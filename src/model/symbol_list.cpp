@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/hot_code.h"
 #include "base/object_lock.h"
 #include "geometry/rects.h"
 #include "model/symbol_factory.h"
@@ -11,7 +12,7 @@
 namespace tvn {
 namespace {
 
-bool BoxMeetsClip(const CRect& box, const CRenderContext& context) {
+TVN_HOT bool BoxMeetsClip(const CRect& box, const CRenderContext& context) {
   std::array<CPoint, 4> corners{
       {box.TopLeft(), {box.right, box.top}, box.BottomRight(), {box.left, box.bottom}}};
   context.ObjectToPagePoints(corners);
@@ -31,7 +32,7 @@ CSymbolList::const_iterator CSymbolList::Find(const CSymbol* symbol) const {
   return std::ranges::find(*this, symbol, &CRefPtr<CSymbol>::GetPtr);
 }
 
-bool CSymbolList::Draw(CRenderContext& context, PaintFlags flags) const {
+TVN_HOT bool CSymbolList::Draw(CRenderContext& context, PaintFlags flags) const {
   const auto draw_status = GetService(DrawStatusHook);
   // A symbol that fails leaves the others to be drawn, unless the context has had enough. The
   // host's hook hears only of symbols that were drawn.

@@ -4,6 +4,7 @@
 
 #include "archive/doc_archive.h"
 #include "base/byte_order.h"
+#include "base/hot_code.h"
 #include "base/numeric.h"
 #include "render/spot_palettes.h"
 
@@ -155,7 +156,7 @@ ColorRecord ColorRecord::Spot(uint8_t engine_id, uint32_t index, uint8_t tint) {
   return color;
 }
 
-RgbColor ColorRecordToRgb(const ColorRecord& color) {
+TVN_HOT RgbColor ColorRecordToRgb(const ColorRecord& color) {
   switch (color.model()) {
     case ColorModel::Rgb:
       return {color.components[0], color.components[1], color.components[2]};
@@ -168,7 +169,7 @@ RgbColor ColorRecordToRgb(const ColorRecord& color) {
   }
 }
 
-uint32_t ColorRecordToColorRef(const ColorRecord& color) {
+TVN_HOT uint32_t ColorRecordToColorRef(const ColorRecord& color) {
   const RgbColor rgb = ColorRecordToRgb(color);
   return RGB(rgb.red, rgb.green, rgb.blue) |
          (color.IsPaletteRelative() ? kPaletteRelativeColor : 0);

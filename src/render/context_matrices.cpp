@@ -1,6 +1,7 @@
 // The context's matrices, what they map, and the clip rectangles that follow them.
 #include <cmath>
 
+#include "base/hot_code.h"
 #include "geometry/rects.h"
 #include "render/render_context.h"
 
@@ -73,13 +74,14 @@ void CRenderContext::UpdateMatrix() const {
   object_to_device_stale_ = false;
 }
 
-void CRenderContext::PushTransform(const CTransform& transform) {
-  InvalidateStackMatrix();
+TVN_HOT void CRenderContext::PushTransform(const CTransform& transform) {
+  // The product of the matrices, which begins with the identity, is the same with one more.
+  if (!transform.IsIdentity()) InvalidateStackMatrix();
   transforms_.Push(transform);
 }
 
-bool CRenderContext::PopTransform() {
-  InvalidateStackMatrix();
+TVN_HOT bool CRenderContext::PopTransform() {
+  if (!transforms_.Top().IsIdentity()) InvalidateStackMatrix();
   return transforms_.Pop();
 }
 
@@ -90,7 +92,7 @@ CTransformStack CRenderContext::ExchangeTransforms(CTransformStack transforms) {
 
 bool CRenderContext::IsWarping() const { return transforms_.warp_count() > 0; }
 
-void CRenderContext::ObjectToPagePoints(std::span<CPoint> points) const {
+TVN_HOT void CRenderContext::ObjectToPagePoints(std::span<CPoint> points) const {
   if (IsWarping()) {
     transforms_.TransformPoints(points);
   } else {
@@ -152,7 +154,8 @@ void CRenderContext::DeviceToObjectVectors(std::span<CPoint> vectors) const {
   object_to_device().Linear().InverseTransformPoints(vectors);
 }
 
-void CRenderContext::TransformShape(CShapeRecord& shape, CAffineMatrix* pending, bool force) {
+TVN_HOT void CRenderContext::TransformShape(CShapeRecord& shape, CAffineMatrix* pending,
+                                            bool force) {
   const bool stepwise = force || IsWarping();
   if (stepwise) {
     WorkMeter* const meter = in_metered_shape_ ? &work_meter_ : nullptr;
@@ -170,7 +173,8 @@ void CRenderContext::TransformShape(CShapeRecord& shape, CAffineMatrix* pending,
   }
 }
 
-void CRenderContext::TransformShapes(CShapeList& shapes, CAffineMatrix* pending, bool force) {
+TVN_HOT void CRenderContext::TransformShapes(CShapeList& shapes, CAffineMatrix* pending,
+                                             bool force) {
   for (CShapeRecord& shape : shapes) TransformShape(shape, pending, force);
 }
 

@@ -1,4 +1,5 @@
 // Single shapes, inverted shapes and metafiles.
+#include "base/hot_code.h"
 #include "geometry/distance.h"
 #include "geometry/rects.h"
 #include "geometry/regular_polygon.h"
@@ -85,7 +86,7 @@ bool CRenderContext::DrawArc(const CRect& rect, CPoint start, CPoint end, bool c
 
 bool CRenderContext::DrawLine(CPoint a, CPoint b) { return DrawPolyline(std::array{a, b}, false); }
 
-bool CRenderContext::DrawPolyline(std::span<const CPoint> points, bool closed) {
+TVN_HOT bool CRenderContext::DrawPolyline(std::span<const CPoint> points, bool closed) {
   return DrawRecord(
       [&](CShapeRecord& shape) { shape.InitPoints(ShapeKind::Polyline, points, closed); });
 }

@@ -1,6 +1,7 @@
 // Drawing a shape list: the order of its parts, and who paints each of them.
 #include <algorithm>
 
+#include "base/hot_code.h"
 #include "geometry/distance.h"
 #include "geometry/rects.h"
 #include "render/context_guards.h"
@@ -43,13 +44,13 @@ bool MayPaintPattern(const CFillAttr& fill, const CPenAttr& pen) {
 
 }  // namespace
 
-bool CRenderContext::DrawShape(CShapeList& shapes) {
+TVN_HOT bool CRenderContext::DrawShape(CShapeList& shapes) {
   uint64_t points = 0;
   for (const CShapeRecord& shape : shapes) points += shape.points.size();
   return Metered(points, [&] { return DrawUnmetered(shapes); });
 }
 
-bool CRenderContext::DrawUnmetered(CShapeList& shapes) {
+TVN_HOT bool CRenderContext::DrawUnmetered(CShapeList& shapes) {
   if (path_) return AddShapesToPath(shapes);
 
   const ScopedValue depth(shape_depth_, shape_depth_ + 1);
@@ -74,7 +75,8 @@ bool CRenderContext::DrawUnmetered(CShapeList& shapes) {
   return OutputShapes(shapes, ends);
 }
 
-bool CRenderContext::OutputShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends) {
+TVN_HOT bool CRenderContext::OutputShapes(CShapeList& shapes,
+                                          const std::optional<LineEndJob>& ends) {
   if (!IsOutputOn()) return true;
   const bool wants_box = IsObjectSpace() && MayPaintPattern(GetFill(), GetPen());
   PushBounds(wants_box ? shapes.Bounds() : kEmptyRect);
@@ -87,7 +89,8 @@ bool CRenderContext::OutputShapes(CShapeList& shapes, const std::optional<LineEn
   return PaintShapes(shortened, ends) && insets;
 }
 
-bool CRenderContext::PaintShapes(CShapeList& shapes, const std::optional<LineEndJob>& ends) {
+TVN_HOT bool CRenderContext::PaintShapes(CShapeList& shapes,
+                                         const std::optional<LineEndJob>& ends) {
   const bool reversed = HasFlag(DrawFlag::Reversed);
   bool ok = !reversed || DrawLineEnds(ends);
   ok &= DrawShadow(shapes);
@@ -104,7 +107,7 @@ void CRenderContext::CollectShapeBounds(CShapeList& shapes, const std::optional<
   DrawLineEnds(ends);
 }
 
-bool CRenderContext::DrawShadow(const CShapeList& shapes) {
+TVN_HOT bool CRenderContext::DrawShadow(const CShapeList& shapes) {
   const CShadowAttr& shadow = GetShadow();
   if (!shadow.IsVisible()) return true;
   const ScopedShadow casts_none(*this, nullptr);
@@ -115,7 +118,7 @@ bool CRenderContext::DrawLineEnds(const std::optional<LineEndJob>& ends) {
   return !ends || GetLineEnds().Render(*this, ends->ends, GetPen(), ends->shortened);
 }
 
-bool CRenderContext::DrawJob(CShapeList& shapes, bool outline_first) {
+TVN_HOT bool CRenderContext::DrawJob(CShapeList& shapes, bool outline_first) {
   ShapeDrawJob job;
   PrepareDrawJob(job, &shapes);
   if (HasFlag(DrawFlag::CollectBounds)) {
@@ -128,7 +131,7 @@ bool CRenderContext::DrawJob(CShapeList& shapes, bool outline_first) {
       outline_first, [&] { return FillJob(job); }, [&] { return StrokeJob(job); });
 }
 
-void CRenderContext::PrepareDrawJob(ShapeDrawJob& job, CShapeList* shapes) {
+TVN_HOT void CRenderContext::PrepareDrawJob(ShapeDrawJob& job, CShapeList* shapes) {
   job.shapes = shapes;
   job.fill = &GetFill();
   job.pen = &GetPen();
@@ -192,8 +195,8 @@ bool CRenderContext::StrokeJob(const ShapeDrawJob& job) {
   return pen.Render(*this, *job.shapes);
 }
 
-bool CRenderContext::DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& fill,
-                                     const CPenAttr& pen) {
+TVN_HOT bool CRenderContext::DrawJobOnDevice(const CShapeList& shapes, const CFillAttr& fill,
+                                             const CPenAttr& pen) {
   if (!IsOutputOn()) return true;
   PrepareDevice(fill, pen);
   if (clip_device_) return DrawJobClipped(shapes, fill, pen);

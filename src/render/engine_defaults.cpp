@@ -1,5 +1,6 @@
 #include "render/engine_defaults.h"
 
+#include "base/hot_code.h"
 #include "render/attributes/color_pen.h"
 #include "render/attributes/invisible_attributes.h"
 #include "render/attributes/solid_fill.h"
@@ -17,12 +18,14 @@ const Attr& Shared() {
 }  // namespace
 
 const CPenAttr& EngineInvisiblePen() { return Shared<CInvisiblePen>(); }
-const CPenAttr& EngineBlackPen() { return Shared<CColorPen, kSolidLineStyle, EngineColorBlack>(); }
+TVN_HOT const CPenAttr& EngineBlackPen() {
+  return Shared<CColorPen, kSolidLineStyle, EngineColorBlack>();
+}
 const CPenAttr& EngineWhitePen() { return Shared<CColorPen, kSolidLineStyle, EngineColorWhite>(); }
-const CLineEndAttrBase& EngineNoLineEnds() { return Shared<CNoLineEnds>(); }
-const CShadowAttr& EngineNoShadow() { return Shared<CNoShadow>(); }
+TVN_HOT const CLineEndAttrBase& EngineNoLineEnds() { return Shared<CNoLineEnds>(); }
+TVN_HOT const CShadowAttr& EngineNoShadow() { return Shared<CNoShadow>(); }
 const CFillAttr& EngineInvisibleFill() { return Shared<CInvisibleFill>(); }
-const CFillAttr& EngineBlackFill() { return Shared<CSolidFill, EngineColorBlack>(); }
+TVN_HOT const CFillAttr& EngineBlackFill() { return Shared<CSolidFill, EngineColorBlack>(); }
 const CFillAttr& EngineBlackWindingFill() {
   return Shared<CSolidFill, EngineColorBlack, FillMode::Winding>();
 }

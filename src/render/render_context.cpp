@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/hot_code.h"
 #include "geometry/rects.h"
 #include "render/devices/clip_device.h"
 #include "render/devices/gdi_device.h"
@@ -107,7 +108,7 @@ void CRenderContext::DetachDC() {
 
 const DeviceCaps& CRenderContext::caps() const { return device_ ? device_->caps() : kNoDeviceCaps; }
 
-void CRenderContext::SetSymbolTag(uint32_t tag) {
+TVN_HOT void CRenderContext::SetSymbolTag(uint32_t tag) {
   if (device_) device_->SetSymbolTag(tag);
 }
 
@@ -125,7 +126,7 @@ CRect CRenderContext::GetEnclosingObjectBox() const {
   return box == bounds_stack_.rend() ? kEmptyRect : *box;
 }
 
-void CRenderContext::PopBounds() {
+TVN_HOT void CRenderContext::PopBounds() {
   if (!bounds_stack_.empty()) bounds_stack_.pop_back();
 }
 
@@ -145,20 +146,20 @@ void CRenderContext::SetShadow(const CShadowAttr* shadow, Hold hold) {
   SetAttribute(shadow_, shadow, hold, EngineNoShadow());
 }
 
-HeldAttribute<CPenAttr> CRenderContext::ExchangePen(const CPenAttr* pen) {
+TVN_HOT HeldAttribute<CPenAttr> CRenderContext::ExchangePen(const CPenAttr* pen) {
   return ExchangeAttribute(pen_, pen, EngineBlackPen());
 }
 
-HeldAttribute<CLineEndAttrBase> CRenderContext::ExchangeLineEnds(
+TVN_HOT HeldAttribute<CLineEndAttrBase> CRenderContext::ExchangeLineEnds(
     const CLineEndAttrBase* line_ends) {
   return ExchangeAttribute(line_ends_, line_ends, EngineNoLineEnds());
 }
 
-HeldAttribute<CFillAttr> CRenderContext::ExchangeFill(const CFillAttr* fill) {
+TVN_HOT HeldAttribute<CFillAttr> CRenderContext::ExchangeFill(const CFillAttr* fill) {
   return ExchangeAttribute(fill_, fill, EngineBlackFill());
 }
 
-HeldAttribute<CShadowAttr> CRenderContext::ExchangeShadow(const CShadowAttr* shadow) {
+TVN_HOT HeldAttribute<CShadowAttr> CRenderContext::ExchangeShadow(const CShadowAttr* shadow) {
   return ExchangeAttribute(shadow_, shadow, EngineNoShadow());
 }
 

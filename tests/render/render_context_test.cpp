@@ -64,6 +64,18 @@ TEST(RenderContext, MapsThroughTheStackThenTheViewThenTheDevice) {
     EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{34, 64}));
   }
   EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{12, 22}));
+  {
+    // A transform that changes nothing leaves the others' product as it was, before and after.
+    const ScopedTransform outer(context, kShift);
+    const ScopedTransform same(context, CAffineMatrix());
+    EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{32, 62}));
+    {
+      const ScopedTransform inner(context, kDouble);
+      EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{34, 64}));
+    }
+    EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{32, 62}));
+  }
+  EXPECT_EQ(context.ObjectToDevicePoint({1, 1}), (CPoint{12, 22}));
   EXPECT_FALSE(context.PopTransform());
 }
 

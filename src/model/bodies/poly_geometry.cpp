@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hot_code.h"
 #include "model/typed_value.h"
 
 namespace tvn {
@@ -53,7 +54,7 @@ int32_t CPolyGeometry::GetNodeCount() const {
                   EndsWithClosingPoint());
 }
 
-int32_t CPolyGeometry::GetControlPointCount() const {
+TVN_HOT int32_t CPolyGeometry::GetControlPointCount() const {
   return Saturate(points_.size() - IsClosed());
 }
 

@@ -1,4 +1,5 @@
 // A poly is drawn, and turned into a shape record, as runs of points of one kind of curve.
+#include "base/hot_code.h"
 #include "geometry/curves/bezier_chain.h"
 #include "geometry/curves/flatten.h"
 #include "geometry/curves/spline.h"
@@ -37,7 +38,7 @@ RunKind KindBefore(uint8_t next) {
 }
 
 // `first` is not the last point.
-Run RunFrom(PointFlags flags, size_t first, RunKind kind, size_t most_cubics = SIZE_MAX) {
+TVN_HOT Run RunFrom(PointFlags flags, size_t first, RunKind kind, size_t most_cubics = SIZE_MAX) {
   const size_t end = flags.size() - 1;
   size_t last = first + 1;
   switch (kind) {
@@ -82,7 +83,7 @@ Run WithLeadIn(Run run, PointFlags flags) {
   return run;
 }
 
-Run RunToDraw(PointFlags flags, size_t first) {
+TVN_HOT Run RunToDraw(PointFlags flags, size_t first) {
   const uint8_t own = flags[first];
   const uint8_t next = flags[first + 1];
   if (IsSplinePoint(own) || (own == kPlainPoint && IsSplinePoint(next))) {
@@ -105,7 +106,7 @@ PointSpan WithoutDoubledEnd(PointSpan points) {
   return points[0] == points[1] ? points.subspan(1) : points;
 }
 
-bool DrawRun(CRenderContext& context, const Run& run, PointSpan points, bool closed) {
+TVN_HOT bool DrawRun(CRenderContext& context, const Run& run, PointSpan points, bool closed) {
   switch (run.kind) {
     case RunKind::Cubics:
       return context.DrawBezier(points, closed);
@@ -141,7 +142,7 @@ PointArray AsLines(RunKind kind, PointSpan points, int32_t flatness) {
 
 }  // namespace
 
-bool CPolyGeometry::Draw(CRenderContext& context, PaintFlags) const {
+TVN_HOT bool CPolyGeometry::Draw(CRenderContext& context, PaintFlags) const {
   if (points_.size() < 2) return true;
   const size_t end = points_.size() - 1;
   const bool closed = EndsWithClosingPoint();

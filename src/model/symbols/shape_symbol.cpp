@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hot_code.h"
 #include "model/symbols/builtin_symbols.h"
 
 namespace tvn {
@@ -31,13 +32,13 @@ int32_t CShapeSymbol::GetPrimitiveCount() const {
 }
 
 // A compound geometry stores no points of its own: its members earn for theirs.
-CSymbol::StoredBody CShapeSymbol::GetStoredBody() const {
+TVN_HOT CSymbol::StoredBody CShapeSymbol::GetStoredBody() const {
   if (!geometry_) return {};
   return {geometry_.GetPtr(),
           static_cast<uint64_t>(std::max(geometry_->GetControlPointCount(), 0))};
 }
 
-bool CShapeSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {
+TVN_HOT bool CShapeSymbol::DrawContents(CRenderContext& context, PaintFlags flags) {
   return !geometry_ || geometry_->Draw(context, flags);
 }
 

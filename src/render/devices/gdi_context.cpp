@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/critical_section.h"
+#include "base/hot_code.h"
 #include "render/devices/device_probe.h"
 #include "render/engine.h"
 #include "render/fonts/font_spec.h"
@@ -130,7 +131,7 @@ bool CGdiContext::SelectBrush(const GdiBrushKey& key) {
                        kBrushRecordBytes);
 }
 
-void CGdiContext::SelectSolidPen(COLORREF color) {
+TVN_HOT void CGdiContext::SelectSolidPen(COLORREF color) {
   if (can_recolor_) {
     pens_.ForgetSelection();
     solid_pen_.Select(dc_, color);
@@ -139,7 +140,7 @@ void CGdiContext::SelectSolidPen(COLORREF color) {
   }
 }
 
-void CGdiContext::SelectSolidBrush(COLORREF color) {
+TVN_HOT void CGdiContext::SelectSolidBrush(COLORREF color) {
   if (can_recolor_) {
     brushes_.ForgetSelection();
     solid_brush_.Select(dc_, color);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/hot_code.h"
 #include "geometry/rects.h"
 #include "geometry/work_meter.h"
 #include "render/attributes/pen_attr.h"
@@ -137,8 +138,8 @@ CRefPtr<CRefObject> CGdiDevice::Clone() const {
   return clone;
 }
 
-RealizedAttributes CGdiDevice::RealizeAttributes(const CFillAttr* fill, const CPenAttr* pen,
-                                                 bool together) {
+TVN_HOT RealizedAttributes CGdiDevice::RealizeAttributes(const CFillAttr* fill, const CPenAttr* pen,
+                                                         bool together) {
   if (!together) return {fill && HasBrushFor(*fill, caps()), pen && HasPenFor(*pen, caps())};
   const bool both = fill && pen && PaintAsOne(*fill, *pen);
   return {both, both};
@@ -149,18 +150,18 @@ void CGdiDevice::RealizePalette() {
   ::RealizePalette(dc_);
 }
 
-void CGdiDevice::PrepareDC() {
+TVN_HOT void CGdiDevice::PrepareDC() {
   gdi_->SelectClipRgn(clip_region());
   gdi_->SetROP2(state().raster_op);
 }
 
-void CGdiDevice::PrepareDC(const CFillAttr* fill, const CPenAttr* pen) {
+TVN_HOT void CGdiDevice::PrepareDC(const CFillAttr* fill, const CPenAttr* pen) {
   PrepareDC();
   SelectFill(fill);
   SelectPen(pen);
 }
 
-void CGdiDevice::SelectFill(const CFillAttr* fill) {
+TVN_HOT void CGdiDevice::SelectFill(const CFillAttr* fill) {
   const FillType type = fill ? fill->type() : FillType::Invisible;
   if (type != FillType::Invisible) gdi_->SetPolyFillMode(PolyFillMode());
   brush_fills_ = true;
@@ -179,7 +180,7 @@ void CGdiDevice::SelectFill(const CFillAttr* fill) {
   }
 }
 
-void CGdiDevice::SelectSolidBrush(COLORREF color) {
+TVN_HOT void CGdiDevice::SelectSolidBrush(COLORREF color) {
   if (caps().IsDisplay()) {
     gdi_->SelectSolidBrush(color);
   } else {
@@ -211,7 +212,7 @@ void CGdiDevice::SetMonochromeColors(const CDeviceBitmap& bitmap) {
   gdi_->SetBkColor(ColorRecordToColorRef(bitmap.back_color));
 }
 
-void CGdiDevice::SelectPen(const CPenAttr* pen) {
+TVN_HOT void CGdiDevice::SelectPen(const CPenAttr* pen) {
   GdiPenKey key;
   pen_draws_ = pen && pen->IsVisible();
   if (!pen_draws_) {
@@ -226,7 +227,7 @@ void CGdiDevice::SelectPen(const CPenAttr* pen) {
   gdi_->SelectPen(key);
 }
 
-bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
+TVN_HOT bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
   WorkMeter* const meter = state().work_meter;
   if (!meter) return true;
   CRect painted;
@@ -235,7 +236,7 @@ bool CGdiDevice::PayForCall(const CRect& box, uint64_t steps) {
                     CountPixels(painted) / WorkMeter::kPixelsPerStep);
 }
 
-bool CGdiDevice::PayForRecord(uint64_t bytes) {
+TVN_HOT bool CGdiDevice::PayForRecord(uint64_t bytes) {
   if (!caps().IsMetafile() || !gdi_) return true;
   WorkMeter* const meter = state().work_meter;
   if (gdi_->Record(bytes, MostRecordedBytes(meter))) return true;
@@ -247,7 +248,7 @@ bool CGdiDevice::PayForRecord(uint64_t bytes) {
   return false;
 }
 
-bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outline) {
+TVN_HOT bool CGdiDevice::PayForFigure(const CRect& box, uint64_t filling, uint64_t outline) {
   if (brush_fills_ && PayForCall(box, filling + (pen_draws_ ? outline : 0))) return true;
   if (!pen_draws_ || !PayForCall(kEmptyRect, outline)) return false;
   if (brush_fills_) SelectFill(nullptr);
@@ -317,7 +318,7 @@ uint64_t CGdiDevice::StepsOfFilling(PointSpan points, std::span<const INT> sizes
   return FillingSteps(points.size(), crossings, *sorting);
 }
 
-CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
+TVN_HOT CGdiDevice::FigureSteps CGdiDevice::StepsOfPolygon(PointSpan points) const {
   if (points.empty()) return {0, 0, kEmptyRect};
   // One walk along the edges finds what most polygons need: their box, the pixels of an outline
   // that lies within the surface, the rows that the edges cross, and whether they fall once and

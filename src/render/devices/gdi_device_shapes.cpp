@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/hot_code.h"
 #include "geometry/rects.h"
 #include "geometry/shape_list.h"
 #include "geometry/simplify_polyline.h"
@@ -67,7 +68,7 @@ uint64_t StepsOfCurve(const CRect& box) {
 
 }  // namespace
 
-void CGdiDevice::FillPolygons(const CShapeList& shapes) {
+TVN_HOT void CGdiDevice::FillPolygons(const CShapeList& shapes) {
   const CFillAttr* fill = state().fill;
   const CPenAttr* pen = state().pen;
   if (!shapes.IsClosed()) {
@@ -100,7 +101,7 @@ void CGdiDevice::DrawShapes(const CShapeList& shapes) {
   }
 }
 
-void CGdiDevice::DrawRecord(const CShapeRecord& record) {
+TVN_HOT void CGdiDevice::DrawRecord(const CShapeRecord& record) {
   if (record.kind == ShapeKind::Polyline) {
     DrawClipped(record.points, record.closed);
   } else if (record.kind == ShapeKind::Arc) {
@@ -190,7 +191,7 @@ void CGdiDevice::DrawBeziers(CShapeRecord record) {
 }
 
 // A polygon that is too tangled to fill keeps its outline.
-void CGdiDevice::SendPoints(PointSpan points, bool closed) {
+TVN_HOT void CGdiDevice::SendPoints(PointSpan points, bool closed) {
   if (points.size() < (closed ? 3u : 2u)) return;
   PointArray thinned;
   if (closed && points.size() > MostPointsPerCall(caps())) {
@@ -213,7 +214,7 @@ void CGdiDevice::SendPoints(PointSpan points, bool closed) {
   }
 }
 
-void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
+TVN_HOT void CGdiDevice::DrawClipped(PointSpan points, bool closed) {
   gdi_points_.clear();
   // Of the points that are cut away, nothing more is heard.
   if (!Pay(state().work_meter, points.size())) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/flags.h"
+#include "base/hot_code.h"
 #include "geometry/curves/curve_types.h"
 
 namespace tvn {
@@ -86,7 +87,8 @@ CPoint ThirdOfTheWay(CPoint from, CPoint to) {
 
 }  // namespace
 
-size_t ClipToGdiWindow(PointArray& out, PointSpan points, bool closed, const CRect& window) {
+TVN_HOT size_t ClipToGdiWindow(PointArray& out, PointSpan points, bool closed,
+                               const CRect& window) {
   if (points.size() < 2) return 0;
   const size_t first = out.size();
   if (std::ranges::all_of(points, [&](CPoint point) { return window.Contains(point); })) {

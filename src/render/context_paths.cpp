@@ -9,9 +9,17 @@ namespace {
 
 bool IsFilled(const CPath& path) { return path.flags().Has(PathFlag::CloseFirstGroup); }
 
-CShapeList FlattenOnDevice(const CPath& path) {
+// Flattening is paid for before it is done, as for any shapes; a path that cannot be paid for
+// leaves none.
+CShapeList FlattenOnDevice(const CPath& path, WorkMeter& meter) {
+  uint64_t steps = 0;
+  for (const CPath::PathGroup& group : path.groups()) {
+    for (const CPath::PathElement& element : group) {
+      steps += StepsOfFlattening({&element.record, 1});
+    }
+  }
   CShapeList shapes;
-  path.ToShapeList(shapes, /*bezier_form=*/false, /*apply_transforms=*/true);
+  if (meter.Pay(steps)) path.ToShapeList(shapes, /*bezier_form=*/false, /*apply_transforms=*/true);
   return shapes;
 }
 
@@ -106,7 +114,7 @@ void CRenderContext::FillAndStrokePath(CPath& path) {
     return;
   }
 
-  CShapeList shapes = FlattenOnDevice(path);
+  CShapeList shapes = FlattenOnDevice(path, work_meter_);
   job.shapes = &shapes;
   if (!clip_device_ && job.realized.Any()) {
     job.Paint(
@@ -154,7 +162,7 @@ bool CRenderContext::SetClipPath(CPath& path) {
 // A path without points leaves no polygons, and so hides everything.
 bool CRenderContext::SetSoftwareClip(const CPath& path) {
   PolygonList polygons;
-  for (const CShapeRecord& shape : FlattenOnDevice(path)) {
+  for (const CShapeRecord& shape : FlattenOnDevice(path, work_meter_)) {
     AddPolygonCopy(polygons, shape.points);
   }
   uint64_t points = 0;
